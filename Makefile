@@ -1,0 +1,35 @@
+# The two entry points are `make run` and `make test`; see README.md.
+.PHONY: all deps build run test bench format install clean
+
+JOBS ?= 15
+SAMPLES ?= samples
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+run: build
+	@mkdir -p out
+	@./build/release/orvex $(SAMPLES)
+
+test: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan
+
+bench: build
+	@for b in build/release/bench/*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || true; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs -r clang-format -i
+
+install: build
+	@cmake --install build/release --prefix $(or $(PREFIX),/usr/local)
+
+clean:
+	@rm -rf build out

@@ -1,0 +1,32 @@
+# One static library per source layer. Sources are globbed so that a new file joins its
+# library without touching the build files.
+set(ORVEX_LIBRARIES "" CACHE INTERNAL "")
+
+function(orvex_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;UMBRELLAS" ${ARGN})
+  set(sources "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    set(placeholder ${CMAKE_BINARY_DIR}/generated/${name}_empty.cpp)
+    file(WRITE ${placeholder} "// The ${name} layer has no code of its own yet.\n")
+    set(sources ${placeholder})
+  endif()
+  add_library(${name} STATIC ${sources})
+  add_library(orvex::${name} ALIAS ${name})
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME orvex_${name})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src>
+    $<INSTALL_INTERFACE:include/orvex>)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set(ORVEX_LIBRARIES ${name} ${ORVEX_LIBRARIES} CACHE INTERNAL "")
+  set_property(GLOBAL APPEND PROPERTY ORVEX_UMBRELLAS ${ARG_UMBRELLAS})
+  if(NOT ARG_UMBRELLAS)
+    set_property(GLOBAL APPEND PROPERTY ORVEX_UMBRELLAS ${name})
+  endif()
+  foreach(dir IN LISTS ARG_DIRS)
+    set_property(GLOBAL APPEND PROPERTY ORVEX_HEADER_DIRS ${dir})
+  endforeach()
+endfunction()
