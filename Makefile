@@ -13,9 +13,12 @@ build: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# The application starts headless, opens what it is given and quits; the rasteriser then paints
+# the sample scene, with the stored bitmap from samples/, into out/scene.png.
 run: build
 	@mkdir -p out
-	@./build/release/orvex $(SAMPLES)
+	@./build/release/orvex && echo "orvex: the application started headless and quit cleanly"
+	@./build/release/orvex-paint-sample $(SAMPLES) out
 
 test: deps
 	@cmake --preset asan >/dev/null

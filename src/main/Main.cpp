@@ -1,7 +1,48 @@
-#include <cstdio>
+#include "app/application/CZadozuApp.h"
+#include "framework/CRealApp.h"
+#include "framework/CWinAppImpl.h"
+#include "imported/coretypes/char16.h"
 
-// Until the application object exists, the program only reports that it has nothing to run.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+// The one application object, made before main as the framework expects.
+static CZadozuApp theApp;
+
+namespace {
+
+// The documents named on the command line, as absolute paths.
+std::vector<CString> LaunchDocuments(int argc, char** argv) {
+    std::vector<CString> paths;
+    for (int i = 1; i < argc; ++i) {
+        std::error_code ec;
+        const std::string path = std::filesystem::absolute(argv[i], ec).string();
+        std::vector<unsigned short> wide(path.size() + 1, 0);
+        const size_t units = char16_mbstowcs(wide.data(), path.c_str(), path.size());
+        if (!ec && units != size_t(-1))
+            paths.emplace_back(wide.data());
+    }
+    return paths;
+}
+
+} // namespace
+
+// The toolbox, the heap and the screen port need no preparing on this host; what remains is the
+// open-file limit, the documents named at launch and the run. A run that an exception ended
+// reports failure.
 int main(int argc, char** argv) {
-    std::printf("orvex: %s: no application object yet\n", argc > 1 ? argv[1] : "(no samples)");
-    return 0;
+    GetSecondsSinceLaunch();
+    CWinApp* app = CWinApp::gApp;
+    if (app == nullptr) {
+        std::fprintf(stderr, "orvex: no application object\n");
+        return 1;
+    }
+    if (app->IsOnMacOSX())
+        SetMaximumFiles(2048);
+    if (argc > 1)
+        CRealApp::QueueOpenDocuments(LaunchDocuments(argc, argv));
+    return app->Run() ? 0 : 1;
 }

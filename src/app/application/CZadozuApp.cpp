@@ -1,0 +1,176 @@
+#include "app/application/CZadozuApp.h"
+
+#include "framework/RegisterClassesForOrvex.h"
+#include "utility/CUTFConversion.h"
+#include "utility/XMLPrefs.h"
+#include "utility/XercesInit.h"
+#include "utility/ZadozuUtilities.h"
+
+#include <xercesc/util/Base64.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const unsigned short* U(const char16_t* text) {
+    return reinterpret_cast<const unsigned short*>(text);
+}
+
+CString OrEmpty(const unsigned short* text) {
+    return text != nullptr ? CString(text) : CString();
+}
+
+CZadozuApp* TheApp() {
+    return dynamic_cast<CZadozuApp*>(CWinApp::gApp);
+}
+
+} // namespace
+
+CZadozuApp::CZadozuApp() : m_pPrefs(std::make_unique<XMLPrefs>()) {}
+
+CZadozuApp::~CZadozuApp() = default;
+
+BOOL CZadozuApp::InitInstance() {
+    if (!CWinApp::InitInstance())
+        return FALSE;
+    if (GetProfileInt(U(u"Settings"), U(u"LogPerformanceTimingData"), 0) != 0) {
+        CLogFile::StartTimer();
+        m_logFile.InitializeLogFile();
+    }
+    m_logFile.WriteTextMarker(U(u"Start of InitInstance()"));
+    RegisterClassesForOrvex();
+    m_logFile.WriteTextMarker(U(u"End of InitInstance()"));
+    return TRUE;
+}
+
+int CZadozuApp::ExitInstance() {
+    m_logFile.WriteTextMarker(U(u"ExitInstance()"));
+    m_logFile.UninitializeLogFile();
+    return CWinApp::ExitInstance();
+}
+
+void CZadozuApp::OnAppExit() {
+    CWinApp::OnAppExit();
+    if (m_pMainWnd == nullptr)
+        AfxPostQuitMessage(0);
+}
+
+CString CZadozuApp::GetProfileStringImpl(const unsigned short* section, const unsigned short* entry,
+                                         const unsigned short* defaultValue) {
+    CString value;
+    if (m_pPrefs->GetString(OrEmpty(section), OrEmpty(entry), value))
+        return value;
+    return OrEmpty(defaultValue);
+}
+
+BOOL CZadozuApp::WriteProfileStringImpl(const unsigned short* section, const unsigned short* entry,
+                                        const unsigned short* value) {
+    m_pPrefs->SetString(OrEmpty(section), OrEmpty(entry), OrEmpty(value));
+    return TRUE;
+}
+
+int CZadozuApp::GetProfileIntImpl(const unsigned short* section, const unsigned short* entry, int defaultValue) {
+    int value = 0;
+    return m_pPrefs->GetInteger(OrEmpty(section), OrEmpty(entry), value) ? value : defaultValue;
+}
+
+BOOL CZadozuApp::WriteProfileIntImpl(const unsigned short* section, const unsigned short* entry, int value) {
+    m_pPrefs->SetInteger(OrEmpty(section), OrEmpty(entry), value);
+    return TRUE;
+}
+
+BOOL CZadozuApp::GetProfileBinaryImpl(const unsigned short* section, const unsigned short* entry, BYTE** data,
+                                      UINT* bytes) {
+    *data = nullptr;
+    *bytes = 0;
+    const CString text = GetProfileString(section, entry, nullptr);
+    if (text.IsEmpty() || !XercesInit::Initialize())
+        return FALSE;
+    char* utf8 = nullptr;
+    CStringToUTF8(utf8, text);
+    XMLSize_t length = 0;
+    xercesc::MemoryManager* memory = xercesc::XMLPlatformUtils::fgMemoryManager;
+    XMLByte* decoded =
+        xercesc::Base64::decode(reinterpret_cast<const XMLByte*>(utf8), &length, memory, xercesc::Base64::Conf_RFC2045);
+    delete[] utf8;
+    if (decoded == nullptr)
+        return FALSE;
+    if (length != 0) {
+        *data = new BYTE[length];
+        std::memcpy(*data, decoded, length);
+        *bytes = UINT(length);
+    }
+    memory->deallocate(decoded);
+    return *data != nullptr;
+}
+
+BOOL CZadozuApp::WriteProfileBinaryImpl(const unsigned short* section, const unsigned short* entry,
+                                        const BYTE* data, UINT bytes) {
+    if (data == nullptr || bytes == 0 || !XercesInit::Initialize())
+        return FALSE;
+    XMLSize_t length = 0;
+    xercesc::MemoryManager* memory = xercesc::XMLPlatformUtils::fgMemoryManager;
+    XMLByte* encoded = xercesc::Base64::encode(data, bytes, &length, memory);
+    if (encoded == nullptr)
+        return FALSE;
+    const CString text(reinterpret_cast<const char*>(encoded), int(length));
+    memory->deallocate(encoded);
+    return WriteProfileString(section, entry, text);
+}
+
+bool CZadozuApp::GetProfileBool(const unsigned short* section, const unsigned short* entry, bool defaultValue) {
+    const CString text = GetProfileString(section, entry, U(defaultValue ? u"TRUE" : u"FALSE"));
+    return text.CompareNoCase(U(u"TRUE")) == 0;
+}
+
+void CZadozuApp::WriteProfileBool(const unsigned short* section, const unsigned short* entry, bool value) {
+    WriteProfileString(section, entry, U(value ? u"TRUE" : u"FALSE"));
+}
+
+float CZadozuApp::GetProfileFloat(const unsigned short* section, const unsigned short* entry, float defaultValue) {
+    CString fallback;
+    fallback.Format(u"%f", double(defaultValue));
+    const CString text = GetProfileString(section, entry, fallback);
+    char* utf8 = nullptr;
+    CStringToUTF8(utf8, text);
+    char* end = nullptr;
+    const float value = utf8 != nullptr ? std::strtof(utf8, &end) : 0.0f;
+    const bool parsed = utf8 != nullptr && end != utf8;
+    delete[] utf8;
+    return parsed ? value : 0.0f;
+}
+
+void CZadozuApp::WriteProfileFloat(const unsigned short* section, const unsigned short* entry, float value) {
+    CString text;
+    text.Format(u"%f", double(value));
+    WriteProfileString(section, entry, text);
+}
+
+void CZadozuApp::ResetPreferences() {
+    m_pPrefs->Reset();
+    static const char16_t* const kRunFiles[] = {
+        u"filelist.txt",     u"First Run.dat", u"First Run.log",          u"fontinfo.txt",
+        u"LastFirstRunInstall.dat", u"missfont.map", u"Workspace/current.txt",
+    };
+    const CString folder = ZadozuUtilities::GetConfigurationPath(false, ZadozuUtilities::kUserConfig);
+    for (const char16_t* name : kRunFiles) {
+        const CString path = folder + CString(name);
+        if (ZadozuUtilities::FileExists(path))
+            ZadozuUtilities::FileDelete(path, false);
+    }
+}
+
+EnterBatchProcess::EnterBatchProcess() {
+    if (CZadozuApp* app = TheApp()) {
+        m_wasBatch = app->m_bBatchProcess;
+        app->m_bBatchProcess = true;
+    }
+}
+
+EnterBatchProcess::~EnterBatchProcess() {
+    if (CZadozuApp* app = TheApp())
+        app->m_bBatchProcess = m_wasBatch;
+}

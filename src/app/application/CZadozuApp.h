@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework/CLogFile.h"
+#include "framework/CWinApp.h"
+
+#include <memory>
+
+class CAcceleratorTable;
+class XMLPrefs;
+
+// The application's own class: the one application object of the program. Its settings live in
+// the XML preference store, read on first use and written when the object is destroyed.
+// FIXME: the main frame, documents and shortcut sets join as those parts arrive.
+class CZadozuApp : public CWinApp {
+public:
+    CZadozuApp();
+    ~CZadozuApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // Without a main window there is nothing to close first: the loop ends at once.
+    void OnAppExit() override;
+
+    CString GetProfileStringImpl(const unsigned short* section, const unsigned short* entry,
+                                 const unsigned short* defaultValue) override;
+    BOOL WriteProfileStringImpl(const unsigned short* section, const unsigned short* entry,
+                                const unsigned short* value) override;
+    int GetProfileIntImpl(const unsigned short* section, const unsigned short* entry, int defaultValue) override;
+    BOOL WriteProfileIntImpl(const unsigned short* section, const unsigned short* entry, int value) override;
+    // The array is new[] and the caller's.
+    BOOL GetProfileBinaryImpl(const unsigned short* section, const unsigned short* entry, BYTE** data,
+                              UINT* bytes) override;
+    BOOL WriteProfileBinaryImpl(const unsigned short* section, const unsigned short* entry, const BYTE* data,
+                                UINT bytes) override;
+
+    bool GetProfileBool(const unsigned short* section, const unsigned short* entry, bool defaultValue);
+    void WriteProfileBool(const unsigned short* section, const unsigned short* entry, bool value);
+    float GetProfileFloat(const unsigned short* section, const unsigned short* entry, float defaultValue);
+    void WriteProfileFloat(const unsigned short* section, const unsigned short* entry, float value);
+    // Forgets every setting and deletes the files that remember the previous runs.
+    void ResetPreferences();
+
+    XMLPrefs* GetPrefs() const { return m_pPrefs.get(); }
+
+    // The current shortcut table; null while no shortcut set is loaded.
+    CAcceleratorTable* m_pAcceleratorTable = nullptr;
+    // While set, messages go to the output panel instead of dialogs.
+    bool m_bBatchProcess = false;
+    CLogFile m_logFile;
+
+private:
+    std::unique_ptr<XMLPrefs> m_pPrefs;
+};
+
+// Sets the application's batch flag for its lifetime and restores the previous state after.
+class EnterBatchProcess {
+public:
+    EnterBatchProcess();
+    ~EnterBatchProcess();
+    EnterBatchProcess(const EnterBatchProcess&) = delete;
+    EnterBatchProcess& operator=(const EnterBatchProcess&) = delete;
+
+private:
+    bool m_wasBatch = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/CWnd.h"
+#include "framework/ListClasses.h"
+
+// A top-level window with its control bars. Every frame is listed, newest first.
+class CFrameWnd : public CWnd {
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    BOOL IsFrameWnd() const override { return TRUE; }
+
+    int32_t m_bAutoMenuEnable = 1;
+    CPtrList m_listControlBars; // the bars (CControlBar*) docked in this frame
+    CFrameWnd* m_pNextFrameWnd = nullptr;
+
+    static CFrameWnd* m_frameList;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "framework/CCmdTarget.h"
+#include "framework/CWinAppImpl.h"
+
+class CDocManager;
+class CImplBase;
+
+// A message on its way to a window, as PreTranslateMessage sees it.
+struct tagMSG {
+    CImplBase* hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    tagPOINT pt;
+};
+using MSG = tagMSG;
+
+constexpr UINT ID_FILE_MRU_FILE1 = 57616;
+constexpr UINT ID_FILE_MRU_FILE4 = 57619;
+constexpr UINT ID_APP_EXIT = 57665;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
+constexpr UINT kArrowCursor = 1000;
+
+// The framework's application object: the toolbox side (CWinAppImpl) and the command side
+// (CCmdTarget) of the one object of the application's class, which the program constructs before
+// the run loop starts.
+class CWinApp : public CWinAppImpl, public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // Sets gApp; the application name is the argument, else string 58488, else the executable name.
+    explicit CWinApp(const unsigned short* appName = nullptr);
+    ~CWinApp() override;
+
+    static CWinApp* gApp;
+
+    CWnd* GetMainWnd() override { return m_pMainWnd; }
+    CCmdTarget* GetCmdTarget() override { return this; }
+    BOOL InitInstance() override;
+    void Destroy() override;
+    CDocument* OpenDocumentFile(const unsigned short* path) override;
+    void OnAppAbout() override {}
+    void OnFileNew() override;
+    void OnFileOpen() override;
+    BOOL OnIdle(LONG count) override;
+    void OnAppExit() override;
+
+    virtual BOOL MsgDisablesPreTranslation() { return FALSE; }
+    virtual void AddToRecentFileList(const unsigned short* path);
+    virtual BOOL InitApplication() { return FALSE; }
+    virtual void DoWaitCursor(int delta);
+    virtual BOOL PreTranslateMessage(MSG*) { return FALSE; }
+    virtual int ExitInstance() { return 1; }
+    virtual void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
+    virtual BOOL OnOpenRecentFile(UINT commandID);
+
+    BOOL SetAppName(const unsigned short* name);
+    void SetRegistryKey(const unsigned short* key);
+    BOOL IsWaitCursorOn() const { return m_nWaitCursorCount > 0; }
+    UINT LoadCursor(UINT cursorID) const { return cursorID; }
+
+    // Each forwards to the application class's implementation of the same name ending in Impl.
+    CString GetProfileString(const unsigned short* section, const unsigned short* entry,
+                             const unsigned short* defaultValue = nullptr);
+    BOOL WriteProfileString(const unsigned short* section, const unsigned short* entry,
+                            const unsigned short* value);
+    int GetProfileInt(const unsigned short* section, const unsigned short* entry, int defaultValue);
+    BOOL WriteProfileInt(const unsigned short* section, const unsigned short* entry, int value);
+    BOOL GetProfileBinary(const unsigned short* section, const unsigned short* entry, BYTE** data,
+                          UINT* bytes);
+    BOOL WriteProfileBinary(const unsigned short* section, const unsigned short* entry, const BYTE* data,
+                            UINT bytes);
+
+    unsigned short* m_pszAppName = nullptr;
+    unsigned short* m_pszRegistryKey = nullptr;
+    CDocManager* m_pDocManager = nullptr;
+    unsigned short* m_pszExeName = nullptr;
+    unsigned short* m_pszProfileName = nullptr;
+    int32_t m_nWaitCursorCount = 0;
+    CWnd* m_pMainWnd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// Ends the application's run loop after the current event; the code is not used.
+void AfxPostQuitMessage(int exitCode);
+// The application object.
+inline CWinApp* AfxGetApp() {
+    return CWinApp::gApp;
+}

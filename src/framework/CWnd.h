@@ -1,0 +1,136 @@
+#pragma once
+
+#include "framework/CCmdTarget.h"
+#include "framework/MapClasses.h"
+#include "framework/WinDef.h"
+#include "imported/coretypes/CString.h"
+
+#include <cstdint>
+
+class CBrush;
+class CDC;
+class CImplBase;
+class CWndImpl;
+class LPane;
+struct tagCREATESTRUCTW;
+
+// The framework's window object. It owns no toolbox object itself: every operation goes to its
+// implementation (m_pImpl, the window handle), which is bound to a pane of the class library.
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override;
+
+    virtual BOOL CreateEx(DWORD exStyle, const WCHAR* className, const WCHAR* windowName, DWORD style, int x,
+                          int y, int cx, int cy, CImplBase* parent, UINT id, void* params = nullptr);
+    virtual BOOL HandleCreateEx(tagCREATESTRUCTW& cs);
+    virtual BOOL DestroyWindow();
+    virtual BOOL IsIconic() const;
+    virtual BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    virtual void GetWindowRect(tagRECT* rect) const;
+
+    virtual int OnCreate(tagCREATESTRUCTW* cs);
+    virtual void OnDestroy() {}
+    virtual void OnNcDestroy();
+    virtual void OnSetFocus(CWnd*) {}
+    virtual void OnKillFocus(CWnd*) {}
+    virtual void OnShowWindow(BOOL, UINT) {}
+    virtual void OnSize(UINT, int, int) {}
+    virtual void OnMove(int, int) {}
+    virtual void OnTimer(UINT_PTR) {}
+    virtual void OnWindowPosChanging(struct tagWINDOWPOS*) {}
+    virtual void OnWindowPosChanged(struct tagWINDOWPOS*) {}
+    virtual void PostNcDestroy() {}
+    virtual void OnEnterMenuLoop(BOOL isTrackPopupMenu);
+    virtual void OnExitMenuLoop(BOOL isTrackPopupMenu);
+    virtual BOOL IsFrameWnd() const { return FALSE; }
+    virtual BOOL IsDialog() const { return FALSE; }
+    virtual BOOL IsFormView() const { return FALSE; }
+    virtual void CollapseWindow(BOOL collapse);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Handles and faces.
+    static CWnd* FromHandle(CImplBase* impl);
+    static CWnd* FromHandlePermanent(CImplBase* impl);
+    CImplBase* GetSafeHwnd() const { return m_pImpl; }
+    CWndImpl* GetCWndImpl() const;
+    LPane* SafeGetBaseWnd() const;
+
+    // Hierarchy.
+    CWnd* GetParent() const;
+    CWnd* GetWindow(UINT relation) const;
+    BOOL IsChild(const CWnd* wnd) const;
+    void SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep, BOOL onlyPermanent);
+    int GetDlgCtrlID() const;
+
+    // Messages. WinSendMessage lets no exception out: it answers 0 instead.
+    LRESULT WinSendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // State.
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const { return m_dwExStyle; }
+    BOOL WinShowWindow(int command);
+    BOOL WinIsWindowVisible() const;
+    BOOL IsWindowEnabled() const;
+    BOOL EnableWindow(BOOL enable);
+    void SetWindowText(const WCHAR* text);
+    void GetWindowText(CString& text) const;
+    void GetClientRect(tagRECT* rect) const;
+
+    // Focus and capture.
+    static CWnd* GetFocus();
+    CWnd* SetFocus();
+    static CWnd* GetCapture() { return m_Capture; }
+    CWnd* SetCapture();
+    static void InternalReleaseCapture() { m_Capture = nullptr; }
+
+    // The window's own device context, made on first use and bound to its pane.
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* dc);
+
+    CImplBase* m_pImpl = nullptr;
+    CWnd* m_pOwnerWnd = nullptr;
+    uint32_t m_nWndFlags = 0;
+    int32_t m_bSubclassed = 0; // the implementation never deletes this object
+    DWORD m_dwStyle = 0;
+    DWORD m_dwExStyle = 0;
+    CString m_strClassName;
+    CMapStringToPtr m_mapProps; // named window properties
+    CBrush* m_pBkgndBrush = nullptr;
+    void* m_pToolTip = nullptr;
+    uint32_t m_nLastToolHit = 0xFFFFFFFF;
+    CDC* m_pCachedDC = nullptr;
+
+    static CWnd* m_Capture;
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
+};
+
+struct tagWINDOWPOS {
+    CImplBase* hwnd;
+    CImplBase* hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+};
+using WINDOWPOS = tagWINDOWPOS;
+
+struct tagCREATESTRUCTW {
+    void* lpCreateParams;
+    void* hInstance;
+    UINT hMenu; // the control identifier of a child window
+    CImplBase* hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    const WCHAR* lpszName;
+    const WCHAR* lpszClass;
+    DWORD dwExStyle;
+};
+using CREATESTRUCTW = tagCREATESTRUCTW;

@@ -1,0 +1,7 @@
+#pragma once
+
+// The framework's own pane classes, registered by the run loop's initialisation.
+void RegisterFrameworkPaneClasses();
+// The program's custom controls, registered by the application's InitInstance (after the
+// framework's, so a later registration of the same identifier wins).
+void RegisterClassesForOrvex();

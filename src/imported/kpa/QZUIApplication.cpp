@@ -1,0 +1,3 @@
+#include "imported/kpa/QZUIApplication.h"
+
+QZUI::Application* QZUI::Application::s_instance = nullptr;

@@ -1,0 +1,306 @@
+#include "package/pkg/BasePkgFileSystem.h"
+
+#include "package/pkg/LocalFileSys.h"
+#include "package/pkg/PackageException.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace pkg {
+
+namespace {
+std::atomic<BasePkgFileSystem*> sInstance{nullptr};
+std::mutex sInstanceLock;
+
+uint16_t Rotr16(uint16_t value, unsigned bits) {
+    return static_cast<uint16_t>((value >> bits) | (value << (16 - bits)));
+}
+
+std::string TemporaryItemsDir() {
+    const char* env = std::getenv("TMPDIR");
+    std::string folder = (env && *env) ? env : "/tmp";
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return std::string();
+    }
+    return folder;
+}
+} // namespace
+
+BasePkgFSFile::BasePkgFSFile(IPkgFileSystem* fileSystem, std::shared_ptr<IPkgFSFileName> name, OpenMode mode, FILE* stream)
+    : m_fileSystem(fileSystem), m_name(std::move(name)), m_mode(mode), m_open(true), m_stream(stream) {}
+
+BasePkgFSFile::~BasePkgFSFile() {
+    if (m_open) {
+        std::fclose(m_stream);
+    }
+}
+
+FILE* BasePkgFSFile::stream() const {
+    if (!m_open) {
+        ThrowPkgIO(PkgErrIllegalState);
+    }
+    return m_stream;
+}
+
+void BasePkgFSFile::switchTo(LastOp op) {
+    if (m_lastOp != OpNone && m_lastOp != op && fseeko(m_stream, 0, SEEK_CUR) != 0) {
+        ThrowSystemError();
+    }
+    m_lastOp = op;
+}
+
+void BasePkgFSFile::close() {
+    FILE* file = stream();
+    m_open = false;
+    if (std::fclose(file) != 0) {
+        ThrowSystemError();
+    }
+}
+
+size_t BasePkgFSFile::read(void* buffer, size_t count) {
+    FILE* file = stream();
+    switchTo(OpRead);
+    const size_t got = std::fread(buffer, 1, count, file);
+    if (got == 0 && std::ferror(file)) {
+        ThrowSystemError();
+    }
+    return got;
+}
+
+void BasePkgFSFile::write(const void* data, size_t count) {
+    FILE* file = stream();
+    switchTo(OpWrite);
+    const size_t put = std::fwrite(data, 1, count, file);
+    if (std::ferror(file)) {
+        ThrowSystemError();
+    }
+    if (put != count) {
+        ThrowPkgIO(PkgErrWriting);
+    }
+}
+
+void BasePkgFSFile::seek(int64_t offset, int origin) {
+    const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+    if (fseeko(stream(), static_cast<off_t>(offset), whence) != 0) {
+        ThrowSystemError();
+    }
+    m_lastOp = OpNone;
+}
+
+uint64_t BasePkgFSFile::tell() {
+    const off_t position = ftello(stream());
+    if (position < 0) {
+        ThrowSystemError();
+    }
+    return static_cast<uint64_t>(position);
+}
+
+void BasePkgFSFile::flush() {
+    if (std::fflush(stream()) != 0) {
+        ThrowSystemError();
+    }
+}
+
+void BasePkgFSFile::truncate(uint64_t length) {
+    if (ftruncate(fileno(stream()), static_cast<off_t>(length)) != 0) {
+        ThrowSystemError();
+    }
+}
+
+void BasePkgFSFile::sync() {
+    flush();
+    if (fsync(fileno(m_stream)) != 0) {
+        ThrowSystemError();
+    }
+}
+
+int BasePkgFSFile::descriptor() const {
+    return fileno(stream());
+}
+
+const char* BasePkgFSFile::getModeString(OpenMode mode) {
+    const OpenMode relevant = mode & ~(std::ios_base::binary | std::ios_base::ate);
+    const OpenMode in = std::ios_base::in, out = std::ios_base::out, trunc = std::ios_base::trunc;
+    if (relevant == in) {
+        return "rb";
+    }
+    if (relevant == out || relevant == (out | trunc)) {
+        return "wb";
+    }
+    if (relevant == (in | out)) {
+        return "r+b";
+    }
+    if (relevant == (in | out | trunc)) {
+        return "w+b";
+    }
+    ThrowPkgIO(PkgErrUnsupported);
+}
+
+BasePkgFileSystem::BasePkgFileSystem() : m_pid(static_cast<uint32_t>(getpid())) {
+    const auto negPid = static_cast<uint16_t>(0u - m_pid);
+    m_counter = negPid;
+    m_tempDir = TemporaryItemsDir();
+    ensureTrailingSeparator(m_tempDir);
+    const auto ticks = static_cast<uint16_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    m_seed = static_cast<uint16_t>(Rotr16(ticks, 8) ^ negPid);
+    if (m_seed == 0) {
+        m_seed = 0xFFFF;
+    }
+}
+
+BasePkgFileSystem::~BasePkgFileSystem() {
+    BasePkgFileSystem* self = this;
+    sInstance.compare_exchange_strong(self, nullptr);
+}
+
+BasePkgFileSystem* BasePkgFileSystem::getInstance() {
+    BasePkgFileSystem* current = sInstance.load(std::memory_order_acquire);
+    if (!current) {
+        std::lock_guard<std::mutex> guard(sInstanceLock);
+        current = sInstance.load(std::memory_order_relaxed);
+        if (!current) {
+            static BasePkgFileSystem fileSystem;
+            current = &fileSystem;
+            sInstance.store(current, std::memory_order_release);
+        }
+    }
+    return current;
+}
+
+void BasePkgFileSystem::ensureTrailingSeparator(std::string& path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+}
+
+void BasePkgFileSystem::setTempDir(const std::string& folder) {
+    m_tempDir = folder;
+    ensureTrailingSeparator(m_tempDir);
+}
+
+std::string BasePkgFileSystem::getTempFilePath() {
+    if (m_tempDir.empty()) {
+        return std::string();
+    }
+    const uint16_t taken = m_counter++;
+    const auto value = static_cast<uint16_t>(Rotr16(taken, 4) ^ m_seed);
+    char name[32];
+    std::snprintf(name, sizeof(name), "ucf%05X%04X", m_pid, value);
+    return m_tempDir + name;
+}
+
+std::shared_ptr<IPkgFSFile> BasePkgFileSystem::openFile(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode) {
+    const char* modeString = BasePkgFSFile::getModeString(mode);
+    FILE* stream = std::fopen(name->getName().c_str(), modeString);
+    if (!stream) {
+        ThrowSystemError();
+    }
+    return std::make_shared<BasePkgFSFile>(this, name, mode, stream);
+}
+
+std::shared_ptr<IPkgFSFile> BasePkgFileSystem::createTempFile() {
+    int fd = -1;
+    std::string path;
+    for (int attempt = 0; attempt < 65536 && fd < 0; ++attempt) {
+        path = getTempFilePath();
+        if (path.empty()) {
+            break;
+        }
+        fd = open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            ThrowSystemError();
+        }
+    }
+    if (fd < 0) {
+        ThrowPkgIO(PkgErrCreatingTemp);
+    }
+    FILE* stream = fdopen(fd, "r+");
+    if (!stream) {
+        const int error = errno;
+        ::close(fd);
+        unlink(path.c_str());
+        errno = error;
+        ThrowSystemError();
+    }
+    return std::make_shared<BasePkgFSFile>(this, getFSFileName(path), std::ios_base::in | std::ios_base::out | std::ios_base::trunc,
+                                           stream);
+}
+
+std::shared_ptr<IPkgFSFile> BasePkgFileSystem::reopenTempFileByName(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode) {
+    return openFile(name, mode);
+}
+
+void BasePkgFileSystem::deleteTempFileByName(const std::shared_ptr<IPkgFSFileName>& name) {
+    unlink(name->getName().c_str());
+}
+
+std::shared_ptr<IPkgFSFileName> BasePkgFileSystem::getFSFileName(const std::string& path) {
+    return std::make_shared<BasePkgFSFileName>(this, path);
+}
+
+std::shared_ptr<IPkgFSFile> BasePkgFileSystem::createSiblingFile(const std::shared_ptr<IPkgFSFileName>& target) {
+    const std::string& path = target->getName();
+    std::string folder = "./";
+    localfs::LocalFileSys::GetParentPath(path, folder);
+    localfs::LocalFileSys::EnsureTrailingSeparator(folder, "/");
+    std::string base;
+    if (!localfs::LocalFileSys::GetBaseName(path, base)) {
+        ThrowPkgIO(PkgErrBadArgument);
+    }
+    std::string pattern = folder + "." + base + ".ucfXXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd < 0) {
+        ThrowSystemError();
+    }
+    FILE* stream = fdopen(fd, "w+b");
+    if (!stream) {
+        const int error = errno;
+        ::close(fd);
+        unlink(buffer.data());
+        errno = error;
+        ThrowSystemError();
+    }
+    return std::make_shared<BasePkgFSFile>(this, getFSFileName(buffer.data()),
+                                           std::ios_base::in | std::ios_base::out | std::ios_base::trunc | std::ios_base::binary, stream);
+}
+
+void BasePkgFileSystem::publishFile(IPkgFSFile& file, const std::shared_ptr<IPkgFSFileName>& target) {
+    auto* local = dynamic_cast<BasePkgFSFile*>(&file);
+    if (!local) {
+        ThrowPkgIO(PkgErrUnsupported);
+    }
+    local->sync();
+    // The published file gets the permissions the target had, or those of a new file.
+    struct stat info;
+    mode_t permissions;
+    if (stat(target->getName().c_str(), &info) == 0) {
+        permissions = info.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        permissions = 0666 & ~mask;
+    }
+    if (fchmod(local->descriptor(), permissions) != 0 ||
+        rename(file.getName()->getName().c_str(), target->getName().c_str()) != 0) {
+        ThrowSystemError();
+    }
+    std::string folder = "./";
+    localfs::LocalFileSys::GetParentPath(target->getName(), folder);
+    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+} // namespace pkg

@@ -1,0 +1,99 @@
+#include "package/pkg/LocalFileSys.h"
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <vector>
+
+namespace localfs {
+namespace LocalFileSys {
+
+bool ConvertToFullPath(const std::string& path, std::string& out) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        return false;
+    }
+    out = resolved;
+    std::free(resolved);
+    return true;
+}
+
+void EnsureTrailingSeparator(std::string& path, const std::string& separator) {
+    if (path.size() < separator.size() || path.compare(path.size() - separator.size(), separator.size(), separator) != 0) {
+        path += separator;
+    }
+}
+
+bool GetParentPath(const std::string& path, std::string& out) {
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash + 1 == path.size()) {
+        slash = slash == 0 ? std::string::npos : path.rfind('/', slash - 1);
+    }
+    std::string parent;
+    if (slash == 0) {
+        parent = "/";
+    } else if (slash == std::string::npos) {
+        parent = "./";
+    } else {
+        parent = path.substr(0, slash);
+    }
+    if (parent.empty()) {
+        return false;
+    }
+    out = parent;
+    return true;
+}
+
+bool GetBaseName(const std::string& path, std::string& out) {
+    size_t end = path.size();
+    if (end > 0 && path[end - 1] == '/') {
+        --end;
+    }
+    const size_t slash = end == 0 ? std::string::npos : path.rfind('/', end - 1);
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    if (end <= start) {
+        return false;
+    }
+    out = path.substr(start, end - start);
+    return true;
+}
+
+bool CreateDirectory(const std::string& parent, const std::string& name) {
+    std::string path = parent;
+    EnsureTrailingSeparator(path, "/");
+    path += name;
+    struct stat info;
+    if (name.empty() || lstat(path.c_str(), &info) == 0) {
+        return false;
+    }
+    return mkdir(path.c_str(), 0777) == 0;
+}
+
+bool EnsurePath(const std::string& path, std::string& out) {
+    std::string full;
+    if (ConvertToFullPath(path, full)) {
+        out = full;
+        return true;
+    }
+    std::vector<std::string> missing;
+    std::string current = path;
+    while (!ConvertToFullPath(current, full)) {
+        std::string base, parent;
+        if (!GetBaseName(current, base) || !GetParentPath(current, parent) || parent == current) {
+            return false;
+        }
+        missing.push_back(base);
+        current = parent;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (CreateDirectory(full, *it)) {
+            EnsureTrailingSeparator(full, "/");
+            full += *it;
+        }
+    }
+    out = full;
+    return true;
+}
+
+} // namespace LocalFileSys
+} // namespace localfs

@@ -1,0 +1,43 @@
+#include "platform/host/HostClock.h"
+
+#include <ctime>
+
+namespace {
+
+bool sVirtual = true;
+uint64_t sVirtualNow = 0; // [ns]
+uint64_t sRealOffset = 0; // [ns] added to the monotonic reading so modes join up
+
+uint64_t MonotonicNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000000000u + uint64_t(ts.tv_nsec);
+}
+
+} // namespace
+
+uint64_t HostClock::Nanoseconds() {
+    return sVirtual ? sVirtualNow : MonotonicNow() + sRealOffset;
+}
+
+bool HostClock::IsVirtual() {
+    return sVirtual;
+}
+
+void HostClock::SetVirtual(bool isVirtual) {
+    if (isVirtual == sVirtual)
+        return;
+    const uint64_t now = Nanoseconds();
+    sVirtual = isVirtual;
+    if (isVirtual) {
+        sVirtualNow = now;
+    } else {
+        const uint64_t mono = MonotonicNow();
+        sRealOffset = now > mono ? now - mono : 0;
+    }
+}
+
+void HostClock::AdvanceTo(uint64_t nanoseconds) {
+    if (sVirtual && nanoseconds > sVirtualNow)
+        sVirtualNow = nanoseconds;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/toolbox/qd/Port.h"
+
+#include <cstdint>
+
+class LView;
+
+using PaneIDT = int32_t;
+
+enum ETriState : uint8_t {
+    triState_Off = 0,
+    triState_Latent = 1, // switched on, but a superview is hidden or disabled
+    triState_On = 2,
+};
+
+struct SDimension16 {
+    int16_t width;
+    int16_t height;
+};
+
+struct SPoint32 {
+    int32_t h;
+    int32_t v;
+};
+
+// A rectangular element of a window's pane tree. Frame locations are in port coordinates.
+class LPane {
+public:
+    LPane();
+    LPane(const LPane&) = delete;
+    LPane& operator=(const LPane&) = delete;
+    virtual ~LPane();
+
+    LView* GetSuperView() const { return mSuperView; }
+    // Moves the pane to the front of the view's subpanes (or out of any view for null).
+    virtual void PutInside(LView* view);
+
+    PaneIDT GetPaneID() const { return mPaneID; }
+    void SetPaneID(PaneIDT id) { mPaneID = id; }
+
+    ETriState GetVisibleState() const { return mVisible; }
+    ETriState GetEnabledState() const { return mEnabled; }
+    bool IsVisible() const { return mVisible == triState_On; }
+    bool IsEnabled() const { return mEnabled == triState_On; }
+    virtual void Show();
+    virtual void Hide();
+    virtual void Enable();
+    virtual void Disable();
+
+    void GetFrameSize(SDimension16& size) const { size = mFrameSize; }
+    void GetFrameLocation(SPoint32& location) const { location = mFrameLocation; }
+    virtual void ResizeFrameBy(int16_t dh, int16_t dv, bool refresh);
+    void ResizeFrameTo(int16_t width, int16_t height, bool refresh);
+    virtual void MoveBy(int32_t dh, int32_t dv, bool refresh);
+
+    // The port the pane draws into: its own, else its superview's.
+    CGrafPtr GetMacPort() const;
+    void SetMacPort(CGrafPtr port) { mPort = port; }
+
+    // Caches of the framework's casts of this pane; kNotLookedUp until first asked.
+    static void* const kNotLookedUp;
+    void* mImplBaseCache = kNotLookedUp;
+    void* mScrollViewImplCache = kNotLookedUp;
+
+protected:
+    // Recomputes the visible and enabled states from the superview's.
+    void SuperChanged();
+
+    LView* mSuperView = nullptr;
+    PaneIDT mPaneID = 0;
+    SDimension16 mFrameSize{0, 0};
+    SPoint32 mFrameLocation{0, 0};
+    ETriState mVisible = triState_Off;
+    ETriState mEnabled = triState_On;
+    bool mWantVisible = false;
+    bool mWantEnabled = true;
+    CGrafPtr mPort = nullptr;
+
+    friend class LView;
+};

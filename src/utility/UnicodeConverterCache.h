@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/toolbox/text/UnicodeConverter.h"
+
+#include <cstddef>
+
+// Holders of one Unicode converter each, remade when asked for another encoding.
+class TextToUnicodeConverter {
+public:
+    TextToUnicodeConverter() = default;
+    virtual ~TextToUnicodeConverter();
+    TextToUnicodeConverter(const TextToUnicodeConverter&) = delete;
+    TextToUnicodeConverter& operator=(const TextToUnicodeConverter&) = delete;
+
+    // Replaces the converter when the encoding differs or there is none; the status of making it.
+    virtual OSStatus SetInputEncoding(TextEncoding encoding);
+    OSStatus CreateConverter();
+    TextToUnicodeInfo GetInfo() const { return m_info; }
+    TextEncoding GetEncoding() const { return m_encoding; }
+
+private:
+    TextToUnicodeInfo m_info = nullptr;
+    TextEncoding m_encoding = 0;
+};
+
+class UnicodeToTextConverter {
+public:
+    UnicodeToTextConverter() = default;
+    virtual ~UnicodeToTextConverter();
+    UnicodeToTextConverter(const UnicodeToTextConverter&) = delete;
+    UnicodeToTextConverter& operator=(const UnicodeToTextConverter&) = delete;
+
+    // Only the base encoding counts: variant and format default.
+    virtual OSStatus SetOutputEncoding(TextEncoding encoding);
+    OSStatus CreateConverter();
+    UnicodeToTextInfo GetInfo() const { return m_info; }
+    TextEncoding GetEncoding() const { return m_encoding; }
+
+private:
+    UnicodeToTextInfo m_info = nullptr;
+    TextEncoding m_encoding = 0;
+};
+
+// The cached converters for a text-encoding value: the application script's encoding has its
+// own cache; null when the encoding has no converter.
+TextToUnicodeInfo GetTextToUnicodeInfo(TextEncoding encoding);
+UnicodeToTextInfo GetUnicodeToTextInfo(TextEncoding encoding);
+
+// Converts bytes to UTF-16 round by round, skipping one offending byte after a recoverable
+// status, as long as the round produced output and the rest still fits the room. `step`
+// converts (source, length, room in bytes, read out, produced out, output) and answers a
+// status. Answers the bytes produced; lastStatus receives the last non-zero status.
+template <typename Step>
+size_t ConvertWithSkipRecovery(Step step, const char* bytes, size_t length, UniChar* out, size_t roomBytes,
+                               OSStatus* lastStatus) {
+    size_t total = 0;
+    size_t position = 0;
+    size_t outBytes = 0;
+    for (;;) {
+        ByteCount read = 0;
+        ByteCount produced = 0;
+        OSStatus status = step(bytes + position, length - position, roomBytes - outBytes, &read, &produced,
+                               out + outBytes / 2);
+        total += produced;
+        if (status != 0 && lastStatus != nullptr) {
+            *lastStatus = status;
+        }
+        bool recoverable = status == kTECOutputBufferFullStatus || status == kTECUsedFallbacksStatus ||
+                           status == kTECPartialCharErr || status == kTECUnmappableElementErr ||
+                           status == kTECBufferBelowMinimumSizeErr || status == kTextUndefinedElementErr ||
+                           status == kTextMalformedInputErr;
+        size_t left = length - position - read;
+        if (!recoverable || left == 0 || produced == 0 || total + left + 2 > roomBytes) {
+            return total;
+        }
+        if (status != kTECOutputBufferFullStatus && status != kTECBufferBelowMinimumSizeErr) {
+            ++read;
+        }
+        position += read;
+        outBytes += produced & ~ByteCount(1);
+    }
+}

@@ -1,0 +1,212 @@
+#include "framework/CArchive.h"
+#include "framework/CMemFile.h"
+#include "framework/MapClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const unsigned short* U(const char16_t* s) {
+    return reinterpret_cast<const unsigned short*>(s);
+}
+
+CString IterationOrder(const CMapStringToPtr& map) {
+    CString keys;
+    POSITION pos = map.GetStartPosition();
+    while (pos != nullptr) {
+        CString key;
+        void* value = nullptr;
+        map.GetNextAssoc(pos, key, value);
+        keys += key;
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST(HashKey, Values) {
+    EXPECT_EQ(HashKey<const unsigned short*>(U(u"ab")), 97u * 33 + 98);
+    EXPECT_EQ(HashKey<const char*>("\xE9"), 0xFFFFFFE9u);
+    EXPECT_EQ(HashKey<CaseInsensitiveString>(U(u"AbC")), HashKey<const unsigned short*>(U(u"abc")));
+    EXPECT_EQ(HashKey<CaseInsensitiveString>(CaseInsensitiveString(nullptr)), 0u);
+    EXPECT_EQ(HashKey<void*>(reinterpret_cast<void*>(uintptr_t(0x1234))), 0x123u);
+    EXPECT_EQ(HashKey<WORD>(WORD(0xFFFF)), 0xFFFu);
+    // Wraps on 32 bits.
+    const std::u16string longKey(40, u'z');
+    UINT expected = 0;
+    for (char16_t c : longKey)
+        expected = expected * 33 + c;
+    EXPECT_EQ(HashKey<const unsigned short*>(U(longKey.c_str())), expected);
+}
+
+TEST(CMap, TableIsMadeLazilyWith17Buckets) {
+    CMapStringToPtr map;
+    void* value = reinterpret_cast<void*>(1);
+    EXPECT_FALSE(map.Lookup(U(u"a"), value));
+    EXPECT_EQ(value, reinterpret_cast<void*>(1));
+    UINT bucket = 99;
+    EXPECT_EQ(map.GetAssocAt(U(u"a"), bucket), nullptr);
+    EXPECT_EQ(bucket, 97u % 17);
+    EXPECT_FALSE(map.HasHashTable());
+
+    map[U(u"a")] = &map;
+    EXPECT_TRUE(map.HasHashTable());
+    EXPECT_EQ(map.GetHashTableSize(), 17u);
+    EXPECT_TRUE(map.Lookup(U(u"a"), value));
+    EXPECT_EQ(value, &map);
+}
+
+TEST(CMap, IterationVisitsBucketsInOrderNewestFirst) {
+    // "a" (97) and "r" (114) share bucket 12; "b" is bucket 13; "c" bucket 14; "B" (66) bucket 15.
+    CMapStringToPtr map;
+    for (const char16_t* key : {u"c", u"a", u"b", u"r", u"B"})
+        map[U(key)] = nullptr;
+    EXPECT_EQ(IterationOrder(map), CString(u"rabcB"));
+
+    map.RemoveKey(U(u"r"));
+    EXPECT_EQ(IterationOrder(map), CString(u"abcB"));
+    EXPECT_FALSE(map.RemoveKey(U(u"r")));
+}
+
+TEST(CMap, KeysCompareExactlyOrWithoutCase) {
+    CMapStringToPtr exact;
+    exact[U(u"abc")] = &exact;
+    void* value = nullptr;
+    EXPECT_FALSE(exact.Lookup(U(u"ABC"), value));
+
+    CMap<CString, CaseInsensitiveString, unsigned long, unsigned long> anyCase;
+    anyCase[CaseInsensitiveString(U(u"abc"))] = 7;
+    unsigned long found = 0;
+    EXPECT_TRUE(anyCase.Lookup(CaseInsensitiveString(U(u"ABC")), found));
+    EXPECT_EQ(found, 7u);
+    anyCase[CaseInsensitiveString(U(u"aBc"))] = 8;
+    EXPECT_EQ(anyCase.GetCount(), 1);
+}
+
+TEST(CMap, RemovingTheLastKeyFreesEverything) {
+    CMapStringToString map;
+    map.InitHashTable(29, FALSE);
+    map.SetAt(U(u"k"), U(u"v"));
+    EXPECT_EQ(map.GetHashTableSize(), 29u);
+    EXPECT_TRUE(map.RemoveKey(U(u"k")));
+    EXPECT_EQ(map.GetCount(), 0);
+    EXPECT_FALSE(map.HasHashTable());
+    EXPECT_EQ(map.GetStartPosition(), nullptr);
+
+    map.SetAt(U(u"k2"), U(u"v2"));
+    EXPECT_EQ(map.GetHashTableSize(), 29u);
+    map.RemoveAll();
+    map[U(u"k3")] = U(u"v3");
+    EXPECT_TRUE(map.HasHashTable());
+    EXPECT_EQ(map.GetHashTableSize(), 29u);
+}
+
+TEST(CMap, PointerAndWordKeysHashByDividingBy16) {
+    CMapPtrToWord byPointer;
+    UINT bucket = 0;
+    byPointer.GetAssocAt(reinterpret_cast<void*>(uintptr_t(0x1230)), bucket);
+    EXPECT_EQ(bucket, 0x123u % 17);
+    byPointer[&bucket] = 5;
+    WORD w = 0;
+    EXPECT_TRUE(byPointer.Lookup(&bucket, w));
+    EXPECT_EQ(w, 5);
+
+    CMapWordToPtr byWord;
+    byWord.GetAssocAt(WORD(1000), bucket);
+    EXPECT_EQ(bucket, (1000u / 16) % 17);
+}
+
+TEST(CMap, ManyKeysSurviveRemovalAndReuse) {
+    CMapStringToPtr map(3);
+    std::vector<CString> keys;
+    for (int i = 0; i < 200; ++i) {
+        CString key;
+        key.Format(u"key%d", i);
+        keys.push_back(key);
+        map[key] = reinterpret_cast<void*>(uintptr_t(i));
+    }
+    for (int i = 0; i < 200; i += 2)
+        EXPECT_TRUE(map.RemoveKey(keys[size_t(i)]));
+    EXPECT_EQ(map.GetCount(), 100);
+    for (int i = 0; i < 200; ++i) {
+        void* value = nullptr;
+        EXPECT_EQ(bool(map.Lookup(keys[size_t(i)], value)), i % 2 == 1);
+    }
+    int visited = 0;
+    POSITION pos = map.GetStartPosition();
+    while (pos != nullptr) {
+        CString key;
+        void* value = nullptr;
+        map.GetNextAssoc(pos, key, value);
+        ++visited;
+    }
+    EXPECT_EQ(visited, 100);
+}
+
+TEST(CMap, StringMapsRoundTripInIterationOrder) {
+    CMapStringToString stored;
+    stored.SetAt(U(u"alpha"), U(u"1"));
+    stored.SetAt(U(u"beta"), U(u""));
+    stored.SetAt(U(u"gamma"), U(u"3"));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        stored.Serialize(ar);
+    }
+    file.Seek(0, CFile::begin);
+    CMapStringToString loaded;
+    loaded.SetAt(U(u"beta"), U(u"old"));
+    {
+        CArchive ar(&file, CArchive::load);
+        loaded.Serialize(ar);
+    }
+    EXPECT_EQ(loaded.GetCount(), 3);
+    CString value;
+    EXPECT_TRUE(loaded.Lookup(U(u"beta"), value));
+    EXPECT_TRUE(value.IsEmpty());
+    EXPECT_TRUE(loaded.Lookup(U(u"gamma"), value));
+    EXPECT_EQ(value, CString(u"3"));
+
+    // The same table size and insertion history give the same order on the second store.
+    CMemFile again;
+    {
+        CArchive ar(&again, CArchive::store);
+        stored.Serialize(ar);
+    }
+    EXPECT_EQ(again.GetLength(), file.GetLength());
+}
+
+TEST(CMap, StringToObjectMapStoresObjectReferences) {
+    auto* shared = new CMapStringToString;
+    shared->SetAt(U(u"x"), U(u"y"));
+    CMapStringToOb stored;
+    stored.SetAt(U(u"one"), shared);
+    stored.SetAt(U(u"two"), shared);
+    stored.SetAt(U(u"none"), nullptr);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        stored.Serialize(ar);
+    }
+    delete shared;
+    file.Seek(0, CFile::begin);
+    CMapStringToOb loaded;
+    {
+        CArchive ar(&file, CArchive::load);
+        loaded.Serialize(ar);
+    }
+    CObject* one = nullptr;
+    CObject* two = nullptr;
+    CObject* none = &loaded;
+    ASSERT_TRUE(loaded.Lookup(U(u"one"), one));
+    ASSERT_TRUE(loaded.Lookup(U(u"two"), two));
+    ASSERT_TRUE(loaded.Lookup(U(u"none"), none));
+    EXPECT_EQ(one, two);
+    EXPECT_EQ(none, nullptr);
+    ASSERT_TRUE(one->IsKindOf(RUNTIME_CLASS(CMapStringToString)));
+    CString y;
+    EXPECT_TRUE(static_cast<CMapStringToString*>(one)->Lookup(U(u"x"), y));
+    delete one;
+}
