@@ -171,6 +171,8 @@ void CodePageToUnicodeIcu(benchmark::State& state) {
     std::vector<unsigned short> out(sample.bytes.size() + 1);
     UErrorCode error = U_ZERO_ERROR;
     UConverter* converter = ucnv_open(kCodePages[state.range(0)].icuName, &error);
+    // The same job as ours: fallback mappings allowed.
+    ucnv_setFallback(converter, true);
     for (auto _ : state) {
         error = U_ZERO_ERROR;
         benchmark::DoNotOptimize(ucnv_toUChars(converter, reinterpret_cast<UChar*>(out.data()),
@@ -197,6 +199,8 @@ void UnicodeToCodePageIcu(benchmark::State& state) {
     std::vector<char> out(sample.bytes.size() + 1);
     UErrorCode error = U_ZERO_ERROR;
     UConverter* converter = ucnv_open(kCodePages[state.range(0)].icuName, &error);
+    // The same job as ours: fallback mappings allowed.
+    ucnv_setFallback(converter, true);
     for (auto _ : state) {
         error = U_ZERO_ERROR;
         benchmark::DoNotOptimize(ucnv_fromUChars(converter, out.data(), int32_t(out.size()),

@@ -9,8 +9,9 @@
 namespace {
 
 std::u16string_view View(const unsigned short* text) {
-    return text == nullptr ? std::u16string_view()
-                           : std::u16string_view(reinterpret_cast<const char16_t*>(text), char16_wcslen(text));
+    return text == nullptr
+               ? std::u16string_view()
+               : std::u16string_view(reinterpret_cast<const char16_t*>(text), char16_wcslen(text));
 }
 
 } // namespace

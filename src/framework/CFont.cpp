@@ -1,6 +1,7 @@
 #include "framework/CFont.h"
 
 #include "platform/toolbox/text/FontFamilies.h"
+#include "utility/FontManager.h"
 
 #include <cstdlib>
 #include <string>
@@ -36,10 +37,8 @@ BOOL CFont::CreateFontIndirect(const tagLOGFONTW* logFont) {
         m_faceName[n] = logFont->lfFaceName[n];
     }
     m_faceName[n] = 0;
-    std::u16string face(reinterpret_cast<const char16_t*>(m_faceName), size_t(n));
-    // FIXME: the framework's font manager answers the family first once it exists.
-    FMFontFamily family = FMGetFontFamilyFromName(face);
-    m_family = family == kInvalidFontFamily ? kSystemFontFamily : family;
+    const FontManager::FontDesc* desc = FontManager::Instance().GetFontDescFromName(m_faceName);
+    m_family = desc != nullptr ? desc->m_family : kSystemFontFamily;
     m_font = m_family;
     m_style = (m_bold ? 1 : 0) | (m_italic ? 2 : 0) | (m_underline ? 4 : 0);
     m_monoWidth = 0;

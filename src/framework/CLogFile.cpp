@@ -8,6 +8,7 @@
 #include "utility/ZadozuUtilities.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -76,10 +77,11 @@ void CLogFile::WriteTextHelper(const unsigned short* text) {
     if (!IsOpen() || text == nullptr)
         return;
     char* bytes = nullptr;
+    // The count includes the terminator, which the log does not take.
     const int count = CStringToMBCS(bytes, CString(text));
     try {
         if (count > 0)
-            Write(bytes, UINT(count));
+            Write(bytes, UINT(strnlen(bytes, size_t(count))));
     } catch (CFileException* e) {
         e->Delete();
     }
@@ -101,8 +103,8 @@ void CLogFile::AddFunctionExecutionTime(const unsigned short* method, const unsi
 }
 
 void CLogFile::InitializeLogFile() {
-    const CString name =
-        CTime::GetCurrentTime().Format(reinterpret_cast<const unsigned short*>(u"Performance Timer Log %m_%d_%Y-%H_%M_%S.xml"));
+    const CString name = CTime::GetCurrentTime().Format(
+        reinterpret_cast<const unsigned short*>(u"Performance Timer Log %m_%d_%Y-%H_%M_%S.xml"));
     const CString path = ZadozuUtilities::GetConfigurationPath(true, ZadozuUtilities::kUserConfig) + name;
     if (ZadozuUtilities::FileExists(path))
         ZadozuUtilities::FileDelete(path, true);
@@ -114,8 +116,9 @@ void CLogFile::InitializeLogFile() {
     if (posix != nullptr && FSPathMakeRef(posix, &ref, nullptr) == 0)
         FSChangeCreatorType(&ref, kLogCreator, kLogType);
     delete[] posix;
-    WriteTextHelper(Printf("<PerformanceTimerLog platform=\"%s\" version=\"%u.%u\" build=\"%u\">\r\n\t<Markers>\r\n",
-                           "Mac Intel", kVersionMajor, kVersionMinor, kBuild));
+    WriteTextHelper(
+        Printf("<PerformanceTimerLog platform=\"%s\" version=\"%u.%u\" build=\"%u\">\r\n\t<Markers>\r\n",
+               "Mac Intel", kVersionMajor, kVersionMinor, kBuild));
 }
 
 void CLogFile::UninitializeLogFile() {
@@ -166,7 +169,8 @@ void CLogFile::WriteFunctionTimes() {
 
 CFunctionExecutionTimer::CFunctionExecutionTimer(const unsigned short* method, CLogFile* log,
                                                  const unsigned short* userData)
-    : m_startTime(Now()), m_method(method), m_pLog(log), m_depth(g_callDepthIndex++), m_sequence(g_callIndex++) {
+    : m_startTime(Now()), m_method(method), m_pLog(log), m_depth(g_callDepthIndex++),
+      m_sequence(g_callIndex++) {
     if (userData != nullptr)
         m_userData = userData;
 }

@@ -30,8 +30,8 @@ public:
     // The text is written as it is, without escaping.
     void WriteTextMarker(const unsigned short* text);
     void WriteTextHelper(const unsigned short* text);
-    void AddFunctionExecutionTime(const unsigned short* method, const unsigned short* userData, double milliseconds,
-                                  int sequence, int depth);
+    void AddFunctionExecutionTime(const unsigned short* method, const unsigned short* userData,
+                                  double milliseconds, int sequence, int depth);
     // A new "Performance Timer Log <date>.xml" in the user configuration folder.
     void InitializeLogFile();
     // Ends the markers, writes the function times and closes the file.
@@ -51,7 +51,8 @@ private:
 // Times its own scope and hands the time to the log when it ends.
 class CFunctionExecutionTimer {
 public:
-    CFunctionExecutionTimer(const unsigned short* method, CLogFile* log, const unsigned short* userData = nullptr);
+    CFunctionExecutionTimer(const unsigned short* method, CLogFile* log,
+                            const unsigned short* userData = nullptr);
     ~CFunctionExecutionTimer();
     CFunctionExecutionTimer(const CFunctionExecutionTimer&) = delete;
     CFunctionExecutionTimer& operator=(const CFunctionExecutionTimer&) = delete;

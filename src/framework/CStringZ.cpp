@@ -46,8 +46,8 @@ void CStringZ::ReplaceInString(const char* literal, const CString& a0, const CSt
     AssignText(*this, kpacore::utility::ReplaceInString(Localized(literal), args));
 }
 
-void CStringZ::ReplaceInString(const char* literal, int a0, int a1, int a2, int a3, int a4, int a5, int a6, int a7,
-                               int a8, int a9) {
+void CStringZ::ReplaceInString(const char* literal, int a0, int a1, int a2, int a3, int a4, int a5, int a6,
+                               int a7, int a8, int a9) {
     std::array<std::u16string, 10> args;
     int values[10] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9};
     for (size_t i = 0; i < 10; ++i) {

@@ -21,8 +21,8 @@ public:
                          const CString& a4 = CString(), const CString& a5 = CString(),
                          const CString& a6 = CString(), const CString& a7 = CString(),
                          const CString& a8 = CString(), const CString& a9 = CString());
-    void ReplaceInString(const char* literal, int a0, int a1 = 0, int a2 = 0, int a3 = 0, int a4 = 0, int a5 = 0,
-                         int a6 = 0, int a7 = 0, int a8 = 0, int a9 = 0);
+    void ReplaceInString(const char* literal, int a0, int a1 = 0, int a2 = 0, int a3 = 0, int a4 = 0,
+                         int a5 = 0, int a6 = 0, int a7 = 0, int a8 = 0, int a9 = 0);
 };
 
 // The text of a numbered string into the buffer: at most capacity - 1 units and a terminator;

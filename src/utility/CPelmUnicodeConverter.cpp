@@ -6,6 +6,7 @@
 #include "utility/MacTECConverter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -354,6 +355,10 @@ size_t ConvertScriptTextToUTF16(TextEncoding encoding, const uint8_t* bytes, siz
 }
 
 size_t ConvertScriptTextToUTF16(TextEncoding encoding, const uint8_t* bytes, size_t count, CString& out) {
+    if (count >= size_t(INT_MAX)) {
+        out.Empty();
+        return 0;
+    }
     OSStatus status = 0;
     unsigned short* buffer = out.GetBuffer(int(count) + 1);
     size_t units = ConvertScriptTextToUTF16(encoding, bytes, count, buffer, count + 1, status);

@@ -23,6 +23,13 @@ std::string ToUTF8(const CString& text) {
     std::string out;
     if (text.IsEmpty())
         return out;
+    const unsigned short* units16 = text;
+    const int length = text.GetLength();
+    int ascii = 0;
+    while (ascii < length && units16[ascii] < 0x80)
+        ++ascii;
+    if (ascii == length)
+        return std::string(units16, units16 + length);
     const UChar* units = reinterpret_cast<const UChar*>(text.GetAsUniCharStr());
     int32_t needed = 0;
     UErrorCode status = U_ZERO_ERROR;
@@ -48,17 +55,32 @@ CString FromUTF8(const std::string& bytes) {
     CString out;
     unsigned short* buffer = out.GetBuffer(needed);
     status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(buffer), needed + 1, nullptr, bytes.data(), int32_t(bytes.size()),
-                         0xFFFD, nullptr, &status);
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(buffer), needed + 1, nullptr, bytes.data(),
+                         int32_t(bytes.size()), 0xFFFD, nullptr, &status);
     out.ReleaseBuffer(U_FAILURE(status) ? 0 : needed);
     return out;
 }
 
 bool StartsWith(const CString& text, const char16_t* prefix) {
+    const unsigned short* units = text;
     for (int i = 0; prefix[i] != 0; ++i)
-        if (i >= text.GetLength() || text[i] != prefix[i])
+        if (units[i] != prefix[i]) // the terminator ends a shorter text
             return false;
     return true;
+}
+
+// Equality with a literal, without making a string of it.
+bool Is(const CString& text, const char16_t* literal) {
+    const unsigned short* units = text;
+    int i = 0;
+    for (; literal[i] != 0; ++i)
+        if (units[i] != literal[i])
+            return false;
+    return units[i] == 0;
+}
+
+bool IsAsciiLetter(unsigned short ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
 
 bool SegmentsEqual(const CString& a, const CString& b, bool caseSensitive) {
@@ -148,8 +170,8 @@ bool CURI::ParseURI(const CString& text) {
                 m_port = m_authority.Mid(portColon + 1);
                 m_authority = m_authority.Left(portColon);
             }
-            if (m_scheme == u"file") {
-                if (m_path.GetLength() >= 3 && m_path[0] == '/' && URIalpha.Find(m_path[1]) >= 0 &&
+            if (Is(m_scheme, u"file")) {
+                if (m_path.GetLength() >= 3 && m_path[0] == '/' && IsAsciiLetter(m_path[1]) &&
                     m_path[2] == ':')
                     m_path.SetAt(2, '|');
             } else {
@@ -164,13 +186,15 @@ bool CURI::ParseURI(const CString& text) {
 }
 
 void CURI::Validate() {
-    m_valid = m_scheme.GetLength() >= 2;
-    for (int i = 0; m_valid && i < m_scheme.GetLength(); ++i)
-        m_valid = URIalpha.Find(m_scheme[i]) >= 0;
+    const unsigned short* scheme = m_scheme;
+    const int length = m_scheme.GetLength();
+    m_valid = length >= 2;
+    for (int i = 0; m_valid && i < length; ++i)
+        m_valid = IsAsciiLetter(scheme[i]);
     if (!m_valid)
         return;
     if (m_hierarchical)
-        m_valid = m_path.Find('\\') < 0 && (m_relative || m_scheme != kUnknownScheme);
+        m_valid = m_path.Find('\\') < 0 && (m_relative || !Is(m_scheme, kUnknownScheme));
     else
         m_valid = m_opaque.Find('\\') < 0;
 }
@@ -210,9 +234,9 @@ void CURI::GetParts(CString* scheme, CString* authority, CString* port, CString*
 }
 
 CString CURI::GetDefaultPort() const {
-    if (m_scheme == u"http")
+    if (Is(m_scheme, u"http"))
         return CString("80");
-    if (m_scheme == u"ftp")
+    if (Is(m_scheme, u"ftp"))
         return CString("21");
     return CString();
 }
@@ -245,7 +269,7 @@ void CURI::SetScheme(const CString& scheme) {
 
 void CURI::SetAuthority(const CString& authority) {
     m_authority = Escape(authority, m_useCodePage);
-    if (m_scheme != u"file")
+    if (!Is(m_scheme, u"file"))
         m_authority.MakeLower();
     m_hierarchical = true;
 }
@@ -256,7 +280,7 @@ void CURI::WinSetPort(const CString& port) {
 }
 
 void CURI::SetPath(const CString& path) {
-    if (m_scheme == u"file" && path.GetLength() > 3 && path[2] == '|')
+    if (Is(m_scheme, u"file") && path.GetLength() > 3 && path[2] == '|')
         m_path = path.Left(3) + Escape(path.Mid(3), m_useCodePage);
     else
         m_path = Escape(path, m_useCodePage);
@@ -305,7 +329,9 @@ void CURI::SetParts(const CString& scheme, const CString& authority, const CStri
 }
 
 void CURI::ForceEscape() {
-    const auto reescape = [this](CString& part) { part = Escape(Unescape(part, m_useCodePage), m_useCodePage); };
+    const auto reescape = [this](CString& part) {
+        part = Escape(Unescape(part, m_useCodePage), m_useCodePage);
+    };
     reescape(m_scheme);
     reescape(m_authority);
     reescape(m_port);
@@ -318,7 +344,9 @@ void CURI::ForceEscape() {
 }
 
 CString CURI::ToString(bool unescaped) const {
-    const auto part = [&](const CString& stored) { return unescaped ? Unescape(stored, m_useCodePage) : stored; };
+    const auto part = [&](const CString& stored) {
+        return unescaped ? Unescape(stored, m_useCodePage) : stored;
+    };
     CString out;
     if (!m_hierarchical) {
         out = part(m_scheme) + WCHAR(':') + part(m_opaque);
@@ -327,7 +355,7 @@ CString CURI::ToString(bool unescaped) const {
     if (!m_relative) {
         if (!m_scheme.IsEmpty())
             out = part(m_scheme) + WCHAR(':');
-        if (!m_authority.IsEmpty() || m_scheme == u"file") {
+        if (!m_authority.IsEmpty() || Is(m_scheme, u"file")) {
             out += CString("//") + part(m_authority);
             if (!m_port.IsEmpty())
                 out += WCHAR(':') + m_port;
@@ -343,20 +371,27 @@ CString CURI::ToString(bool unescaped) const {
 
 CString CURI::EscapeChars(const CString& text, const CString& set, bool) {
     static const char kHex[] = "0123456789abcdef";
+    bool inSet[128] = {};
+    const unsigned short* members = set;
+    for (int i = 0, n = set.GetLength(); i < n; ++i)
+        if (members[i] < 128)
+            inSet[members[i]] = true;
     const std::string bytes = ToUTF8(text);
-    std::string out;
-    out.reserve(bytes.size());
+    CString out;
+    unsigned short* units = out.GetBuffer(int(bytes.size() * 3));
+    int n = 0;
     for (const char c : bytes) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b > 0x7E || set.Find(WCHAR(b)) >= 0) {
-            out += '%';
-            out += kHex[b >> 4];
-            out += kHex[b & 15];
+        if (b < 0x20 || b > 0x7E || inSet[b]) {
+            units[n++] = '%';
+            units[n++] = WCHAR(kHex[b >> 4]);
+            units[n++] = WCHAR(kHex[b & 15]);
         } else {
-            out += c;
+            units[n++] = b;
         }
     }
-    return FromUTF8(out);
+    out.ReleaseBuffer(n);
+    return out;
 }
 
 CString CURI::Escape(const CString& text, bool useCodePage) {
@@ -459,7 +494,7 @@ bool CURI::IsIPAddress(const CString& text) {
             if (value > 255)
                 return false;
         }
-        if (value == 0 && parts[i] != u"0")
+        if (value == 0 && !Is(parts[i], u"0"))
             return false;
     }
     return true;
@@ -539,7 +574,8 @@ bool CURI::ChDir(const CString& referenceText) {
     bool referenceLeading = false;
     bool referenceTrailing = false;
     SplitPath(Unescape(m_path, m_useCodePage), segments, &leading, &trailing);
-    SplitPath(Unescape(reference.m_path, m_useCodePage), referenceSegments, &referenceLeading, &referenceTrailing);
+    SplitPath(Unescape(reference.m_path, m_useCodePage), referenceSegments, &referenceLeading,
+              &referenceTrailing);
     if (referenceLeading) {
         m_path = reference.m_path;
         m_query = reference.m_query;
@@ -559,11 +595,11 @@ bool CURI::ChDir(const CString& referenceText) {
     int i = 0;
     while (i < segments.GetSize()) {
         const CString segment = segments[i];
-        endsWithStep = segment == u"." || segment == u"..";
-        if (segment == u".") {
+        endsWithStep = Is(segment, u".") || Is(segment, u"..");
+        if (Is(segment, u".")) {
             segments.RemoveAt(i);
-        } else if (segment == u"..") {
-            if (i > 0 && !(segments[i - 1] == u"..")) {
+        } else if (Is(segment, u"..")) {
+            if (i > 0 && !(Is(segments[i - 1], u".."))) {
                 segments.RemoveAt(i - 1, 2);
                 --i;
             } else if (i == 0 && !m_relative) {
@@ -604,7 +640,8 @@ bool CURI::MakeRelativeURI(const CURI& base, bool caseSensitive) {
     SplitPath(Unescape(m_path, m_useCodePage), mine, nullptr, &trailing);
     SplitPath(Unescape(folder.m_path, m_useCodePage), theirs, nullptr, nullptr);
     int same = 0;
-    while (same < mine.GetSize() && same < theirs.GetSize() && SegmentsEqual(mine[same], theirs[same], caseSensitive))
+    while (same < mine.GetSize() && same < theirs.GetSize() &&
+           SegmentsEqual(mine[same], theirs[same], caseSensitive))
         ++same;
     CStringArray segments;
     for (int i = same; i < theirs.GetSize(); ++i)
@@ -644,7 +681,7 @@ void CURI::LocalPathToURI(const CString& localPath) {
 }
 
 CString CURI::ToLocalPath() const {
-    if (!(m_scheme == u"file"))
+    if (!(Is(m_scheme, u"file")))
         return CString();
     CString path;
     CString authority;
@@ -679,14 +716,14 @@ bool CURI::UnknownToURI(const CString& text, const CString& defaultScheme) {
     CURI parsed;
     parsed.ParseURI(text);
     if (!parsed.m_hierarchical) {
-        if (parsed.m_scheme == kUnknownScheme)
+        if (Is(parsed.m_scheme, kUnknownScheme))
             return false;
         *this = parsed;
         ForceEscape();
         return true;
     }
     if (!parsed.m_relative) {
-        if (!parsed.m_authority.IsEmpty() || parsed.m_scheme == u"file") {
+        if (!parsed.m_authority.IsEmpty() || Is(parsed.m_scheme, u"file")) {
             *this = parsed;
             ForceEscape();
             return true;
@@ -698,7 +735,7 @@ bool CURI::UnknownToURI(const CString& text, const CString& defaultScheme) {
         }
     } else {
         const CString path = Unescape(parsed.m_path, m_useCodePage);
-        if (path == u".." || path == u"." || StartsWith(path, u"../") || StartsWith(path, u"./")) {
+        if (Is(path, u"..") || Is(path, u".") || StartsWith(path, u"../") || StartsWith(path, u"./")) {
             *this = parsed;
             ForceEscape();
             return true;

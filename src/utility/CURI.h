@@ -62,7 +62,8 @@ public:
     static CString Unescape(const CString& text, bool useCodePage);
     // The characters consumed (3 for "%xx", else 1) and the byte they stand for.
     static int ParseHex(const char* text, int length, unsigned char* value);
-    static void SplitPath(const CString& path, CStringArray& segments, bool* leadingSlash, bool* trailingSlash);
+    static void SplitPath(const CString& path, CStringArray& segments, bool* leadingSlash,
+                          bool* trailingSlash);
     static CString JoinPath(const CStringArray& segments, bool leadingSlash, bool trailingSlash);
     static bool IsIPAddress(const CString& text);
 

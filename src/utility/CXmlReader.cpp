@@ -35,13 +35,16 @@ int CXmlReader::GetTotalElements(const unsigned short* name) const {
     return int(document->getElementsByTagName(reinterpret_cast<const XMLCh*>(name))->getLength());
 }
 
-CString CXmlReader::GetElementAttrValue(const unsigned short* name, int index, const unsigned short* attribute) const {
+CString CXmlReader::GetElementAttrValue(const unsigned short* name, int index,
+                                        const unsigned short* attribute) const {
     DOMDocument* document = m_impl->document.GetDOMDocument();
     if (document == nullptr || name == nullptr || attribute == nullptr || index < 0)
         return CString();
-    DOMNode* node = document->getElementsByTagName(reinterpret_cast<const XMLCh*>(name))->item(XMLSize_t(index));
+    DOMNode* node =
+        document->getElementsByTagName(reinterpret_cast<const XMLCh*>(name))->item(XMLSize_t(index));
     if (node == nullptr || node->getNodeType() != DOMNode::ELEMENT_NODE)
         return CString();
-    const XMLCh* value = static_cast<DOMElement*>(node)->getAttribute(reinterpret_cast<const XMLCh*>(attribute));
+    const XMLCh* value =
+        static_cast<DOMElement*>(node)->getAttribute(reinterpret_cast<const XMLCh*>(attribute));
     return value != nullptr ? CString(value) : CString();
 }

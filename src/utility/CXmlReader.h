@@ -4,7 +4,6 @@
 
 #include <memory>
 
-
 // A DOM-style reader of whole XML files: element counts and attribute values by tag name.
 class CXmlReader {
 public:

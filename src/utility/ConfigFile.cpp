@@ -68,8 +68,9 @@ bool ConfigFile::CreateDirectory(const CString& path, void*) {
     CString full;
     if (ResolveFilePath(path, full, relative, false))
         target = full;
-    const CString parent =
-        target.GetLength() > 0 && target[target.GetLength() - 1] == '/' ? target.Left(target.GetLength() - 1) : target;
+    const CString parent = target.GetLength() > 0 && target[target.GetLength() - 1] == '/'
+                               ? target.Left(target.GetLength() - 1)
+                               : target;
     // Making the folders makes the folder itself, so success is its being new.
     const bool existed = QZ::File::Exists(parent);
     return QZ::Path::ForceDirectoryExistence(parent) && !existed;

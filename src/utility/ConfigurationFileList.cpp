@@ -33,7 +33,8 @@ void ConfigurationFileList::ReadFiles(const CString& pattern, CStringArray& name
     for (int f = 0; f < GetSize(); ++f) {
         const CString& folder = GetAt(f);
         WIN32_FIND_DATA data;
-        const HANDLE find = FindFirstFile(all ? folder + WCHAR('*') : folder + CString("*.") + pattern, &data);
+        const HANDLE find =
+            FindFirstFile(all ? folder + WCHAR('*') : folder + CString("*.") + pattern, &data);
         if (find == INVALID_HANDLE_VALUE)
             continue;
         do {
@@ -110,9 +111,9 @@ bool ConfigurationFileList::ReadFolders(CStringArray& all, CStringArray& byName)
 }
 
 int ConfigurationFileList::ReadOxlFilesFromPath(const CString& folderPath, CStringArray& paths) {
-    const CString folder =
-        folderPath.GetLength() > 0 && folderPath[folderPath.GetLength() - 1] == '/' ? folderPath
-                                                                                     : folderPath + WCHAR('/');
+    const CString folder = folderPath.GetLength() > 0 && folderPath[folderPath.GetLength() - 1] == '/'
+                               ? folderPath
+                               : folderPath + WCHAR('/');
     WIN32_FIND_DATA data;
     const HANDLE find = FindFirstFile(folder + WCHAR('*'), &data);
     if (find == INVALID_HANDLE_VALUE)

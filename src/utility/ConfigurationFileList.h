@@ -9,7 +9,8 @@ class ConfigurationFileList : public CStringArray {
 public:
     // Without all-users: the localised application folder, the common application folder, then
     // the user's; with it: the override folder (or the all-users folder), then the user's.
-    ConfigurationFileList(const CString& subFolder, bool create, bool allUsers, const CString& overrideFolder);
+    ConfigurationFileList(const CString& subFolder, bool create, bool allUsers,
+                          const CString& overrideFolder);
 
     // Clears what earlier reads put in the name map.
     void RemoveAll() { m_names.RemoveAll(); }

@@ -68,7 +68,9 @@ FChunkAlloc::Chunk* FChunkAlloc::CreateChunk() {
 
     // The slot header sits just before the block, which keeps the block aligned.
     uint8_t* slots = static_cast<uint8_t*>(memory) + header;
-    auto slotAt = [&](int i) { return reinterpret_cast<void**>(slots + size_t(i) * size_t(m_stride) + kAlign - sizeof(void*)); };
+    auto slotAt = [&](int i) {
+        return reinterpret_cast<void**>(slots + size_t(i) * size_t(m_stride) + kAlign - sizeof(void*));
+    };
     for (int i = 0; i < m_blocksPerChunk; ++i) {
         void** slot = slotAt(i);
         slot[0] = chunk;

@@ -65,7 +65,8 @@ template <typename T> std::shared_ptr<IEnumerator<T>> MakeSharedEnumerator(IEnum
     return std::make_shared<PassThroughEnumerator<T>>(inner);
 }
 
-template <typename T> std::shared_ptr<IEnumerator<T>> MakeOwningEnumerator(std::shared_ptr<std::list<T>> items) {
+template <typename T>
+std::shared_ptr<IEnumerator<T>> MakeOwningEnumerator(std::shared_ptr<std::list<T>> items) {
     return std::make_shared<OwningSTLEnumerator<T>>(std::move(items));
 }
 

@@ -73,15 +73,17 @@ void LangPicker::GetListOfInstalledLangs(std::vector<std::string>& list) {
         struct stat info {};
         if (stat(description.c_str(), &info) == 0) {
             CXmlReader reader;
-            if (!reader.Initialize(0, nullptr) || !reader.LoadXmlFile(FromUTF8(description), nullptr, nullptr))
+            if (!reader.Initialize(0, nullptr) ||
+                !reader.LoadXmlFile(FromUTF8(description), nullptr, nullptr))
                 continue;
             const int count = reader.GetTotalElements(reinterpret_cast<const unsigned short*>(u"OXLang"));
             for (int i = 0; i < count; ++i) {
                 const CString licensed =
                     reader.GetElementAttrValue(reinterpret_cast<const unsigned short*>(u"OXLang"), i,
                                                reinterpret_cast<const unsigned short*>(u"licensed"));
-                const CString ui = reader.GetElementAttrValue(reinterpret_cast<const unsigned short*>(u"OXLang"), i,
-                                                              reinterpret_cast<const unsigned short*>(u"ui"));
+                const CString ui =
+                    reader.GetElementAttrValue(reinterpret_cast<const unsigned short*>(u"OXLang"), i,
+                                               reinterpret_cast<const unsigned short*>(u"ui"));
                 m_langTable.emplace(licensed, ui);
             }
         } else if (name.size() == 5 && name[2] == '_') {

@@ -22,7 +22,7 @@ std::string ToDefaultCodePage(const unsigned short* text, size_t length) {
 // allocated for it.
 void RequireAvailable(CArchive& ar, size_t bytes) {
     CFile* file = ar.GetFile();
-    if (bytes > size_t(INT_MAX) || (file != nullptr && bytes > size_t(file->GetLength()))) {
+    if (bytes >= size_t(INT_MAX) || (file != nullptr && bytes > size_t(file->GetLength()))) {
         AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     }
 }

@@ -1,7 +1,5 @@
 #include "utility/PathUtilities.h"
 
-#include "imported/coretypes/char16.h"
-
 #include <vector>
 
 namespace {
@@ -10,15 +8,21 @@ bool IsSplitSeparator(unsigned short ch) {
     return ch == '/' || ch == '\\' || ch == ':';
 }
 
-// The components of a path in a plain vector; the path arithmetic below works on these and the
-// list form is kept for callers that hold stacks.
-bool SplitPath(const CString& path, std::vector<CString>& parts) {
+// One component: a run of the path's own units (the path outlives it).
+struct Span {
+    const unsigned short* text;
+    int length;
+};
+
+// The components of a path; the path arithmetic below works on these and the list form is kept
+// for callers that hold stacks.
+bool SplitPath(const CString& path, std::vector<Span>& parts) {
     const int length = path.GetLength();
     const unsigned short* text = path;
     int start = 0;
     bool network = false;
     if (length >= 3 && text[1] == ':' && text[2] == '\\') {
-        parts.emplace_back(text, 2);
+        parts.push_back({text, 2});
         start = 3;
     } else if (length >= 2 && text[0] == '\\' && text[1] == '\\') {
         network = true;
@@ -29,16 +33,46 @@ bool SplitPath(const CString& path, std::vector<CString>& parts) {
         int end = i;
         while (end < length && !IsSplitSeparator(text[end]))
             ++end;
-        parts.emplace_back(text + i, end - i);
+        parts.push_back({text + i, end - i});
         i = end + 1;
     }
     return network;
 }
 
-bool HasPrefixNoCase(const unsigned short* path, int count, const char* const* forms) {
-    for (const char* const* form = forms; *form != nullptr; ++form)
-        if (char16_wcsnicmp(path, CString(*form), size_t(count)) == 0)
+unsigned short FoldAscii(unsigned short ch) {
+    return ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch;
+}
+
+bool SameNoCase(const Span& a, const Span& b) {
+    if (a.length != b.length)
+        return false;
+    for (int i = 0; i < a.length; ++i)
+        if (FoldAscii(a.text[i]) != FoldAscii(b.text[i]))
+            return false;
+    return true;
+}
+
+bool IsSpan(const Span& span, const char* text) {
+    int i = 0;
+    for (; i < span.length; ++i)
+        if (text[i] == 0 || span.text[i] != static_cast<unsigned char>(text[i]))
+            return false;
+    return text[i] == 0;
+}
+
+void Append(CString& out, const Span& span) {
+    out.Append(span.text, span.length);
+}
+
+// The path starts with one of the forms (ASCII, compared without case).
+bool HasPrefixNoCase(const unsigned short* path, const char* const* forms) {
+    for (const char* const* form = forms; *form != nullptr; ++form) {
+        int i = 0;
+        while ((*form)[i] != 0 && FoldAscii(path[i]) == FoldAscii(static_cast<unsigned char>((*form)[i])))
+            ++i;
+        if ((*form)[i] == 0)
             return true;
+    }
     return false;
 }
 
@@ -50,10 +84,10 @@ void ClearPathList(CPathStack& stack) {
 }
 
 int PathToStack(CPathStack& stack, const CString& path) {
-    std::vector<CString> parts;
+    std::vector<Span> parts;
     const bool network = SplitPath(path, parts);
-    for (const CString& part : parts)
-        stack.AddTail(new CPathStackObj(part));
+    for (const Span& part : parts)
+        stack.AddTail(new CPathStackObj(CString(part.text, part.length)));
     return network ? 1 : 0;
 }
 
@@ -68,10 +102,10 @@ bool IsAbsolutePath(const CString& path) {
 bool IsRelativePath(const unsigned short* path) {
     if (path == nullptr || *path == 0)
         return false;
-    if (char16_wcslen(path) < 3)
-        return char16_wcscmp(path, CString("..")) == 0;
+    if (path[1] == 0 || path[2] == 0)
+        return path[0] == '.' && path[1] == '.';
     static const char* const forms[] = {"..\\", "..:", "../", nullptr};
-    return HasPrefixNoCase(path, 3, forms);
+    return HasPrefixNoCase(path, forms);
 }
 
 bool IsCurrentDirPath(const unsigned short* path) {
@@ -80,7 +114,7 @@ bool IsCurrentDirPath(const unsigned short* path) {
     if (path[1] == 0)
         return path[0] == '.';
     static const char* const forms[] = {".\\", ".:", "./", nullptr};
-    return HasPrefixNoCase(path, 2, forms);
+    return HasPrefixNoCase(path, forms);
 }
 
 void GetPathFromFileName(CString& path) {
@@ -126,14 +160,14 @@ void ReplaceDirMarkers(unsigned short* path, unsigned short ch) {
 }
 
 bool AppendToPath(CString& out, const CString& basePath, const CString& tail, int dropCount) {
-    std::vector<CString> parts;
+    std::vector<Span> parts;
     SplitPath(basePath, parts);
     const int count = int(parts.size());
     if (dropCount > count)
         return false;
     CString result;
     for (int i = 0; i < count - dropCount; ++i) {
-        result += parts[size_t(i)];
+        Append(result, parts[size_t(i)]);
         result += WCHAR('/');
     }
     result += tail;
@@ -148,31 +182,32 @@ void CreateRelativePath(CString& out, const CString& basePath, const CString& ta
         out = targetPath;
         return;
     }
-    std::vector<CString> base;
-    std::vector<CString> target;
+    std::vector<Span> base;
+    std::vector<Span> target;
     SplitPath(basePath, base);
     SplitPath(targetPath, target);
     const size_t baseCount = base.size();
     const size_t targetCount = target.size();
     size_t same = 0;
-    while (same < baseCount && same < targetCount && base[same].CompareNoCase(target[same]) == 0)
+    while (same < baseCount && same < targetCount && SameNoCase(base[same], target[same]))
         ++same;
+    CString result;
     if (same == baseCount && same == targetCount) {
-        out = CString("./") + target.back();
+        result = CString("./");
+        Append(result, target.back());
+        out = result;
         return;
     }
     if (same == 0) {
         out = targetPath;
         return;
     }
-    CString result;
     if (same + 1 == baseCount)
         result = CString("./");
-    else if (same + 1 < baseCount)
-        for (size_t i = same; i + 1 < baseCount; ++i)
-            result += CString("../");
+    for (size_t i = same; i + 1 < baseCount; ++i)
+        result += CString("../");
     for (size_t i = same; i < targetCount; ++i) {
-        result += target[i];
+        Append(result, target[i]);
         if (i + 1 < targetCount)
             result += WCHAR('/');
     }
@@ -186,43 +221,44 @@ void CreateFullPath(CString& out, const CString& basePath, const CString& relati
         out = relativePath;
         return;
     }
-    std::vector<CString> base;
-    std::vector<CString> relative;
+    std::vector<Span> base;
+    std::vector<Span> relative;
     const bool network = SplitPath(basePath, base);
     SplitPath(relativePath, relative);
     if (relative.empty()) {
         out = relativePath;
         return;
     }
+    // A component holds no separator, so the current-folder step is "." and the parent step "..".
     size_t current = 0;
     bool appendCurrent = true;
-    if (IsCurrentDirPath(relative[0])) {
+    if (IsSpan(relative[0], ".")) {
         if (relative.size() > 1)
             current = 1;
         else
             appendCurrent = false;
     }
     long parentSteps = 0;
-    while (IsRelativePath(relative[current]) && current + 1 < relative.size()) {
+    while (IsSpan(relative[current], "..") && current + 1 < relative.size()) {
         ++current;
         ++parentSteps;
     }
     // Steps above the root stop at the root, never at the base's own folder.
     long keep = long(base.size()) - parentSteps - 1;
-    if (!base.empty() && base[0].IsEmpty() && keep < 1)
+    if (!base.empty() && base[0].length == 0 && keep < 1)
         keep = 1;
     CString result;
     if (network)
         result = CString("//");
     for (size_t i = 0; i + 1 < base.size() && long(i) < keep; ++i) {
-        result += base[i];
+        Append(result, base[i]);
         result += WCHAR('/');
     }
     if (appendCurrent)
-        result += relative[current];
+        Append(result, relative[current]);
     for (size_t i = current + 1; i < relative.size(); ++i) {
         result += WCHAR('/');
-        result += relative[i];
+        Append(result, relative[i]);
     }
     out = result;
 }

@@ -87,8 +87,7 @@ InputSource* LocalOnlyEntityResolver::resolveEntity(XMLResourceIdentifier* resou
         return new LocalFileInputSource(base.c_str(), path.c_str());
     }
     static const XMLByte kNothing[] = {0};
-    auto* empty = new MemBufInputSource(kNothing, 0, systemID.c_str(), false);
-    return empty;
+    return new MemBufInputSource(kNothing, 0, systemID.c_str(), false);
 }
 
 PrivateXercesParser::~PrivateXercesParser() = default;

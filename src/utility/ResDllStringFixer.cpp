@@ -21,7 +21,7 @@ struct LanguageCodePage {
 };
 
 constexpr LanguageCodePage kCodePages[] = {
-    {u"ja_JP", 1}, {u"ko_KR", 3},  {u"zh_CN", 25}, {u"zh_TW", 2},
+    {u"ja_JP", 1},  {u"ko_KR", 3},  {u"zh_CN", 25}, {u"zh_TW", 2},
     {u"cs_CZ", 29}, {u"pl_PL", 29}, {u"ru_RU", 7},  {u"tr_TR", 35},
 };
 
@@ -51,13 +51,14 @@ void ResDllStringFixer::FixResDllString(CString& text) {
 
 void ResDllStringFixer::mFixResDllString(CString& text) {
     char bytes[kMaxRepairLength + 1] = {};
-    const int count = CUTFConversion::WideCharToMBChar(text, text.GetLength(), bytes, kMaxRepairLength,
-                                                       msLocalOSCodePage);
+    const int count =
+        CUTFConversion::WideCharToMBChar(text, text.GetLength(), bytes, kMaxRepairLength, msLocalOSCodePage);
     if (count <= 0)
         return;
     bytes[count] = 0;
     unsigned short units[kMaxRepairLength + 1] = {};
-    const int written = CUTFConversion::MBCharToWideChar(bytes, count, units, kMaxRepairLength, msResDllCodePage);
+    const int written =
+        CUTFConversion::MBCharToWideChar(bytes, count, units, kMaxRepairLength, msResDllCodePage);
     if (written <= 0)
         return;
     units[written] = 0;
@@ -72,8 +73,8 @@ void ResDllStringFixer::MBCSToCString(CString& out, const char* bytes) {
     }
     const size_t length = std::strlen(bytes);
     std::vector<unsigned short> units(length + 1, 0);
-    const int written = CUTFConversion::MBCharToWideChar(bytes, int(length), units.data(), int(length + 1),
-                                                         msResDllCodePage);
+    const int written =
+        CUTFConversion::MBCharToWideChar(bytes, int(length), units.data(), int(length + 1), msResDllCodePage);
     units[size_t(std::clamp(written, 0, int(length)))] = 0;
     out = units.data();
 }
@@ -82,7 +83,8 @@ int ResDllStringFixer::CStringToMBCS(char*& out, const CString& text) {
     Init();
     const size_t size = 2 * (size_t(text.GetLength()) + 1);
     out = new char[size]();
-    const int written = CUTFConversion::WideCharToMBChar(text, text.GetLength(), out, int(size) - 1, msResDllCodePage);
+    const int written =
+        CUTFConversion::WideCharToMBChar(text, text.GetLength(), out, int(size) - 1, msResDllCodePage);
     return written > 0 ? written : 0;
 }
 

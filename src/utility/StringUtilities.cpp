@@ -191,7 +191,8 @@ void ReplaceLineFeeds(CString& text) {
 }
 
 void RebuildLineFeeds(CString& text) {
-    text.Replace(reinterpret_cast<const unsigned short*>(u"/n/r"), reinterpret_cast<const unsigned short*>(u"\r"));
+    text.Replace(reinterpret_cast<const unsigned short*>(u"/n/r"),
+                 reinterpret_cast<const unsigned short*>(u"\r"));
 }
 
 CString ConvertToIdentifier(const CString& text) {

@@ -1,7 +1,7 @@
 #include "utility/UTFMap.h"
 
 #include "platform/toolbox/text/ScriptManager.h"
-#include "utility/XMLUtilities.h"
+#include "framework/CStringZ.h"
 
 #include <string>
 
@@ -96,29 +96,42 @@ struct NamedLanguage {
 };
 
 constexpr NamedLanguage kInterfaceNames[] = {
-    {u"English", 1},     {u"Japanese", 4}, {u"Korean", 5},   {u"Chinese_Simplified", 6}, {u"Chinese_Traditional", 7},
-    {u"French", 2},      {u"German", 3},   {u"Italian", 9},  {u"Spanish", 8},            {u"Portuguese", 52},
-    {u"Dutch", 24},      {u"Swedish", 62}, {u"Czech", 22},   {u"Polish", 51},            {u"Russian", 55},
+    {u"English", 1},
+    {u"Japanese", 4},
+    {u"Korean", 5},
+    {u"Chinese_Simplified", 6},
+    {u"Chinese_Traditional", 7},
+    {u"French", 2},
+    {u"German", 3},
+    {u"Italian", 9},
+    {u"Spanish", 8},
+    {u"Portuguese", 52},
+    {u"Dutch", 24},
+    {u"Swedish", 62},
+    {u"Czech", 22},
+    {u"Polish", 51},
+    {u"Russian", 55},
     {u"Turkish", 67},
 };
 
 constexpr IntPair kScriptToLanguage[] = {
-    {0, 1},   {1, 4},   {3, 5},   {25, 6},  {2, 7},   {4, 12},  {24, 13}, {13, 18}, {29, 22}, {23, 29}, {6, 30},
-    {11, 31}, {5, 32},  {16, 37}, {17, 45}, {12, 50}, {7, 55},  {14, 63}, {15, 65}, {21, 66}, {30, 71},
+    {0, 1},   {1, 4},  {3, 5},   {25, 6},  {2, 7},   {4, 12}, {24, 13}, {13, 18}, {29, 22}, {23, 29}, {6, 30},
+    {11, 31}, {5, 32}, {16, 37}, {17, 45}, {12, 50}, {7, 55}, {14, 63}, {15, 65}, {21, 66}, {30, 71},
 };
 
 constexpr IntPair kRegionToLanguage[] = {
-    {0, 1},  {1, 2},  {91, 2}, {11, 2}, {18, 2}, {2, 1},  {3, 3},  {70, 3}, {92, 3}, {19, 3}, {4, 9},  {36, 9},
-    {10, 52}, {71, 52}, {5, 24}, {8, 8}, {86, 8}, {73, 8}, {7, 62}, {12, 49}, {56, 22}, {42, 51}, {49, 55}, {24, 67},
+    {0, 1},  {1, 2},  {91, 2}, {11, 2},  {18, 2},  {2, 1},   {3, 3},   {70, 3},
+    {92, 3}, {19, 3}, {4, 9},  {36, 9},  {10, 52}, {71, 52}, {5, 24},  {8, 8},
+    {86, 8}, {73, 8}, {7, 62}, {12, 49}, {56, 22}, {42, 51}, {49, 55}, {24, 67},
 };
 
 constexpr IntPair kLanguageToScript[] = {
-    {4, 1},   {5, 3},   {6, 25},  {7, 2},   {12, 4},  {13, 24}, {18, 13}, {30, 6},
-    {31, 11}, {32, 5},  {37, 16}, {45, 17}, {63, 14}, {65, 15}, {66, 21}, {71, 30},
+    {4, 1},   {5, 3},  {6, 25},  {7, 2},   {12, 4},  {13, 24}, {18, 13}, {30, 6},
+    {31, 11}, {32, 5}, {37, 16}, {45, 17}, {63, 14}, {65, 15}, {66, 21}, {71, 30},
 };
 
 constexpr IntPair kLanguageToCharSet[] = {
-    {4, 2561}, {5, 2368}, {6, 1584}, {7, 2563}, {12, 518}, {19, 517}, {21, 514}, {22, 514}, {34, 514},
+    {4, 2561}, {5, 2368}, {6, 1584}, {7, 2563}, {12, 518}, {19, 517}, {21, 514},  {22, 514}, {34, 514},
     {51, 514}, {54, 514}, {59, 514}, {25, 516}, {30, 519}, {32, 520}, {55, 2562}, {66, 874}, {67, 35},
 };
 
@@ -128,9 +141,9 @@ struct CharSetName {
 };
 
 constexpr CharSetName kCharSetNames[] = {
-    {2561, u"shift_jis"},  {2368, u"euc-kr"},     {1584, u"gb2312"},     {2563, u"big5"},
-    {518, u"iso-8859-6"},  {517, u"iso-8859-5"},  {514, u"iso-8859-2"},  {516, u"iso-8859-4"},
-    {519, u"iso-8859-7"},  {520, u"iso-8859-8"},  {2562, u"koi8-r"},     {874, u"TIS-620"},
+    {2561, u"shift_jis"},   {2368, u"euc-kr"},    {1584, u"gb2312"},    {2563, u"big5"},
+    {518, u"iso-8859-6"},   {517, u"iso-8859-5"}, {514, u"iso-8859-2"}, {516, u"iso-8859-4"},
+    {519, u"iso-8859-7"},   {520, u"iso-8859-8"}, {2562, u"koi8-r"},    {874, u"TIS-620"},
     {35, u"x-mac-turkish"}, {515, u"iso-8859-3"}, {521, u"iso-8859-9"},
 };
 
@@ -154,7 +167,8 @@ int CodePageOrDefault(int codePage) {
 
 int GetSystemLanguage(bool interface) {
     if (interface) {
-        const CString name = XMLUtilities::LoadLiteral(u"$$$/IDS_LANGUAGE_ID=English");
+        CStringZ name;
+        name.LoadString("$$$/IDS_LANGUAGE_ID=English");
         for (const NamedLanguage& row : kInterfaceNames)
             if (name == row.name)
                 return row.id;
@@ -301,7 +315,8 @@ CString UTF8StrToMB(int codePage, const CString& text) {
     if (needed <= 0)
         return text;
     std::string bytes(size_t(needed) + 1, '\0');
-    const int written = CUTFConversion::WideCharToMBChar(wide, wide.GetLength(), bytes.data(), needed + 1, codePage);
+    const int written =
+        CUTFConversion::WideCharToMBChar(wide, wide.GetLength(), bytes.data(), needed + 1, codePage);
     CString result;
     for (int i = 0; i < written && bytes[size_t(i)] != 0; ++i)
         result += static_cast<unsigned short>(static_cast<unsigned char>(bytes[size_t(i)]));

@@ -11,8 +11,9 @@ namespace {
 const char16_t kWarningSection[] = u"Warning Dialog Windows";
 
 std::u16string_view View(const unsigned short* text) {
-    return text == nullptr ? std::u16string_view()
-                           : std::u16string_view(reinterpret_cast<const char16_t*>(text), CString(text).GetLength());
+    return text == nullptr
+               ? std::u16string_view()
+               : std::u16string_view(reinterpret_cast<const char16_t*>(text), CString(text).GetLength());
 }
 
 } // namespace
@@ -56,7 +57,6 @@ int WaylineWarningDialog::DoModal() {
 
 bool WaylineWarningDialog::GetDontShowMeAgainState(const CString& title) {
     CWinApp* app = AfxGetApp();
-    return app != nullptr &&
-           app->GetProfileString(CString(kWarningSection), title, CString(u"FALSE")).CompareNoCase(CString(u"TRUE")) ==
-               0;
+    return app != nullptr && app->GetProfileString(CString(kWarningSection), title, CString(u"FALSE"))
+                                     .CompareNoCase(CString(u"TRUE")) == 0;
 }

@@ -53,7 +53,8 @@ bool XMLConditional::Check(const XMLTag& tag) {
             if (!skipping && !s_ifdefMap.Lookup(value, unused))
                 m_skipDepth = m_depth;
         } else if (m_pError != nullptr) {
-            m_pError->AddError(&tag, XMLError::kExpectedAttribute, reinterpret_cast<const unsigned short*>(u"ifdef"),
+            m_pError->AddError(&tag, XMLError::kExpectedAttribute,
+                               reinterpret_cast<const unsigned short*>(u"ifdef"),
                                reinterpret_cast<const unsigned short*>(u"mode"));
         }
         return false;

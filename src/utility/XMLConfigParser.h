@@ -13,7 +13,8 @@ public:
     // Parses a private copy with whitespace skipping; false for a missing text.
     bool LoadBuffer(const unsigned short* text, const unsigned short* name, int firstLine);
     // False when nothing could be loaded. The error list is named after the path.
-    bool LoadFileOrResource(const unsigned short* path, int resourceID, int flags, long start = -1, long end = -1);
+    bool LoadFileOrResource(const unsigned short* path, int resourceID, int flags, long start = -1,
+                            long end = -1);
 
     // The next tag the conditional sections let through; parser errors are listed and returned.
     int GetNext(XMLTag& tag);

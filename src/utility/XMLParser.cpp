@@ -18,6 +18,17 @@ unsigned short LowerAscii(unsigned short c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned short>(c + 32) : c;
 }
 
+// The text of a slice with its references resolved; most slices hold none.
+CString Unescaped(const unsigned short* text, size_t count) {
+    CString result(text, int(count));
+    for (size_t i = 0; i < count; ++i)
+        if (text[i] == '&') {
+            XMLUtilities::UnescapeXML(result);
+            break;
+        }
+    return result;
+}
+
 } // namespace
 
 XMLParser::~XMLParser() {
@@ -101,8 +112,7 @@ int XMLParser::ReadName(XMLTag& tag, size_t start, bool stopAtQuestion) {
     }
     if (m_pos >= m_length || m_pos == start)
         return XMLError::kMalformedElement;
-    tag.m_name = CString(m_text + start, int(m_pos - start));
-    XMLUtilities::UnescapeXML(tag.m_name);
+    tag.m_name = Unescaped(m_text + start, m_pos - start);
     return 0;
 }
 
@@ -122,20 +132,24 @@ int XMLParser::GetNext(XMLTag& tag) {
                 return -1;
         }
         int result = 0;
-        if (AtNoCase("<?xml")) {
+        // Declarations, instructions, comments and sections start "<?" or "<!"; the rest is
+        // tested without them.
+        const bool special = m_text[m_pos] == '<' && m_pos + 1 < m_length &&
+                             (m_text[m_pos + 1] == '?' || m_text[m_pos + 1] == '!');
+        if (special && AtNoCase("<?xml")) {
             const size_t end = FindFrom(m_pos + 5, "?>");
             if (end == npos)
                 return XMLError::kDeclError;
             tag.m_name = CString(m_text + m_pos, int(end + 2 - m_pos));
             tag.m_kind = XMLTag::kDeclaration;
             m_pos = end + 2;
-        } else if (AtNoCase("<?xul-overlay")) {
+        } else if (special && AtNoCase("<?xul-overlay")) {
             if ((result = ReadName(tag, m_pos + 2, true)) != 0)
                 return result;
             tag.m_kind = XMLTag::kXulOverlay;
             if ((result = ExtractAttributes(tag)) != 0)
                 return result;
-        } else if (AtNoCase("<!DOCTYPE")) {
+        } else if (special && AtNoCase("<!DOCTYPE")) {
             size_t p = m_pos + 1;
             int depth = 1;
             while (p < m_length && depth > 0) {
@@ -150,7 +164,7 @@ int XMLParser::GetNext(XMLTag& tag) {
             tag.m_name = CString(m_text + m_pos, int(p - m_pos));
             tag.m_kind = XMLTag::kDoctype;
             m_pos = p;
-        } else if (AtNoCase("<![CDATA[")) {
+        } else if (special && AtNoCase("<![CDATA[")) {
             const size_t start = m_pos + 9;
             const size_t end = FindFrom(start, "]]>");
             if (end == npos)
@@ -158,7 +172,7 @@ int XMLParser::GetNext(XMLTag& tag) {
             tag.m_name = CString(m_text + start, int(end - start));
             tag.m_kind = XMLTag::kCData;
             m_pos = end + 3;
-        } else if (At("<!--")) {
+        } else if (special && At("<!--")) {
             const size_t end = FindFrom(m_pos + 4, "-->");
             if (end == npos || FindFrom(m_pos + 4, "<!--", end + 3) != npos)
                 return XMLError::kCommentError;
@@ -175,8 +189,7 @@ int XMLParser::GetNext(XMLTag& tag) {
             const size_t start = m_pos;
             while (m_pos < m_length && m_text[m_pos] != '<')
                 ++m_pos;
-            tag.m_name = CString(m_text + start, int(m_pos - start));
-            XMLUtilities::UnescapeXML(tag.m_name);
+            tag.m_name = Unescaped(m_text + start, m_pos - start);
             tag.m_kind = XMLTag::kText;
         }
         tag.m_lineNumber = UpdateLineNumber();
@@ -204,8 +217,7 @@ int XMLParser::ExtractAttributes(XMLTag& tag) {
             ++m_pos;
         if (m_pos >= m_length || m_pos == nameStart)
             return XMLError::kMalformedElement;
-        CString name(m_text + nameStart, int(m_pos - nameStart));
-        XMLUtilities::UnescapeXML(name);
+        CString name = Unescaped(m_text + nameStart, m_pos - nameStart);
         CheckAllCaps(name);
         SkipSpaces();
         if (m_pos >= m_length || m_text[m_pos] != '=')
@@ -223,9 +235,8 @@ int XMLParser::ExtractAttributes(XMLTag& tag) {
         }
         if (m_pos >= m_length)
             return XMLError::kAttributeError;
-        CString value(m_text + valueStart, int(m_pos - valueStart));
+        const CString value = Unescaped(m_text + valueStart, m_pos - valueStart);
         ++m_pos;
-        XMLUtilities::UnescapeXML(value);
         tag.AddAttr(name, value);
     }
 }

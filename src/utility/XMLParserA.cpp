@@ -46,7 +46,8 @@ int XMLParserA::GetNext(XMLTagA& tag) {
         return -1;
     ++m_pos;
     const size_t nameStart = m_pos;
-    while (t[m_pos] != 0 && !IsSpace(t[m_pos]) && t[m_pos] != '>' && !(t[m_pos] == '/' && t[m_pos + 1] == '>'))
+    while (t[m_pos] != 0 && !IsSpace(t[m_pos]) && t[m_pos] != '>' &&
+           !(t[m_pos] == '/' && t[m_pos + 1] == '>'))
         ++m_pos;
     if (t[m_pos] == 0 || m_pos == nameStart)
         return -6;

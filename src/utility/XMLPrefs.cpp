@@ -304,7 +304,8 @@ void XMLPrefs::Output(const CString& path) {
     const bool written = WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
     const int writeError = errno;
     if (close(fd) != 0 || !written) {
-        std::fprintf(stderr, "preferences: cannot write %s: %s\n", temporary.c_str(), std::strerror(writeError));
+        std::fprintf(stderr, "preferences: cannot write %s: %s\n", temporary.c_str(),
+                     std::strerror(writeError));
         unlink(temporary.c_str());
         return;
     }

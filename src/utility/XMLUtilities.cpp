@@ -55,7 +55,8 @@ bool ReadResourceBytes(int resourceID, std::vector<char>& out) {
     FSRef bundle{};
     if (GetMainBundleRef(&bundle) != 0)
         return false;
-    const std::string path = std::string(bundle.path) + "/Contents/Resources/XML/" + std::to_string(resourceID) + ".xml";
+    const std::string path =
+        std::string(bundle.path) + "/Contents/Resources/XML/" + std::to_string(resourceID) + ".xml";
     return ReadFileBytes(path, -1, -1, out);
 }
 
@@ -132,8 +133,8 @@ bool IsDroppedControl(unsigned short c) {
 
 } // namespace
 
-bool XMLUtilities::LoadFileOrResource(const unsigned short* path, int resourceID, unsigned short*& text, int flags,
-                                      long start, long end) {
+bool XMLUtilities::LoadFileOrResource(const unsigned short* path, int resourceID, unsigned short*& text,
+                                      int flags, long start, long end) {
     text = nullptr;
     std::vector<char> bytes;
     const bool hasPath = path != nullptr && path[0] != 0;
@@ -165,8 +166,9 @@ unsigned short* XMLUtilities::ConvertFileToWide(int encoding, const char* bytes,
         if (units <= 0)
             return nullptr;
         auto* text = new unsigned short[size_t(units) + 1];
-        const int written = encoding == kUTF8 ? CUTFConversion::UTF8ToWideChar(bytes, count, text, units + 1) - 1
-                                              : CUTFConversion::MBCharToWideChar(bytes, count, text, units + 1, -1);
+        const int written = encoding == kUTF8
+                                ? CUTFConversion::UTF8ToWideChar(bytes, count, text, units + 1) - 1
+                                : CUTFConversion::MBCharToWideChar(bytes, count, text, units + 1, -1);
         if (written <= 0) {
             delete[] text;
             return nullptr;
@@ -367,15 +369,4 @@ void XMLUtilities::MakeDirectories(const CString& path) {
         if (stat(folder.c_str(), &info) != 0)
             mkdir(folder.c_str(), 0777);
     }
-}
-
-CString XMLUtilities::LoadLiteral(const char16_t* literal) {
-    CString text(literal);
-    if (text.Find(reinterpret_cast<const unsigned short*>(u"$$$/")) == 0) {
-        const int equals = text.Find('=');
-        text = equals < 0 ? CString() : text.Mid(equals + 1);
-    }
-    text.Replace(reinterpret_cast<const unsigned short*>(u"#{lsaquo}"), reinterpret_cast<const unsigned short*>(u"\u2039"));
-    text.Replace(reinterpret_cast<const unsigned short*>(u"#{rsaquo}"), reinterpret_cast<const unsigned short*>(u"\u203A"));
-    return text;
 }

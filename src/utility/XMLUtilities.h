@@ -30,8 +30,8 @@ public:
     // resource id; decoded by its byte-order mark and XML declaration into a new zero-terminated
     // UTF-16 text (new[]) that the caller owns. False, and no text, when nothing could be loaded
     // or the bytes give no text.
-    static bool LoadFileOrResource(const unsigned short* path, int resourceID, unsigned short*& text, int flags,
-                                   long start, long end);
+    static bool LoadFileOrResource(const unsigned short* path, int resourceID, unsigned short*& text,
+                                   int flags, long start, long end);
     // A new zero-terminated text (new[]), or none when a multibyte or UTF-8 conversion fails or
     // gives nothing.
     static unsigned short* ConvertFileToWide(int encoding, const char* bytes, size_t length);
@@ -53,7 +53,4 @@ public:
     static bool GetDirectoryList(const CString& folder, CStringArray& list);
     // Creates every missing folder named by the text before each "/" after the first.
     static void MakeDirectories(const CString& path);
-    // FIXME: the localised text of a "$$$/KEY=default" literal is its default text until the
-    // string dictionaries answer it.
-    static CString LoadLiteral(const char16_t* literal);
 };

@@ -59,7 +59,8 @@ std::shared_ptr<XmlDocumentCleanup> XmlDocumentCleanup::For(DOMDocument* documen
     return cleanup;
 }
 
-XmlDocument::XmlDocument(DOMDocument* document) : XmlNode(document), m_cleanup(XmlDocumentCleanup::For(document)) {}
+XmlDocument::XmlDocument(DOMDocument* document)
+    : XmlNode(document), m_cleanup(XmlDocumentCleanup::For(document)) {}
 
 XmlDocument& XmlDocument::operator=(DOMDocument* document) {
     m_cleanup = XmlDocumentCleanup::For(document);

@@ -14,7 +14,8 @@ namespace QZ {
 // The one owner of a parsed DOM document, shared by every XmlDocument of it.
 class XmlDocumentCleanup {
 public:
-    XmlDocumentCleanup(xercesc::DOMDocument* document, bool owning) : m_document(document), m_owning(owning) {}
+    XmlDocumentCleanup(xercesc::DOMDocument* document, bool owning)
+        : m_document(document), m_owning(owning) {}
     ~XmlDocumentCleanup();
     XmlDocumentCleanup(const XmlDocumentCleanup&) = delete;
     XmlDocumentCleanup& operator=(const XmlDocumentCleanup&) = delete;

@@ -27,7 +27,8 @@ CString XmlNode::InnerText() const {
     if (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE)
         return CString(GetNodeValue());
     CString text;
-    XmlNodeIterator it = CreateNodeIterator(XmlNodeFilter::kShowText | XmlNodeFilter::kShowCDataSection, nullptr, true);
+    XmlNodeIterator it =
+        CreateNodeIterator(XmlNodeFilter::kShowText | XmlNodeFilter::kShowCDataSection, nullptr, true);
     while (it.MoveNext())
         text += it.Current().GetNodeValue();
     return text;
@@ -35,13 +36,14 @@ CString XmlNode::InnerText() const {
 
 XmlNodeIterator XmlNode::CreateNodeIterator(unsigned long show, DOMNodeFilter* filter,
                                             bool expandEntityReferences) const {
-    DOMDocument* document = m_node == nullptr                                  ? nullptr
-                            : m_node->getNodeType() == DOMNode::DOCUMENT_NODE ? static_cast<DOMDocument*>(m_node)
-                                                                              : m_node->getOwnerDocument();
+    DOMDocument* document = m_node == nullptr ? nullptr
+                            : m_node->getNodeType() == DOMNode::DOCUMENT_NODE
+                                ? static_cast<DOMDocument*>(m_node)
+                                : m_node->getOwnerDocument();
     if (document == nullptr)
         return XmlNodeIterator(nullptr);
-    return XmlNodeIterator(document->createNodeIterator(m_node, DOMNodeFilter::ShowType(show), filter,
-                                                        expandEntityReferences));
+    return XmlNodeIterator(
+        document->createNodeIterator(m_node, DOMNodeFilter::ShowType(show), filter, expandEntityReferences));
 }
 
 XmlNodeIterator::XmlNodeIterator(DOMNodeIterator* iterator) : m_iterator(iterator) {}

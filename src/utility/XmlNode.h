@@ -9,7 +9,6 @@
 
 #include <memory>
 
-
 namespace QZ {
 
 class XmlDocument;

@@ -1,6 +1,7 @@
 #include "utility/GUID.h"
 #include "utility/ZadozuUtilities.h"
 
+#include "imported/coretypes/char16.h"
 #include "utility/CUTFConversion.h"
 
 #include <md5.h>
@@ -25,7 +26,10 @@ uint32_t ReadHex(const std::u16string& text, size_t at, int digits) {
     uint32_t value = 0;
     for (size_t i = at; i < at + size_t(digits) && i < text.size(); ++i) {
         char16_t u = text[i];
-        int d = u >= u'0' && u <= u'9' ? u - u'0' : u >= u'A' && u <= u'F' ? u - u'A' + 10 : u >= u'a' && u <= u'f' ? u - u'a' + 10 : -1;
+        int d = u >= u'0' && u <= u'9'   ? u - u'0'
+                : u >= u'A' && u <= u'F' ? u - u'A' + 10
+                : u >= u'a' && u <= u'f' ? u - u'a' + 10
+                                         : -1;
         if (d < 0) {
             break;
         }
@@ -74,7 +78,8 @@ CString ZadozuUtilities::ExtractLangCode(const CString& text) {
     return text.Left(end);
 }
 
-void ZadozuUtilities::GetPackageAndClassNames(const CString& qualified, CString& package, CString& className) {
+void ZadozuUtilities::GetPackageAndClassNames(const CString& qualified, CString& package,
+                                              CString& className) {
     int dot = qualified.ReverseFind('.');
     if (dot > 0) {
         package = qualified.Left(dot);
@@ -87,7 +92,8 @@ void ZadozuUtilities::GetPackageAndClassNames(const CString& qualified, CString&
 char* ZadozuUtilities::ConvertGUIDToString(const _GUID& g) {
     char* text = new char[100];
     std::snprintf(text, 100, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", g.Data1, g.Data2, g.Data3,
-                  g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
+                  g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
+                  g.Data4[7]);
     return text;
 }
 
@@ -96,7 +102,8 @@ void ZadozuUtilities::ConvertStringToGUID(const char* utf8, _GUID& guid) {
     if (utf8 != nullptr) {
         int units = CUTFConversion::UTF8ToWideChar(utf8, -1, nullptr, 0);
         text.resize(size_t(std::max(units, 1)));
-        int written = CUTFConversion::UTF8ToWideChar(utf8, -1, reinterpret_cast<unsigned short*>(text.data()), units);
+        int written =
+            CUTFConversion::UTF8ToWideChar(utf8, -1, reinterpret_cast<unsigned short*>(text.data()), units);
         text.resize(size_t(std::max(written - 1, 0)));
     }
     guid.Data1 = ReadHex(text, 0, 8);
@@ -105,9 +112,20 @@ void ZadozuUtilities::ConvertStringToGUID(const char* utf8, _GUID& guid) {
     uint32_t b01 = ReadHex(text, 19, 4);
     uint32_t b23 = ReadHex(text, 24, 4);
     uint32_t b47 = ReadHex(text, 28, 8);
-    const uint8_t bytes[8] = {uint8_t(b01 >> 8), uint8_t(b01), uint8_t(b23 >> 8), uint8_t(b23),
+    const uint8_t bytes[8] = {uint8_t(b01 >> 8),  uint8_t(b01),       uint8_t(b23 >> 8), uint8_t(b23),
                               uint8_t(b47 >> 24), uint8_t(b47 >> 16), uint8_t(b47 >> 8), uint8_t(b47)};
     std::copy(bytes, bytes + 8, guid.Data4);
+}
+
+void ZadozuUtilities::CTimeToHexString(const CTime& time, CString& out) {
+    char text[9];
+    std::snprintf(text, sizeof(text), "%08x", unsigned(time.GetMacSeconds()));
+    out = CString(text);
+}
+
+void ZadozuUtilities::HexStringToCTime(const CString& text, CTime& time) {
+    unsigned long seconds = char16_wcstoul(text.GetAsUniCharStr(), nullptr, 16);
+    time = CTime::FromMacSeconds(uint32_t(seconds));
 }
 
 CString ZadozuUtilities::MD5HashData(const void* bytes, size_t length) {

@@ -9,15 +9,16 @@
 #include "platform/toolbox/core/DateTime.h"
 #include "platform/ui/Alerts.h"
 #include "utility/CURI.h"
+#include "utility/FStringBuffer.h"
 #include "utility/PathUtilities.h"
 #include "utility/PlayerStrings.h"
 #include "utility/Spin.h"
+#include "utility/StringUtilities.h"
 #include "utility/ZadozuAppServices.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -62,13 +63,18 @@ CString WithSlash(const CString& folder) {
     return folder.GetLength() > 0 && folder[folder.GetLength() - 1] == '/' ? folder : folder + WCHAR('/');
 }
 
-void AppendLog(CString* log, const char* header, const CString& line) {
+void AppendLog(FStringBuffer* log, const char* header, const CString& line) {
     if (log == nullptr)
         return;
-    *log += CString(header);
-    *log += CString("\r\n");
-    *log += line;
-    *log += CString("\r\n");
+    for (const char* c = header; *c != 0; ++c)
+        log->Append(static_cast<unsigned char>(*c));
+    log->Append('\r');
+    log->Append('\n');
+    const unsigned short* units = line;
+    for (int i = 0, n = line.GetLength(); i < n; ++i)
+        log->Append(units[i]);
+    log->Append('\r');
+    log->Append('\n');
 }
 
 bool IsExcluded(const CString& name, bool applyExclusions) {
@@ -102,9 +108,9 @@ std::vector<CatalogItem> ReadCatalog(const FSRef& folder) {
     std::vector<HFSUniStr255> names(kBulkCount);
     for (;;) {
         uint32_t count = 0;
-        const OSErr status = FSGetCatalogInfoBulk(iterator, kBulkCount, &count,
-                                                  kFSCatInfoNodeFlags | kFSCatInfoContentMod, infos.data(),
-                                                  names.data());
+        const OSErr status =
+            FSGetCatalogInfoBulk(iterator, kBulkCount, &count, kFSCatInfoNodeFlags | kFSCatInfoContentMod,
+                                 infos.data(), names.data());
         for (uint32_t i = 0; i < count; ++i) {
             CString name;
             name.SetFromHFSUniStr255(names[i]);
@@ -123,12 +129,12 @@ struct CopyDeepOptions {
     bool onlyNewer;
     bool unlock;
     bool applyExclusions;
-    CString* log;
+    FStringBuffer* log;
     CFirstRunFileCache* firstRunCache;
 };
 
-void CopyDeepHelper(const CString& source, const CString& destination, bool recurse, const CopyDeepOptions& options,
-                    CopyTimeTable& times) {
+void CopyDeepHelper(const CString& source, const CString& destination, bool recurse,
+                    const CopyDeepOptions& options, CopyTimeTable& times) {
     FSRef sourceRef;
     FSRef destinationRef;
     if (!CFile::MakeFSRef(source, &sourceRef) || !CFile::MakeFSRef(destination, &destinationRef))
@@ -153,8 +159,9 @@ void CopyDeepHelper(const CString& source, const CString& destination, bool recu
                     ZadozuUtilities::UnlockFile(destinationPath);
             }
             if (options.firstRunCache != nullptr)
-                options.firstRunCache->AddEntry(destinationPath, (uint64_t(item.modified.dwHighDateTime) << 32) |
-                                                                     item.modified.dwLowDateTime);
+                options.firstRunCache->AddEntry(destinationPath,
+                                                (uint64_t(item.modified.dwHighDateTime) << 32) |
+                                                    item.modified.dwLowDateTime);
         } else if (recurse) {
             if (!exists) {
                 CreateDirectory(destinationPath, nullptr);
@@ -164,41 +171,6 @@ void CopyDeepHelper(const CString& source, const CString& destination, bool recu
         }
         Spin();
     }
-}
-
-// Natural order: runs of digits compare by value, other units ignoring ASCII case.
-bool NaturalLess(const CString& a, const CString& b) {
-    int i = 0;
-    int k = 0;
-    while (i < a.GetLength() && k < b.GetLength()) {
-        const bool digitA = a[i] >= '0' && a[i] <= '9';
-        const bool digitB = b[k] >= '0' && b[k] <= '9';
-        if (digitA && digitB) {
-            while (i < a.GetLength() && a[i] == '0')
-                ++i;
-            while (k < b.GetLength() && b[k] == '0')
-                ++k;
-            int endA = i;
-            int endB = k;
-            while (endA < a.GetLength() && a[endA] >= '0' && a[endA] <= '9')
-                ++endA;
-            while (endB < b.GetLength() && b[endB] >= '0' && b[endB] <= '9')
-                ++endB;
-            if (endA - i != endB - k)
-                return endA - i < endB - k;
-            for (; i < endA; ++i, ++k)
-                if (a[i] != b[k])
-                    return a[i] < b[k];
-            continue;
-        }
-        const unsigned short ca = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + 32 : a[i];
-        const unsigned short cb = b[k] >= 'A' && b[k] <= 'Z' ? b[k] + 32 : b[k];
-        if (ca != cb)
-            return ca < cb;
-        ++i;
-        ++k;
-    }
-    return a.GetLength() - i < b.GetLength() - k;
 }
 
 CString Base36(uint32_t value) {
@@ -235,7 +207,8 @@ bool ZadozuUtilities::FileDelete(const unsigned short* path, bool unlock) {
 void ZadozuUtilities::UnlockFile(const unsigned short* path) {
     FSRef ref;
     FSCatalogInfo info{};
-    if (!ResolveRef(path, &ref) || FSGetCatalogInfo(&ref, kFSCatInfoNodeFlags, &info, nullptr, nullptr) != noErr)
+    if (!ResolveRef(path, &ref) ||
+        FSGetCatalogInfo(&ref, kFSCatInfoNodeFlags, &info, nullptr, nullptr) != noErr)
         return;
     if ((info.nodeFlags & kFSNodeLockedMask) != 0) {
         info.nodeFlags &= uint16_t(~kFSNodeLockedMask);
@@ -246,7 +219,8 @@ void ZadozuUtilities::UnlockFile(const unsigned short* path) {
 bool ZadozuUtilities::IsFileLocked(const unsigned short* path) {
     FSRef ref;
     FSCatalogInfo info{};
-    return ResolveRef(path, &ref) && FSGetCatalogInfo(&ref, kFSCatInfoNodeFlags, &info, nullptr, nullptr) == noErr &&
+    return ResolveRef(path, &ref) &&
+           FSGetCatalogInfo(&ref, kFSCatInfoNodeFlags, &info, nullptr, nullptr) == noErr &&
            (info.nodeFlags & kFSNodeLockedMask) != 0;
 }
 
@@ -257,7 +231,8 @@ bool ZadozuUtilities::IsFolder(const unsigned short* path) {
     if (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '/')
         folder = folder.Left(folder.GetLength() - 1);
     CFileStatus status;
-    return FileExists(folder) && GetFileStatus(folder, status) && (status.m_attribute & CFile::directory) != 0;
+    return FileExists(folder) && GetFileStatus(folder, status) &&
+           (status.m_attribute & CFile::directory) != 0;
 }
 
 bool ZadozuUtilities::GetFileStatus(CFile& file, CFileStatus& status) {
@@ -278,8 +253,8 @@ bool ZadozuUtilities::GetFileStatus(const unsigned short* path, CFileStatus& sta
     }
 }
 
-bool GetFileTimeFromPath(const unsigned short* path, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite,
-                         uint64_t* size) {
+bool GetFileTimeFromPath(const unsigned short* path, FILETIME* creation, FILETIME* lastAccess,
+                         FILETIME* lastWrite, uint64_t* size) {
     FSRef ref;
     if (!ResolveRef(path, &ref))
         return false;
@@ -319,7 +294,8 @@ bool ZadozuUtilities::IsFileNewer(const unsigned short* pathA, const unsigned sh
 bool ZadozuUtilities::GetFileTypeAndCreator(const unsigned short* path, OSType* type, OSType* creator) {
     FSRef ref;
     FSCatalogInfo info{};
-    if (!ResolveRef(path, &ref) || FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr) != noErr)
+    if (!ResolveRef(path, &ref) ||
+        FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr) != noErr)
         return false;
     if (type != nullptr)
         *type = info.finderInfo.fileType;
@@ -333,7 +309,8 @@ bool ZadozuUtilities::SetFileTypeAndCreator(const unsigned short* path, OSType t
     return ResolveRef(path, &ref) && FSChangeCreatorType(&ref, creator, type) == noErr;
 }
 
-bool ZadozuUtilities::CopyFile(const unsigned short* source, const unsigned short* destination, CString* log) {
+bool ZadozuUtilities::CopyFile(const unsigned short* source, const unsigned short* destination,
+                               FStringBuffer* log) {
     if (source == nullptr || destination == nullptr)
         return false;
     AppendLog(log, "[copy]", CString(destination));
@@ -354,8 +331,8 @@ bool ZadozuUtilities::CopyFile(const unsigned short* source, const unsigned shor
 }
 
 void ZadozuUtilities::CopyDeep(const unsigned short* sourceFolder, const unsigned short* destinationFolder,
-                               bool deleteExisting, bool recurse, bool onlyNewer, bool unlock, bool applyExclusions,
-                               CString* log, CFirstRunFileCache* firstRunCache) {
+                               bool deleteExisting, bool recurse, bool onlyNewer, bool unlock,
+                               bool applyExclusions, FStringBuffer* log, CFirstRunFileCache* firstRunCache) {
     if (sourceFolder == nullptr || destinationFolder == nullptr)
         return;
     CopyTimeTable times;
@@ -363,7 +340,7 @@ void ZadozuUtilities::CopyDeep(const unsigned short* sourceFolder, const unsigne
     CopyDeepHelper(CString(sourceFolder), CString(destinationFolder), recurse, options, times);
 }
 
-void ZadozuUtilities::DeleteDeep(const unsigned short* path, CString* log) {
+void ZadozuUtilities::DeleteDeep(const unsigned short* path, FStringBuffer* log) {
     if (path == nullptr || *path == 0)
         return;
     // A link given as the tree is the link alone.
@@ -450,8 +427,9 @@ int ZadozuUtilities::GetDirectoryContents(const CString& folderPath, CStringArra
     return result;
 }
 
-int ZadozuUtilities::ReadDocumentListFromDisk(const CString& folderPath, DWORD attributeMask, CStringArray& list,
-                                              const unsigned short* extension, int maxCount) {
+int ZadozuUtilities::ReadDocumentListFromDisk(const CString& folderPath, DWORD attributeMask,
+                                              CStringArray& list, const unsigned short* extension,
+                                              int maxCount) {
     const CString folder = ResolveShortcut(folderPath);
     WIN32_FIND_DATA data;
     const HANDLE find = FindFirstFile(folder + CString("/*"), &data);
@@ -468,7 +446,7 @@ int ZadozuUtilities::ReadDocumentListFromDisk(const CString& folderPath, DWORD a
         ++added;
     } while ((maxCount < 0 || added < maxCount) && FindNextFile(find, &data));
     FindClose(find);
-    std::sort(list.GetData(), list.GetData() + list.GetSize(), NaturalLess);
+    SortStringArray(list);
     return added;
 }
 

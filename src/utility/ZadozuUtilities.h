@@ -2,6 +2,7 @@
 
 #include "framework/ArrayClasses.h"
 #include "framework/CFile.h"
+#include "framework/CTime.h"
 #include "framework/MapClasses.h"
 #include "framework/WinFileTypes.h"
 #include "imported/coretypes/CString.h"
@@ -9,12 +10,13 @@
 #include <cstdint>
 
 class CFirstRunFileCache;
+class FStringBuffer;
 struct _GUID;
 class CTabCtrl;
 struct JNIEnv_;
 
 // The application's one place for file, path, configuration-folder and message chores. Failures
-// of the file layer below are turned into false results. Logs are texts the caller owns; each
+// of the file layer below are turned into false results. Logs are buffers the caller owns; each
 // record is a bracketed header line and a path line, lines ending in CR LF.
 class ZadozuUtilities {
 public:
@@ -35,7 +37,9 @@ public:
     // ---- existence, deletion, locks ----
     static bool FileExists(const unsigned short* path);
     static bool FileDelete(const unsigned short* path, bool unlock);
-    static bool FileDelete(const CString& path, bool unlock) { return FileDelete(path.GetAsUniCharStr(), unlock); }
+    static bool FileDelete(const CString& path, bool unlock) {
+        return FileDelete(path.GetAsUniCharStr(), unlock);
+    }
     static void UnlockFile(const unsigned short* path);
     static bool IsFileLocked(const unsigned short* path);
     static bool IsFolder(const unsigned short* path);
@@ -49,17 +53,19 @@ public:
     static bool SetFileTypeAndCreator(const unsigned short* path, OSType type, OSType creator);
 
     // ---- copying, moving, deleting ----
-    static bool CopyFile(const unsigned short* source, const unsigned short* destination, CString* log);
-    static bool CopyFile(const CString& source, const CString& destination, CString* log) {
+    static bool CopyFile(const unsigned short* source, const unsigned short* destination, FStringBuffer* log);
+    static bool CopyFile(const CString& source, const CString& destination, FStringBuffer* log) {
         return CopyFile(source.GetAsUniCharStr(), destination.GetAsUniCharStr(), log);
     }
     // Both folders end with "/". Symbolic links are copied as links, never followed.
     static void CopyDeep(const unsigned short* sourceFolder, const unsigned short* destinationFolder,
                          bool deleteExisting, bool recurse, bool onlyNewer, bool unlock, bool applyExclusions,
-                         CString* log, CFirstRunFileCache* firstRunCache);
+                         FStringBuffer* log, CFirstRunFileCache* firstRunCache);
     // Symbolic links inside the tree are removed as links; what they point to is left alone.
-    static void DeleteDeep(const unsigned short* path, CString* log);
-    static void DeleteDeep(const CString& path, CString* log) { DeleteDeep(path.GetAsUniCharStr(), log); }
+    static void DeleteDeep(const unsigned short* path, FStringBuffer* log);
+    static void DeleteDeep(const CString& path, FStringBuffer* log) {
+        DeleteDeep(path.GetAsUniCharStr(), log);
+    }
     // Swaps two files by name; on failure both keep their names.
     static bool FileExchange(const unsigned short* pathA, const unsigned short* pathB);
 
@@ -100,10 +106,11 @@ public:
     static CString GetBundleParentPath();
     static bool GetCurrentUserPath(CString& path, ConfigPathType type);
     static CString GetConfigurationPath(bool create, ConfigPathType type, int unused = 0);
-    static CString GetConfigurationPath(const char* folderKey, bool create, ConfigPathType type, int unused = 0);
+    static CString GetConfigurationPath(const char* folderKey, bool create, ConfigPathType type,
+                                        int unused = 0);
     static CString ResolveConfigPath(const CString& path, const CString& basePath, bool asIs);
-    static void ParseLocalizedNameXML(CMapStringToString& names, const CString& folder, const unsigned short* keyAttr,
-                                      const unsigned short* valueAttr);
+    static void ParseLocalizedNameXML(CMapStringToString& names, const CString& folder,
+                                      const unsigned short* keyAttr, const unsigned short* valueAttr);
     static void GetJavaConfigurationClassPath(CString& classPath);
     static void GetJVM(JNIEnv_** environment);
 
@@ -114,7 +121,8 @@ public:
     static int DisplayMessageBox(UINT stringID, UINT style);
     static int DisplayMessageBox(const unsigned short* text, UINT style, bool force = false);
     static int DisplayMessageBox(const char* key, UINT style);
-    static int DisplayMessageBoxWithTitle(const unsigned short* text, const unsigned short* title, UINT style);
+    static int DisplayMessageBoxWithTitle(const unsigned short* text, const unsigned short* title,
+                                          UINT style);
     // 1 (the check box state in dontShowAgain), 2 for Cancel, 0 when the text went to the panel.
     static int DisplayMessageBoxWithCheckbox(const unsigned short* text, UINT style, bool& dontShowAgain,
                                              bool force);
@@ -122,7 +130,8 @@ public:
 
     // ---- text utilities ----
     // Replaces every occurrence, searching again from the start after each.
-    static void ReplaceCharsInCString(CString& text, const unsigned short* searched, const unsigned short* replacement);
+    static void ReplaceCharsInCString(CString& text, const unsigned short* searched,
+                                      const unsigned short* replacement);
     // After trimming: not empty and only "+-0123456789.,".
     static bool StringIsNumeric(const CString& text);
     static bool IsPlainASCII(const CString& text);
@@ -134,6 +143,9 @@ public:
     static char* ConvertGUIDToString(const _GUID& guid);
     // Reads the fixed hexadecimal positions as far as they parse.
     static void ConvertStringToGUID(const char* utf8, _GUID& guid);
+    // The time's stored seconds as eight lower-case hexadecimal digits, and back.
+    static void CTimeToHexString(const CTime& time, CString& out);
+    static void HexStringToCTime(const CString& text, CTime& time);
     // The MD5 digest of the bytes in 22 characters of the crypt alphabet.
     static CString MD5HashData(const void* bytes, size_t length);
 };
@@ -141,5 +153,5 @@ public:
 // The path is present and its attributes can be read.
 bool FileExist(const unsigned short* path);
 // Any output may be null; the size is the data and resource forks together.
-bool GetFileTimeFromPath(const unsigned short* path, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite,
-                         uint64_t* size);
+bool GetFileTimeFromPath(const unsigned short* path, FILETIME* creation, FILETIME* lastAccess,
+                         FILETIME* lastWrite, uint64_t* size);

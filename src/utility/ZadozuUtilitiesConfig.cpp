@@ -122,13 +122,14 @@ CString ZadozuUtilities::GetConfigurationPath(bool create, ConfigPathType type, 
         path = path.Left(path.ReverseFind('/') + 1);
     else
         path.Empty();
-    if (type == kUserConfig || type == kUserLocalData || type == kAppProductConfig || type == kAllUsersConfig) {
+    if (type == kUserConfig || type == kUserLocalData || type == kAppProductConfig ||
+        type == kAllUsersConfig) {
         // The maker's folder is made whatever the create flag says.
         AppendFolder(path, LoadZ("$$$/private/IDS_CFGDIR_VEYRA=Veyra"), true);
         AppendFolder(path, LoadZ("$$$/private/IDS_CFGDIR_ORVEXRQ=Orvex KT5.5"), create);
     }
-    if (type == kUserConfig || type == kUserLocalData || type == kAllUsersConfig || type == kAppLocalizedConfig ||
-        type == kAppLocalizedFirstRun)
+    if (type == kUserConfig || type == kUserLocalData || type == kAllUsersConfig ||
+        type == kAppLocalizedConfig || type == kAppLocalizedFirstRun)
         AppendFolder(path, GetInterfaceLocaleCode(), create);
     else if (type == kAppCommonConfig || type == kAppCommonFirstRun)
         AppendFolder(path, LoadZ("$$$/private/IDS_CFGDIR_COMMONDIR=Common"), create);
@@ -180,7 +181,8 @@ void ZadozuUtilities::GetJavaConfigurationClassPath(CString& classPath) {
         append(scripts + CString("qsc_authoring.jar"));
         append(scripts + CString("odb_authoring.jar"));
     }
-    const CString model = GetConfigurationPath("$$$/private/IDS_CODEMODEL=CodeModel", false, kAppCommonConfig);
+    const CString model =
+        GetConfigurationPath("$$$/private/IDS_CODEMODEL=CodeModel", false, kAppCommonConfig);
     append(model + CString("commands.jar"));
     append(model + CString("org.apache.felix.framework-1.8.1.jar"));
     append(model + CString("codemodel_host.jar"));

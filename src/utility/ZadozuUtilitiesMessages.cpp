@@ -112,8 +112,8 @@ int ZadozuUtilities::DisplayMessageBoxWithCheckbox(const unsigned short* text, U
     if (batch && !force)
         return AppendMessageToTrace(text);
     const CString title = LoadZ("$$$/private/IDS_VEYRA_ORVEX_KT5=Veyra Orvex KT5.5");
-    WaylineWarningDialog dialog(title, CString(text), LoadZ("$$$/IDS_OK=OK"), LoadZ("$$$/IDS_CANCEL=Cancel"), 0,
-                                nullptr);
+    WaylineWarningDialog dialog(title, CString(text), LoadZ("$$$/IDS_OK=OK"), LoadZ("$$$/IDS_CANCEL=Cancel"),
+                                0, nullptr);
     CWinApp* app = AfxGetApp();
     const CString section(u"Warning Dialog Windows");
     // Shown even when the user once asked not to see it.

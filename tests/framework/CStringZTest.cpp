@@ -43,8 +43,8 @@ TEST_F(CStringZTest, FormatAndReplaceFillTheLocalisedText) {
     EXPECT_EQ(Text(s), u"Zeile 12: abc");
     s.ReplaceInString("$$$/IDS_GREETING=x", CString("Ann"), CString("@1"));
     EXPECT_EQ(Text(s), u"Hallo Ann, du bist @1");
-    s.ReplaceInString("$$$/IDS_XML_EXPECTED_ATTRIBUTE=The @0 attribute was not found on the @1 element", "mode",
-                      "ifdef");
+    s.ReplaceInString("$$$/IDS_XML_EXPECTED_ATTRIBUTE=The @0 attribute was not found on the @1 element",
+                      "mode", "ifdef");
     EXPECT_EQ(Text(s), u"The mode attribute was not found on the ifdef element");
     s.ReplaceInString("$$$/IDS_COUNT=@2 of @0", 7, 0, -3);
     EXPECT_EQ(Text(s), u"-3 of 7");

@@ -9,7 +9,9 @@ using namespace AnimationCore::Utilities;
 
 namespace {
 
-CRationalTime T(std::int32_t value, std::uint32_t scale = 24000) { return CRationalTime(value, scale); }
+CRationalTime T(std::int32_t value, std::uint32_t scale = 24000) {
+    return CRationalTime(value, scale);
+}
 
 TEST(CRationalTime, ZeroScaleBecomesOneAndIsZeroIgnoresScale) {
     EXPECT_EQ(T(5, 0).GetScale(), 1u);
@@ -51,8 +53,9 @@ TEST(CRationalTime, RecalcValueForScale) {
         std::uint32_t scale;
         CRationalTime expected;
     } cases[] = {
-        {T(3000), 12000, T(1500, 12000)}, {T(-3001), 12000, T(-1500, 12000)}, {T(1000), 48000, T(2000, 48000)},
-        {T(1000), 0, T(1000)},           {T(0), 30000, T(0, 30000)},
+        {T(3000), 12000, T(1500, 12000)}, {T(-3001), 12000, T(-1500, 12000)},
+        {T(1000), 48000, T(2000, 48000)}, {T(1000), 0, T(1000)},
+        {T(0), 30000, T(0, 30000)},
     };
     for (const Case& c : cases) {
         CRationalTime t = c.time;

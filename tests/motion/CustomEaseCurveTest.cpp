@@ -83,7 +83,7 @@ TEST(CustomEaseCurve, SetPointSnapsNearTheDiagonal) {
 TEST(CustomEaseCurve, EditsKeepTheInvariants) {
     CustomEaseCurve curve;
     CubicBezierEasePoint low = PointAt(0.4, -0.2);
-    low.next.SetValues(0.9, -0.2); // reaches past the next anchor
+    low.next.SetValues(0.9, -0.2);     // reaches past the next anchor
     low.previous.SetValues(0.5, -0.2); // after its own anchor
     curve.AddPoint(low);
     CubicBezierEasePoint p;

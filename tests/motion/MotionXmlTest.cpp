@@ -22,7 +22,9 @@ using Utilities::ParseTokenizedString;
 
 namespace {
 
-std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string U16(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
 
 template <typename T> std::u16string Formatted(T value) {
     AnimCoreOStrStream stream;
@@ -48,8 +50,14 @@ TEST(AnimCoreStrStream, ParsesLikeExtractionAndRefusesWhatDoesNotFit) {
         bool ok;
         std::int32_t expected;
     } ints[] = {
-        {"12px", true, 12},         {"  -7", true, -7},        {"+5", true, 5},         {"x1", false, 99},
-        {"", false, 99},            {"99999999999", false, 99}, {"-2147483648", true, -2147483648}, {"-", false, 99},
+        {"12px", true, 12},
+        {"  -7", true, -7},
+        {"+5", true, 5},
+        {"x1", false, 99},
+        {"", false, 99},
+        {"99999999999", false, 99},
+        {"-2147483648", true, -2147483648},
+        {"-", false, 99},
     };
     for (const Case& c : ints) {
         std::int32_t v = 99;
@@ -67,8 +75,9 @@ TEST(AnimCoreStrStream, ParsesLikeExtractionAndRefusesWhatDoesNotFit) {
     struct DoubleCase {
         const char* text;
         double expected;
-    } doubles[] = {{"0.333333", 0.333333}, {"1e3x", 1000}, {"2.5e", 2.5}, {".5", 0.5}, {"nan", -1},
-                   {"inf", -1},            {"1e999", -1},  {"-.", -1},    {" 7", 7}};
+    } doubles[] = {
+        {"0.333333", 0.333333}, {"1e3x", 1000}, {"2.5e", 2.5}, {".5", 0.5}, {"nan", -1}, {"inf", -1},
+        {"1e999", -1},          {"-.", -1},     {" 7", 7}};
     for (const DoubleCase& c : doubles) {
         double v = -1;
         AnimCoreStrStream s(U16(c.text));
@@ -134,8 +143,9 @@ TEST(CAnimCoreXmlWriter, WritesEveryValueEncodingAndReadsItBack) {
     EXPECT_FALSE(writer.SetElementAttribute(e, u"g", empty));
     std::u16string text;
     ASSERT_TRUE(writer.GetXmlString(text, false));
-    EXPECT_EQ(text, u"<Keyframe anchor=\"0,2\" colors=\"0xff0000ff,0x00010203,0x000000ff\" d=\"0.5\" "
-                    u"indexes=\"0,128,255\" next=\"250,0.333333\" previous=\"-500,1.5\" red=\"0xff0000ff\"/>");
+    EXPECT_EQ(text,
+              u"<Keyframe anchor=\"0,2\" colors=\"0xff0000ff,0x00010203,0x000000ff\" d=\"0.5\" "
+              u"indexes=\"0,128,255\" next=\"250,0.333333\" previous=\"-500,1.5\" red=\"0xff0000ff\"/>");
 
     LoadedElement loaded(text);
     CAnimCoreXmlNode* root = loaded.Root();
@@ -208,9 +218,10 @@ TEST(MotionXMLUtilities, ValidityAndComparison) {
     EXPECT_FALSE(Utilities::StringIsValidMotionXML(u"<AnimationCore>"));
     EXPECT_FALSE(Utilities::StringIsValidMotionXML(u""));
 
-    const std::u16string base = u"<AnimationCore><TimeMap type=\"Bounce\"/><metadata/><PropertyContainer "
-                                u"id=\"headContainer\"><PropertyContainer id=\"g\"><Property id=\"x\"><Keyframe "
-                                u"value=\"1\"/></Property></PropertyContainer></PropertyContainer></AnimationCore>";
+    const std::u16string base =
+        u"<AnimationCore><TimeMap type=\"Bounce\"/><metadata/><PropertyContainer "
+        u"id=\"headContainer\"><PropertyContainer id=\"g\"><Property id=\"x\"><Keyframe "
+        u"value=\"1\"/></Property></PropertyContainer></PropertyContainer></AnimationCore>";
     auto variant = [&](const std::u16string& from, const std::u16string& to) {
         std::u16string text = base;
         text.replace(text.find(from), from.size(), to);
@@ -228,10 +239,10 @@ TEST(MotionXMLUtilities, HostileDocumentsNeitherBlockNorExplode) {
     const std::filesystem::path fifo = std::filesystem::temp_directory_path() / "motion-xml-test.fifo";
     std::filesystem::remove(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::u16string external = u"<!DOCTYPE AnimationCore SYSTEM \"" + U16(fifo.string()) +
-                                    u"\"><AnimationCore/>";
-    const std::u16string externalEntity = u"<!DOCTYPE AnimationCore [<!ENTITY e SYSTEM \"" + U16(fifo.string()) +
-                                          u"\">]><AnimationCore>&e;</AnimationCore>";
+    const std::u16string external =
+        u"<!DOCTYPE AnimationCore SYSTEM \"" + U16(fifo.string()) + u"\"><AnimationCore/>";
+    const std::u16string externalEntity = u"<!DOCTYPE AnimationCore [<!ENTITY e SYSTEM \"" +
+                                          U16(fifo.string()) + u"\">]><AnimationCore>&e;</AnimationCore>";
     // Ten references per level, nine levels: 10^9 expansions unless bounded.
     std::string bomb = "<!DOCTYPE AnimationCore [<!ENTITY a0 \"xxxxxxxxxx\">";
     for (int i = 1; i < 10; ++i) {

@@ -3,6 +3,7 @@
 #include "utility/labkit_private/Dictionary.h"
 #include "utility/labkit_private/EscapeSequences.h"
 #include "utility/labkit_private/FastArray.h"
+#include "utility/labkit_private/HashTable.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,20 @@ TEST(DictionaryTest, TextFilesInEveryEncodingLoad) {
     Read(d, "$$$/S=s");
     EXPECT_EQ(Look(d, "$$$/K"), u"v");
     EXPECT_EQ(Look(d, "$$$/S"), u"s");
+}
+
+TEST(DictionaryTest, EntriesWrittenAsTextReadBack) {
+    const std::u16string value = u"line\rtwo \"q\"\nend";
+    labkit_private::DictionaryEntry entry(
+        reinterpret_cast<const uint8_t*>("/W"), 2,
+        UnicodeRun(reinterpret_cast<const unsigned short*>(value.data()), uint32_t(value.size())));
+    std::ostringstream out;
+    out.write("\xFF\xFE", 2);
+    EXPECT_EQ(entry.Serialize(out, false, nullptr), 0u);
+    labkit::Dictionary d;
+    Read(d, out.str());
+    EXPECT_TRUE(d.IsValid());
+    EXPECT_EQ(Look(d, "$$$/W"), value);
 }
 
 TEST(DictionaryTest, MalformedRecordMarksNotValidAndLoadingGoesOn) {

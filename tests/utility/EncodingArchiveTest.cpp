@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -14,30 +15,26 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
+// What the store function writes into an archive over memory.
 Bytes Store(const std::function<void(CArchive&)>& store) {
     CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    Bytes bytes(file.GetLength());
-    file.Seek(0, CFile::begin);
-    file.Read(bytes.data(), UINT(bytes.size()));
+    CArchive* ar = new CArchive(&file, CArchive::store);
+    store(*ar);
+    delete ar; // flushes
+    UINT length = UINT(file.GetLength());
+    BYTE* data = file.Detach();
+    Bytes bytes(data, data + length);
+    std::free(data);
     return bytes;
 }
 
-void Load(Bytes bytes, const std::function<void(CArchive&)>& load) {
-    bytes.reserve(1);
-    CMemFile file(bytes.data(), UINT(bytes.size()));
+// Loads from the bytes; the cause of the archive exception thrown, or -1.
+int Load(Bytes bytes, const std::function<void(CArchive&)>& load) {
+    bytes.push_back(0); // never an empty buffer
+    CMemFile file(bytes.data(), UINT(bytes.size() - 1));
     CArchive ar(&file, CArchive::load);
-    load(ar);
-}
-
-// The cause of the archive exception the load throws, -1 when it throws none.
-int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& load) {
     try {
-        Load(bytes, load);
+        load(ar);
     } catch (CArchiveException* e) {
         int cause = e->m_cause;
         e->Delete();
@@ -112,17 +109,17 @@ TEST(EncodingArchiveTest, CorruptLengthsThrowEndOfFileWithoutHugeAllocations) {
     };
     for (const Bytes& bytes : corrupt) {
         SCOPED_TRACE(testing::PrintToString(bytes));
-        EXPECT_EQ(LoadCause(bytes,
-                            [](CArchive& ar) {
-                                MBCString text;
-                                ar >> text;
-                            }),
+        EXPECT_EQ(Load(bytes,
+                       [](CArchive& ar) {
+                           MBCString text;
+                           ar >> text;
+                       }),
                   CArchiveException::endOfFile);
-        EXPECT_EQ(LoadCause(bytes,
-                            [](CArchive& ar) {
-                                CString text;
-                                UTFMap::ReadActionsFromArchive(ar, text, 3);
-                            }),
+        EXPECT_EQ(Load(bytes,
+                       [](CArchive& ar) {
+                           CString text;
+                           UTFMap::ReadActionsFromArchive(ar, text, 3);
+                       }),
                   CArchiveException::endOfFile);
     }
 }
@@ -159,11 +156,11 @@ TEST(EncodingArchiveTest, StringMapsRoundTripThroughMultibyteKeys) {
     CString value;
     EXPECT_TRUE(back.Lookup(CString(u"beta"), value));
     EXPECT_TRUE(value == u"two");
-    EXPECT_EQ(LoadCause(Bytes(stored.begin(), stored.end() - 2),
-                        [](CArchive& ar) {
-                            OrvexCMapStringToString cut;
-                            cut.SerializeMBCS(ar);
-                        }),
+    EXPECT_EQ(Load(Bytes(stored.begin(), stored.end() - 2),
+                   [](CArchive& ar) {
+                       OrvexCMapStringToString cut;
+                       cut.SerializeMBCS(ar);
+                   }),
               CArchiveException::endOfFile);
 }
 

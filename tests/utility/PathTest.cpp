@@ -34,9 +34,9 @@ TEST(PathTest, RelativeAndCurrentDirTests) {
         bool relative;
         bool current;
     } cases[] = {
-        {"..", true, false},    {"../x", true, false}, {"..\\x", true, false}, {"..:x", true, false},
-        {"..x", false, false},  {".", false, true},    {"./x", false, true},   {".\\x", false, true},
-        {".x", false, false},   {"", false, false},    {"/a", false, false},   {"..X", false, false},
+        {"..", true, false},   {"../x", true, false}, {"..\\x", true, false}, {"..:x", true, false},
+        {"..x", false, false}, {".", false, true},    {"./x", false, true},   {".\\x", false, true},
+        {".x", false, false},  {"", false, false},    {"/a", false, false},   {"..X", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -149,7 +149,8 @@ TEST(PathTest, AppendAndEquality) {
     EXPECT_FALSE(AppendToPath(out, CString("/a"), CString("x"), 3));
     EXPECT_EQ(Narrow(out), "/a/b/x");
 
-    EXPECT_TRUE(PathsAreEqual(CString("/a/b/doc.oxa"), CString("./x.png"), CString("/A/B/X.png"), false, false));
+    EXPECT_TRUE(
+        PathsAreEqual(CString("/a/b/doc.oxa"), CString("./x.png"), CString("/A/B/X.png"), false, false));
     EXPECT_TRUE(PathsAreEqual(CString("/a/b/"), CString("./x"), CString("/a/b/x"), true, false));
     EXPECT_TRUE(PathsAreEqual(CString("/a/b/"), CString("/a/b/temp/x"), CString("./x"), true, true));
     EXPECT_FALSE(PathsAreEqual(CString("/a/b/doc.oxa"), CString("../x"), CString("/a/b/x"), false, false));
@@ -161,8 +162,8 @@ TEST(PathTest, BasicPathExtensions) {
         int dot;
         const char* withDot;
     } cases[] = {
-        {"/a.b/c", -1, ""},     {"/x/.profile", 3, ".profile"}, {"/x/..", -1, ""},
-        {"/x/.", -1, ""},       {"a.tar.gz", 5, ".gz"},         {"noext", -1, ""},
+        {"/a.b/c", -1, ""}, {"/x/.profile", 3, ".profile"}, {"/x/..", -1, ""},
+        {"/x/.", -1, ""},   {"a.tar.gz", 5, ".gz"},         {"noext", -1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

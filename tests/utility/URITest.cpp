@@ -79,9 +79,9 @@ TEST(URITest, ChDirResolvesReferences) {
         const char* reference;
         const char* result;
     } cases[] = {
-        {"../x.png", "http://h/a/x.png"},   {"./", "http://h/a/b/"},      {"/top", "http://h/top"},
-        {"//other/y", "http://other/y"},    {"http://k/", "http://k/"},   {"#frag", "http://h/a/b/%23frag"},
-        {"?q", "http://h/a/b/?q"},          {"", "http://h/a/b/c.html"},  {"d/e", "http://h/a/b/d/e"},
+        {"../x.png", "http://h/a/x.png"}, {"./", "http://h/a/b/"},     {"/top", "http://h/top"},
+        {"//other/y", "http://other/y"},  {"http://k/", "http://k/"},  {"#frag", "http://h/a/b/%23frag"},
+        {"?q", "http://h/a/b/?q"},        {"", "http://h/a/b/c.html"}, {"d/e", "http://h/a/b/d/e"},
         {"../../../../z", "http://h/z"},
     };
     for (const auto& c : cases) {
@@ -133,7 +133,8 @@ TEST(URITest, Relations) {
 TEST(URITest, IPAddresses) {
     for (const char* good : {"10.0.0.255", "0.0.0.0", "1.2.3.4x"})
         EXPECT_TRUE(CURI::IsIPAddress(CString(good))) << good;
-    for (const char* bad : {"10.0.0.256", "10.00.0.1", "1.2.3", "1.2.3.4.5", "1..2.3", "1.2.3.", "99999999999.1.1.1"})
+    for (const char* bad :
+         {"10.0.0.256", "10.00.0.1", "1.2.3", "1.2.3.4.5", "1..2.3", "1.2.3.", "99999999999.1.1.1"})
         EXPECT_FALSE(CURI::IsIPAddress(CString(bad))) << bad;
 }
 

@@ -157,10 +157,11 @@ TEST(XmlParserTest, EscapeRoundTripsAndDropsControls) {
 }
 
 TEST(XmlParserTest, CorruptInputNeverReadsPastTheEnd) {
-    const char16_t* const pieces[] = {u"<", u"<a ", u"<a b", u"<a b=", u"<a b='", u"<!", u"<!-", u"<![CDATA",
-                                      u"<?", u"<?xul-overlay", u"&", u"&#", u"&#x", u"<a/", u"</"};
-    for (const char16_t* piece : pieces) {
-        Parsed p(piece);
+    const char16_t* const fragments[] = {u"<",  u"<a ", u"<a b",     u"<a b=", u"<a b='",
+                                         u"<!", u"<!-", u"<![CDATA", u"<?",    u"<?xul-overlay",
+                                         u"&",  u"&#",  u"&#x",      u"<a/",   u"</"};
+    for (const char16_t* fragment : fragments) {
+        Parsed p(fragment);
         XMLTag tag;
         int result = 0;
         for (int i = 0; i < 10 && result == 0; ++i)

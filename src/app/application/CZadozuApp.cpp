@@ -1,5 +1,6 @@
 #include "app/application/CZadozuApp.h"
 
+#include "app/playerhost/CTraceHost.h"
 #include "framework/RegisterClassesForOrvex.h"
 #include "utility/CUTFConversion.h"
 #include "utility/XMLPrefs.h"
@@ -29,9 +30,14 @@ CZadozuApp* TheApp() {
 
 } // namespace
 
-CZadozuApp::CZadozuApp() : m_pPrefs(std::make_unique<XMLPrefs>()) {}
+CZadozuApp::CZadozuApp() : m_pPrefs(std::make_unique<XMLPrefs>()) {
+    ZadozuAppServices::Set(this);
+}
 
-CZadozuApp::~CZadozuApp() = default;
+CZadozuApp::~CZadozuApp() {
+    if (ZadozuAppServices::Get() == this)
+        ZadozuAppServices::Set(nullptr);
+}
 
 BOOL CZadozuApp::InitInstance() {
     if (!CWinApp::InitInstance())

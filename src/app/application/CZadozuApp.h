@@ -2,16 +2,18 @@
 
 #include "framework/CLogFile.h"
 #include "framework/CWinApp.h"
+#include "utility/ZadozuAppServices.h"
 
 #include <memory>
 
 class CAcceleratorTable;
+class CTraceHost;
 class XMLPrefs;
 
 // The application's own class: the one application object of the program. Its settings live in
 // the XML preference store, read on first use and written when the object is destroyed.
 // FIXME: the main frame, documents and shortcut sets join as those parts arrive.
-class CZadozuApp : public CWinApp {
+class CZadozuApp : public CWinApp, public ZadozuAppServices {
 public:
     CZadozuApp();
     ~CZadozuApp() override;
@@ -42,14 +44,31 @@ public:
 
     XMLPrefs* GetPrefs() const { return m_pPrefs.get(); }
 
+    // The output panel: onlyShow never hides a shown panel; the text host is made on first use.
+    void BuildOutputWindow(BOOL onlyShow) override;
+    CTraceHost* GetTraceHost();
+    bool IsOutputWindowShown() const { return m_bOutputWindowShown; }
+
+    bool IsBatchProcess() const override { return m_bBatchProcess; }
+    void SetBatchProcess(bool on) override { m_bBatchProcess = on; }
+    bool IsDoubleByteScript() const override { return m_bDoubleByte; }
+    const CStringArray& GetExcludedFileNames() const override { return m_excludedFileNames; }
+    void AppendTraceLine(const unsigned short* text) override;
+
     // The current shortcut table; null while no shortcut set is loaded.
     CAcceleratorTable* m_pAcceleratorTable = nullptr;
     // While set, messages go to the output panel instead of dialogs.
     bool m_bBatchProcess = false;
     CLogFile m_logFile;
+    // Set when the system runs a double-byte script.
+    bool m_bDoubleByte = false;
+    // Names that folder copies skip when asked to.
+    CStringArray m_excludedFileNames;
 
 private:
     std::unique_ptr<XMLPrefs> m_pPrefs;
+    std::unique_ptr<CTraceHost> m_pTraceHost;
+    bool m_bOutputWindowShown = false;
 };
 
 // Sets the application's batch flag for its lifetime and restores the previous state after.

@@ -18,16 +18,32 @@ std::string ReadHead(std::FILE* file, size_t cap) {
     return head;
 }
 
+// The zip reader refuses an archive without entries; such a package simply holds no document.
+bool IsEmptyZip(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    const std::string head = ReadHead(file, 23);
+    std::fclose(file);
+    return head.size() == 22 && head.compare(0, 4, "PK\x05\x06") == 0 &&
+           head.find_first_not_of('\0', 4) == std::string::npos;
+}
+
+// A zip package; a null archive is an empty one.
 class ZipOXLFile : public egrt::COXLFile {
 public:
     explicit ZipOXLFile(unzFile zip) : m_zip(zip) {}
-    ~ZipOXLFile() override { unzClose(m_zip); }
+    ~ZipOXLFile() override {
+        if (m_zip != nullptr)
+            unzClose(m_zip);
+    }
     ZipOXLFile(const ZipOXLFile&) = delete;
     ZipOXLFile& operator=(const ZipOXLFile&) = delete;
 
 protected:
     bool ReadDocumentHead(std::string* head, size_t cap) override {
-        if (unzLocateFile(m_zip, egrt::kOXLDocumentName, 1) != UNZ_OK || unzOpenCurrentFile(m_zip) != UNZ_OK)
+        if (m_zip == nullptr || unzLocateFile(m_zip, egrt::kOXLDocumentName, 1) != UNZ_OK ||
+            unzOpenCurrentFile(m_zip) != UNZ_OK)
             return false;
         head->assign(cap, '\0');
         size_t total = 0;
@@ -66,7 +82,8 @@ private:
 
 class ExplodedContainerFactory : public egrt::IOXLContainerFactory {
 public:
-    egrt::COXLFile* Open(const char* utf8Path, egrt::CEgret_Container_OpenMode, xqrn::QRNError* error) override {
+    egrt::COXLFile* Open(const char* utf8Path, egrt::CEgret_Container_OpenMode,
+                         xqrn::QRNError* error) override {
         struct stat st;
         const std::string document = std::string(utf8Path) + "/" + egrt::kOXLDocumentName;
         if (stat(utf8Path, &st) != 0 || !S_ISDIR(st.st_mode) || stat(document.c_str(), &st) != 0 ||
@@ -96,7 +113,7 @@ xqrn::QRNError* CEgret::OpenOXL(const char* utf8Path, CEgret_Container_OpenMode 
     }
     zlib_filefunc64_def functions = fileSystem->FileFunctions();
     unzFile zip = unzOpen2_64(utf8Path, &functions);
-    if (zip == nullptr) {
+    if (zip == nullptr && !IsEmptyZip(utf8Path)) {
         OpenError() = {2, 1, 3, "not a zip package"};
         return &OpenError();
     }

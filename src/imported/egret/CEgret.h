@@ -16,8 +16,8 @@ public:
     static xqrn::QRNError* OpenOXL(const char* utf8Path, CEgret_Container_OpenMode mode, COXLFile*& file,
                                    Sample_QRNFileSystem* fileSystem);
     // A package through a container factory. Null on success.
-    static xqrn::QRNError* OpenOXLCustom(const char* utf8Path, CEgret_Container_OpenMode mode, COXLFile*& file,
-                                         IOXLContainerFactory* factory);
+    static xqrn::QRNError* OpenOXLCustom(const char* utf8Path, CEgret_Container_OpenMode mode,
+                                         COXLFile*& file, IOXLContainerFactory* factory);
     // Closes and forgets the package; a null one is left alone.
     static void CloseOXL(COXLFile*& file);
 };

@@ -8,7 +8,8 @@ namespace egrt {
 // format and its maker. Texts are UTF-8; the creator is absent until a pre-parse finds one.
 class COQCoreDocAttributes {
 public:
-    explicit COQCoreDocAttributes(const char* formatVersion) : m_formatVersion(formatVersion ? formatVersion : "") {}
+    explicit COQCoreDocAttributes(const char* formatVersion)
+        : m_formatVersion(formatVersion ? formatVersion : "") {}
 
     std::string m_formatVersion;
     std::string m_productName;

@@ -17,4 +17,5 @@ struct QRNError {
 // Prints a non-null error with its severity, context, source file and line to the standard
 // output; always 0.
 int LogOXLErrorToStdOutFunction(int severity, const char* context, const xqrn::QRNError* error,
-                                const char* sourceFile, int line, const char* operation, const void* document);
+                                const char* sourceFile, int line, const char* operation,
+                                const void* document);

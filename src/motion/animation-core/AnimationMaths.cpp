@@ -29,7 +29,9 @@ constexpr double kPseudoRandomAmplitudes[101] = {
     0.357899991, 0.079003207, 0.984247309, 0.43160479,  0.110524275,
 };
 
-bool OutsideUnitRange(double t) { return t < -kEpsilon || t - 1.0 > kEpsilon; }
+bool OutsideUnitRange(double t) {
+    return t < -kEpsilon || t - 1.0 > kEpsilon;
+}
 
 double Clamp01(double v) {
     if (std::isnan(v))
@@ -37,7 +39,9 @@ double Clamp01(double v) {
     return std::clamp(v, 0.0, 1.0);
 }
 
-double Lerp(double a, double b, double t) { return a + (b - a) * t; }
+double Lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 // Finds the bounce segment that holds t: its index and the local parameter within it.
 bool FindBounceSegment(std::uint32_t bounces, double t, bool snap, double step, std::uint32_t& k, double& u) {
@@ -81,7 +85,9 @@ bool FindBounceSegment(std::uint32_t bounces, double t, bool snap, double step, 
     return false;
 }
 
-std::uint32_t CappedBounces(std::uint32_t bounces) { return std::min(bounces, kMaxBounces); }
+std::uint32_t CappedBounces(std::uint32_t bounces) {
+    return std::min(bounces, kMaxBounces);
+}
 
 } // namespace
 
@@ -93,7 +99,9 @@ int FloatingPointSign(double x) {
     return 0;
 }
 
-int FloatingPointCompare(double a, double b) { return FloatingPointSign(a - b); }
+int FloatingPointCompare(double a, double b) {
+    return FloatingPointSign(a - b);
+}
 
 int FloatingPointSign2(double x, double tolerance) {
     if (x < -tolerance)
@@ -103,11 +111,17 @@ int FloatingPointSign2(double x, double tolerance) {
     return 0;
 }
 
-int FloatingPointCompare2(double a, double b, double tolerance) { return FloatingPointSign2(a - b, tolerance); }
+int FloatingPointCompare2(double a, double b, double tolerance) {
+    return FloatingPointSign2(a - b, tolerance);
+}
 
-bool IsNormalizedValue(double x) { return x >= -kEpsilon && x - 1.0 <= kEpsilon; }
+bool IsNormalizedValue(double x) {
+    return x >= -kEpsilon && x - 1.0 <= kEpsilon;
+}
 
-bool IsValidNumberOfCubicBezierPoints(std::uint32_t count) { return count > 3 && (count - 4) % 3 == 0; }
+bool IsValidNumberOfCubicBezierPoints(std::uint32_t count) {
+    return count > 3 && (count - 4) % 3 == 0;
+}
 
 double CalcDistance(double x1, double y1, double x2, double y2) {
     const double sum = (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1);
@@ -129,8 +143,8 @@ bool CalculatePointInSpline(double t, double x0, double y0, double, double y1, d
     return true;
 }
 
-bool CalculatePointInSpline(double t, double x0, double y0, double x1, double y1, double x2, double y2, double x3,
-                            double y3, std::array<double, 10>& out) {
+bool CalculatePointInSpline(double t, double x0, double y0, double x1, double y1, double x2, double y2,
+                            double x3, double y3, std::array<double, 10>& out) {
     if (t < -kEpsilon || t > 1.0 + kEpsilon || FloatingPointCompare(x3, x0) <= 0)
         return false;
     const double x01 = Lerp(x0, x1, t), y01 = Lerp(y0, y1, t);
@@ -144,8 +158,8 @@ bool CalculatePointInSpline(double t, double x0, double y0, double x1, double y1
 
 namespace {
 
-DataTypes::PropertyCurvePoint LerpPoint(const DataTypes::PropertyCurvePoint& a, const DataTypes::PropertyCurvePoint& b,
-                                        double t) {
+DataTypes::PropertyCurvePoint LerpPoint(const DataTypes::PropertyCurvePoint& a,
+                                        const DataTypes::PropertyCurvePoint& b, double t) {
     DataTypes::PropertyCurvePoint p;
     p.value = Lerp(a.value, b.value, t);
     p.time = a.time + (b.time - a.time) * t;
@@ -155,11 +169,11 @@ DataTypes::PropertyCurvePoint LerpPoint(const DataTypes::PropertyCurvePoint& a, 
 } // namespace
 
 bool CalculatePointInSpline(const DataTypes::PropertyCurvePoint& p0, const DataTypes::PropertyCurvePoint& p1,
-                            const DataTypes::PropertyCurvePoint& p2, const DataTypes::PropertyCurvePoint& p3, double t,
-                            std::array<DataTypes::PropertyCurvePoint, 5>& out) {
+                            const DataTypes::PropertyCurvePoint& p2, const DataTypes::PropertyCurvePoint& p3,
+                            double t, std::array<DataTypes::PropertyCurvePoint, 5>& out) {
     const std::uint32_t scale = p0.time.GetScale();
-    if (t < -kEpsilon || p1.time.GetScale() != scale || p2.time.GetScale() != scale || p3.time.GetScale() != scale ||
-        FloatingPointSign(t) == 0 || FloatingPointCompare(t, 1.0) == 0)
+    if (t < -kEpsilon || p1.time.GetScale() != scale || p2.time.GetScale() != scale ||
+        p3.time.GetScale() != scale || FloatingPointSign(t) == 0 || FloatingPointCompare(t, 1.0) == 0)
         return false;
     const auto p01 = LerpPoint(p0, p1, t), p12 = LerpPoint(p1, p2, t), p23 = LerpPoint(p2, p3, t);
     const auto p012 = LerpPoint(p01, p12, t), p123 = LerpPoint(p12, p23, t);
@@ -223,8 +237,8 @@ int CullRoots(int count, double* roots) {
     return count;
 }
 
-bool FindBezierTimeAlongSpline(double x, double x0, double, double x1, double, double x2, double, double x3, double,
-                               double& t) {
+bool FindBezierTimeAlongSpline(double x, double x0, double, double x1, double, double x2, double, double x3,
+                               double, double& t) {
     if (FloatingPointCompare(x, x0) == 0) {
         t = 0.0;
         return true;
@@ -234,8 +248,8 @@ bool FindBezierTimeAlongSpline(double x, double x0, double, double x1, double, d
         return true;
     }
     double roots[3];
-    int count = CubicRoots(-x0 + 3.0 * x1 - 3.0 * x2 + x3, 3.0 * x0 - 6.0 * x1 + 3.0 * x2, -3.0 * x0 + 3.0 * x1,
-                           x0 - x, roots);
+    int count = CubicRoots(-x0 + 3.0 * x1 - 3.0 * x2 + x3, 3.0 * x0 - 6.0 * x1 + 3.0 * x2,
+                           -3.0 * x0 + 3.0 * x1, x0 - x, roots);
     count = CullRoots(count, roots);
     t = count > 0 ? roots[0] : 0.0;
     return true;
@@ -278,14 +292,14 @@ bool IsValidCurvePointArray(const std::vector<double>& points) {
 
 } // namespace
 
-bool CalculateSplineLength(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3,
-                           double& length) {
+bool CalculateSplineLength(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
+                           double y3, double& length) {
     length = ChordedLength<2>({{{x0, y0}, {x1, y1}, {x2, y2}, {x3, y3}}});
     return true;
 }
 
-bool CalculateSplineLength(double x0, double y0, double z0, double x1, double y1, double z1, double x2, double y2,
-                           double z2, double x3, double y3, double z3, double& length) {
+bool CalculateSplineLength(double x0, double y0, double z0, double x1, double y1, double z1, double x2,
+                           double y2, double z2, double x3, double y3, double z3, double& length) {
     length = ChordedLength<3>({{{x0, y0, z0}, {x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3}}});
     return true;
 }
@@ -299,8 +313,8 @@ bool ScaleCurvePointYValues(std::vector<double>& points, std::vector<double>& co
     return true;
 }
 
-bool RescaleCurvePointData(const std::vector<double>& points, std::vector<double>& result, double minY, double maxY,
-                           bool normalise) {
+bool RescaleCurvePointData(const std::vector<double>& points, std::vector<double>& result, double minY,
+                           double maxY, bool normalise) {
     result = points;
     if (!IsValidCurvePointArray(points) || !(minY < maxY - kEpsilon))
         return false;
@@ -360,7 +374,8 @@ double FindTimeForDistanceInChordedApproximation(double distance, const std::vec
     if (i == distances.size())
         return times.back();
     const std::size_t k = i - 1;
-    return times[k] + (times[k + 1] - times[k]) * (distance - distances[k]) / (distances[k + 1] - distances[k]);
+    return times[k] +
+           (times[k + 1] - times[k]) * (distance - distances[k]) / (distances[k + 1] - distances[k]);
 }
 
 double GetSimpleEaseValue(std::int32_t strength, std::uint32_t power, double t) {
@@ -415,7 +430,8 @@ double GetDampedSineValue(std::uint32_t cycles, double t, double settle) {
     if (FloatingPointCompare(t, w) <= 0)
         return Clamp01(std::sin(t / w * kAnimationPi * 0.5));
     const double u = (t - w) / (1.0 - w);
-    return Clamp01((1.0 - settle) * std::exp(-u * cycles) * std::cos(cycles * 2.0 * kAnimationPi * u) + settle);
+    return Clamp01((1.0 - settle) * std::exp(-u * cycles) * std::cos(cycles * 2.0 * kAnimationPi * u) +
+                   settle);
 }
 
 double GetSineValue(std::uint32_t halfCycles, double t) {

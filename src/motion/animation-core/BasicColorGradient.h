@@ -17,7 +17,8 @@ public:
     void SetSimpleGradient(std::int32_t position1, const BasicRGBAColor& color1, std::int32_t position2,
                            const BasicRGBAColor& color2);
     void SetSimpleGradient(std::int32_t position1, const BasicRGBAColor& color1, std::int32_t position2,
-                           const BasicRGBAColor& color2, std::int32_t position3, const BasicRGBAColor& color3);
+                           const BasicRGBAColor& color2, std::int32_t position3,
+                           const BasicRGBAColor& color3);
     bool GetPosition(std::uint32_t index, std::int32_t& position) const;
     bool GetColor(std::uint32_t index, BasicRGBAColor& color) const;
 

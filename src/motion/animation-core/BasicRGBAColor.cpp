@@ -21,7 +21,8 @@ void BasicRGBAColor::SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, st
     alpha = a;
 }
 
-bool BasicRGBAColor::GetInterpolatedValues(const BasicRGBAColor& from, const BasicRGBAColor& to, double fraction) {
+bool BasicRGBAColor::GetInterpolatedValues(const BasicRGBAColor& from, const BasicRGBAColor& to,
+                                           double fraction) {
     if (!(fraction >= 0.0 && fraction <= 1.0))
         return false;
     red = InterpolateChannel(from.red, to.red, fraction);

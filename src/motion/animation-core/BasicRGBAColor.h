@@ -8,7 +8,8 @@ namespace AnimationCore::DataTypes {
 class BasicRGBAColor {
 public:
     BasicRGBAColor() = default;
-    BasicRGBAColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) : red(r), green(g), blue(b), alpha(a) {}
+    BasicRGBAColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+        : red(r), green(g), blue(b), alpha(a) {}
 
     void SetColor(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
     void SetToBlack() { SetColor(0, 0, 0, 255); }

@@ -9,7 +9,9 @@ void CAnimCoreXmlErrorHandler::Remember(const xercesc::SAXParseException& except
     m_lastSystemId = systemId != nullptr ? std::u16string(systemId) : std::u16string();
 }
 
-void CAnimCoreXmlErrorHandler::warning(const xercesc::SAXParseException& exception) { Remember(exception); }
+void CAnimCoreXmlErrorHandler::warning(const xercesc::SAXParseException& exception) {
+    Remember(exception);
+}
 
 void CAnimCoreXmlErrorHandler::error(const xercesc::SAXParseException& exception) {
     Remember(exception);

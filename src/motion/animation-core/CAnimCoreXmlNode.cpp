@@ -29,7 +29,8 @@ DataTypes::BasicRGBAColor ParseColor(const std::u16string& text) {
     AnimCoreStrStream stream(text);
     if (!stream.ReadHex(rgba))
         rgba = 0;
-    return DataTypes::BasicRGBAColor(static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+    return DataTypes::BasicRGBAColor(static_cast<std::uint8_t>(rgba >> 24),
+                                     static_cast<std::uint8_t>(rgba >> 16),
                                      static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba));
 }
 
@@ -55,7 +56,8 @@ std::uint32_t CAnimCoreXmlNode::GetTotalChildren() const {
     if (!IsElement(m_node))
         return 0;
     std::uint32_t count = 0;
-    for (const xercesc::DOMNode* child = m_node->getFirstChild(); child != nullptr; child = child->getNextSibling())
+    for (const xercesc::DOMNode* child = m_node->getFirstChild(); child != nullptr;
+         child = child->getNextSibling())
         ++count;
     return count;
 }
@@ -64,7 +66,8 @@ std::uint32_t CAnimCoreXmlNode::GetTotalChildren(const char16_t* name) const {
     if (name == nullptr || !IsElement(m_node))
         return 0;
     std::uint32_t count = 0;
-    for (const xercesc::DOMNode* child = m_node->getFirstChild(); child != nullptr; child = child->getNextSibling())
+    for (const xercesc::DOMNode* child = m_node->getFirstChild(); child != nullptr;
+         child = child->getNextSibling())
         if (IsElementNamed(child, name))
             ++count;
     return count;
@@ -101,7 +104,9 @@ CAnimCoreXmlNode* CAnimCoreXmlNode::FindChild(const char16_t* name, std::uint32_
     return m_reader.MakeNode(child);
 }
 
-CAnimCoreXmlNode* CAnimCoreXmlNode::GetChildNode(std::uint32_t index) { return FindChild(nullptr, index); }
+CAnimCoreXmlNode* CAnimCoreXmlNode::GetChildNode(std::uint32_t index) {
+    return FindChild(nullptr, index);
+}
 
 CAnimCoreXmlNode* CAnimCoreXmlNode::GetChildNode(const char16_t* name, std::uint32_t index) {
     if (name == nullptr)

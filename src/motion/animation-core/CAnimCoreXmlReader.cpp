@@ -88,8 +88,8 @@ bool CAnimCoreXmlReader::PrepareLoad(const char16_t* schemaLocation, const char1
     return true;
 }
 
-bool CAnimCoreXmlReader::LoadXmlBuffer(const char16_t* text, std::size_t length, const char16_t* schemaLocation,
-                                       const char16_t* schemaNamespace) {
+bool CAnimCoreXmlReader::LoadXmlBuffer(const char16_t* text, std::size_t length,
+                                       const char16_t* schemaLocation, const char16_t* schemaNamespace) {
     if (!m_initialized || text == nullptr)
         return false;
     try {

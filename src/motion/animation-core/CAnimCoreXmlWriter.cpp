@@ -30,7 +30,9 @@ template <typename T> std::u16string Format(T value) {
     return stream.str();
 }
 
-std::u16string FormatPair(std::u16string first, double second) { return first + u"," + Format(second); }
+std::u16string FormatPair(std::u16string first, double second) {
+    return first + u"," + Format(second);
+}
 
 void SetParameter(xercesc::DOMConfiguration* config, const XMLCh* name, bool value) {
     if (config->canSetParameter(name, value))
@@ -112,11 +114,13 @@ bool CAnimCoreXmlWriter::SetElementAttribute(xercesc::DOMElement* element, const
     return SetElementAttribute(element, name, Format(value));
 }
 
-bool CAnimCoreXmlWriter::SetElementAttribute(xercesc::DOMElement* element, const char16_t* name, float value) {
+bool CAnimCoreXmlWriter::SetElementAttribute(xercesc::DOMElement* element, const char16_t* name,
+                                             float value) {
     return SetElementAttribute(element, name, static_cast<double>(value));
 }
 
-bool CAnimCoreXmlWriter::SetElementAttribute(xercesc::DOMElement* element, const char16_t* name, double value) {
+bool CAnimCoreXmlWriter::SetElementAttribute(xercesc::DOMElement* element, const char16_t* name,
+                                             double value) {
     return SetElementAttribute(element, name, Format(value));
 }
 
@@ -142,14 +146,17 @@ bool CAnimCoreXmlWriter::SetElementAttribute(xercesc::DOMElement* element, const
         colors += FormatColor(value.colors[i]);
         indexes += Format(value.positions[i]);
     }
-    return SetElementAttribute(element, u"colors", colors) && SetElementAttribute(element, u"indexes", indexes);
+    return SetElementAttribute(element, u"colors", colors) &&
+           SetElementAttribute(element, u"indexes", indexes);
 }
 
 bool CAnimCoreXmlWriter::SetElementAttribute(xercesc::DOMElement* element, const char16_t*,
                                              const DataTypes::CubicBezierPoint& value) {
     if (element == nullptr)
         return false;
-    auto pair = [](const DataTypes::PropertyCurvePoint& p) { return FormatPair(Format(p.time.GetValue()), p.value); };
+    auto pair = [](const DataTypes::PropertyCurvePoint& p) {
+        return FormatPair(Format(p.time.GetValue()), p.value);
+    };
     return SetElementAttribute(element, u"previous", pair(value.previous)) &&
            SetElementAttribute(element, u"anchor", pair(value.anchor)) &&
            SetElementAttribute(element, u"next", pair(value.next));

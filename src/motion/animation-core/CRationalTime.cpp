@@ -72,13 +72,21 @@ CRationalTime CRationalTime::SumWith(const CRationalTime& other, bool subtract) 
     return result;
 }
 
-CRationalTime CRationalTime::operator+(const CRationalTime& other) const { return SumWith(other, false); }
+CRationalTime CRationalTime::operator+(const CRationalTime& other) const {
+    return SumWith(other, false);
+}
 
-CRationalTime CRationalTime::operator-(const CRationalTime& other) const { return SumWith(other, true); }
+CRationalTime CRationalTime::operator-(const CRationalTime& other) const {
+    return SumWith(other, true);
+}
 
-CRationalTime& CRationalTime::operator+=(const CRationalTime& other) { return *this = *this + other; }
+CRationalTime& CRationalTime::operator+=(const CRationalTime& other) {
+    return *this = *this + other;
+}
 
-CRationalTime& CRationalTime::operator-=(const CRationalTime& other) { return *this = *this - other; }
+CRationalTime& CRationalTime::operator-=(const CRationalTime& other) {
+    return *this = *this - other;
+}
 
 CRationalTime CRationalTime::operator*(double factor) const {
     return CRationalTime(SaturateToInt32(std::trunc(static_cast<double>(m_value) * factor + 0.5)), m_scale);
@@ -88,25 +96,31 @@ CRationalTime CRationalTime::operator*(std::int32_t factor) const {
     return CRationalTime(WrapMul(m_value, factor), m_scale);
 }
 
-CRationalTime& CRationalTime::operator*=(std::int32_t factor) { return *this = *this * factor; }
+CRationalTime& CRationalTime::operator*=(std::int32_t factor) {
+    return *this = *this * factor;
+}
 
 CRationalTime& CRationalTime::operator*=(const CRationalTime& seconds) {
     std::int32_t value = 0;
     if (seconds.m_scale != 0)
-        value = SaturateToInt32(std::trunc(static_cast<double>(m_value) * static_cast<double>(seconds.m_value) /
-                                           static_cast<double>(seconds.m_scale)));
+        value =
+            SaturateToInt32(std::trunc(static_cast<double>(m_value) * static_cast<double>(seconds.m_value) /
+                                       static_cast<double>(seconds.m_scale)));
     return *this = CRationalTime(value, m_scale);
 }
 
 CRationalTime CRationalTime::operator/(const CRationalTime& divisor) const {
     std::int32_t value = 0;
     if (divisor.m_value != 0)
-        value = SaturateToInt32(std::trunc(static_cast<double>(m_value) * static_cast<double>(divisor.m_scale) /
-                                           static_cast<double>(divisor.m_value)));
+        value =
+            SaturateToInt32(std::trunc(static_cast<double>(m_value) * static_cast<double>(divisor.m_scale) /
+                                       static_cast<double>(divisor.m_value)));
     return CRationalTime(value, m_scale);
 }
 
-CRationalTime& CRationalTime::operator/=(const CRationalTime& divisor) { return *this = *this / divisor; }
+CRationalTime& CRationalTime::operator/=(const CRationalTime& divisor) {
+    return *this = *this / divisor;
+}
 
 bool CRationalTime::operator<(const CRationalTime& other) const {
     return GetTime() - other.GetTime() < -kTimeTolerance;
@@ -116,7 +130,9 @@ bool CRationalTime::operator>(const CRationalTime& other) const {
     return GetTime() - other.GetTime() > kTimeTolerance;
 }
 
-std::uint32_t GetTimeScaleMultiplier() { return kTimeScaleMultiplier; }
+std::uint32_t GetTimeScaleMultiplier() {
+    return kTimeScaleMultiplier;
+}
 
 std::uint32_t GetTimeScaleForFrameRate(double fps) {
     if (fps < -1e-8)
@@ -128,7 +144,9 @@ double GetFrameRateForTimeScale(std::uint32_t scale) {
     return static_cast<double>(scale) / static_cast<double>(kTimeScaleMultiplier);
 }
 
-CRationalTime GetFrameDuration(std::uint32_t scale) { return CRationalTime(kTimeScaleMultiplier, scale); }
+CRationalTime GetFrameDuration(std::uint32_t scale) {
+    return CRationalTime(kTimeScaleMultiplier, scale);
+}
 
 CRationalTime ConvertTimeToRationalTime(double seconds, std::uint32_t scale) {
     if (scale == 0)
@@ -138,7 +156,8 @@ CRationalTime ConvertTimeToRationalTime(double seconds, std::uint32_t scale) {
 }
 
 CRationalTime ConvertFrameIndexToRationalTime(std::uint32_t index, double fps) {
-    return CRationalTime(static_cast<std::int32_t>(index * kTimeScaleMultiplier), GetTimeScaleForFrameRate(fps));
+    return CRationalTime(static_cast<std::int32_t>(index * kTimeScaleMultiplier),
+                         GetTimeScaleForFrameRate(fps));
 }
 
 CRationalTime ConvertTotalFramesToRationalTime(std::uint32_t frames, std::uint32_t scale) {
@@ -165,12 +184,14 @@ bool DurationIsSingleFrame(const CRationalTime& duration) {
 void SnapTimeToFrameBoundry(CRationalTime& time) {
     if (time.GetValue() == 0 || time.GetScale() == 0)
         return;
-    const double frames = static_cast<double>(static_cast<std::uint32_t>(time.GetValue())) / kTimeScaleMultiplier;
+    const double frames =
+        static_cast<double>(static_cast<std::uint32_t>(time.GetValue())) / kTimeScaleMultiplier;
     const std::uint32_t snapped = static_cast<std::uint32_t>(std::trunc(frames + 0.5)) * kTimeScaleMultiplier;
     time.SetValue(static_cast<std::int32_t>(snapped));
 }
 
-double CalculatePercentBetweenTimes(const CRationalTime& start, const CRationalTime& end, const CRationalTime& t) {
+double CalculatePercentBetweenTimes(const CRationalTime& start, const CRationalTime& end,
+                                    const CRationalTime& t) {
     double r = 0.0;
     if (end > start && t >= start && t <= end)
         r = ((t - start) / (end - start)).GetTime();

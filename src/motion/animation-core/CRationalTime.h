@@ -8,7 +8,8 @@ namespace AnimationCore::Utilities {
 class CRationalTime {
 public:
     CRationalTime() = default;
-    CRationalTime(std::int32_t value, std::uint32_t scale) : m_value(value), m_scale(scale == 0 ? 1 : scale) {}
+    CRationalTime(std::int32_t value, std::uint32_t scale)
+        : m_value(value), m_scale(scale == 0 ? 1 : scale) {}
 
     void SetToZero() {
         m_value = 0;
@@ -40,7 +41,9 @@ public:
     CRationalTime operator/(const CRationalTime& divisor) const;
     CRationalTime& operator/=(const CRationalTime& divisor);
 
-    bool operator==(const CRationalTime& other) const { return m_value == other.m_value && m_scale == other.m_scale; }
+    bool operator==(const CRationalTime& other) const {
+        return m_value == other.m_value && m_scale == other.m_scale;
+    }
     bool operator!=(const CRationalTime& other) const { return !(*this == other); }
     bool operator<(const CRationalTime& other) const;
     bool operator>(const CRationalTime& other) const;
@@ -67,7 +70,8 @@ std::uint32_t ConvertTimeToFrameIndex(const CRationalTime& time);
 std::uint32_t GetTotalFramesForDuration(const CRationalTime& duration);
 bool DurationIsSingleFrame(const CRationalTime& duration);
 void SnapTimeToFrameBoundry(CRationalTime& time);
-double CalculatePercentBetweenTimes(const CRationalTime& start, const CRationalTime& end, const CRationalTime& t);
+double CalculatePercentBetweenTimes(const CRationalTime& start, const CRationalTime& end,
+                                    const CRationalTime& t);
 double GetNormalizedTimeForFrameTime(const CRationalTime& t, const CRationalTime& duration);
 bool GetDurationScaleFactor(const CRationalTime& oldDuration, const CRationalTime& newDuration,
                             CRationalTime& factor);

@@ -19,13 +19,19 @@ bool Coincide(const EasePoint& a, const EasePoint& b) {
 
 bool EasePoint::PointLiesInRange(double x1, double x2, double y1, double y2) const {
     using Utilities::FloatingPointCompare2;
-    return FloatingPointCompare2(x, x1, kEaseTolerance) >= 0 && FloatingPointCompare2(x, x2, kEaseTolerance) <= 0 &&
-           FloatingPointCompare2(y, y1, kEaseTolerance) >= 0 && FloatingPointCompare2(y, y2, kEaseTolerance) <= 0;
+    return FloatingPointCompare2(x, x1, kEaseTolerance) >= 0 &&
+           FloatingPointCompare2(x, x2, kEaseTolerance) <= 0 &&
+           FloatingPointCompare2(y, y1, kEaseTolerance) >= 0 &&
+           FloatingPointCompare2(y, y2, kEaseTolerance) <= 0;
 }
 
-bool CubicBezierEasePoint::PrevIsIn() const { return Coincide(previous, anchor); }
+bool CubicBezierEasePoint::PrevIsIn() const {
+    return Coincide(previous, anchor);
+}
 
-bool CubicBezierEasePoint::NextIsIn() const { return Coincide(next, anchor); }
+bool CubicBezierEasePoint::NextIsIn() const {
+    return Coincide(next, anchor);
+}
 
 void CubicBezierEasePoint::ClampAnchor() {
     anchor.x = std::max(std::min(anchor.x, 1.0), 0.0);

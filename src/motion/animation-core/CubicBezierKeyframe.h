@@ -17,7 +17,9 @@ public:
         m_value.SetTimeScale(scale);
     }
 
-    void GetHandleStatus(bool& previousIn, bool& nextIn) const { m_value.GetHandleStatus(previousIn, nextIn); }
+    void GetHandleStatus(bool& previousIn, bool& nextIn) const {
+        m_value.GetHandleStatus(previousIn, nextIn);
+    }
     bool PreviousHandleIsIn() const {
         bool previousIn = false, nextIn = false;
         GetHandleStatus(previousIn, nextIn);

@@ -67,7 +67,8 @@ void CubicBezierPoint::SyncTimesWithPoint(const CubicBezierPoint& other) {
 }
 
 bool CubicBezierPoint::TimesAreInSync(const CubicBezierPoint& other) const {
-    return previous.time == other.previous.time && anchor.time == other.anchor.time && next.time == other.next.time;
+    return previous.time == other.previous.time && anchor.time == other.anchor.time &&
+           next.time == other.next.time;
 }
 
 void CubicBezierPoint::ReverseHandles() {
@@ -79,8 +80,8 @@ void CubicBezierPoint::ReverseHandles() {
 }
 
 bool CubicBezierPoint::operator==(const CubicBezierPoint& other) const {
-    return TimesAreInSync(other) && previous.value == other.previous.value && anchor.value == other.anchor.value &&
-           next.value == other.next.value;
+    return TimesAreInSync(other) && previous.value == other.previous.value &&
+           anchor.value == other.anchor.value && next.value == other.next.value;
 }
 
 } // namespace AnimationCore::DataTypes

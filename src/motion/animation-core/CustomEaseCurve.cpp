@@ -14,7 +14,9 @@ namespace {
 
 constexpr double kEaseTolerance = 1e-4;
 
-bool Near(double a, double b) { return FloatingPointCompare2(a, b, kEaseTolerance) == 0; }
+bool Near(double a, double b) {
+    return FloatingPointCompare2(a, b, kEaseTolerance) == 0;
+}
 
 EasePoint MakePoint(double x, double y) {
     EasePoint p;
@@ -57,7 +59,9 @@ bool CustomEaseCurve::SetCurve(const EasePoint* points, std::uint32_t count) {
     return true;
 }
 
-void CustomEaseCurve::AddPoint(const CubicBezierEasePoint& point) { AddPointAtIndex(GetCount(), point); }
+void CustomEaseCurve::AddPoint(const CubicBezierEasePoint& point) {
+    AddPointAtIndex(GetCount(), point);
+}
 
 void CustomEaseCurve::AddPointAtIndex(std::uint32_t index, const CubicBezierEasePoint& point) {
     CubicBezierEasePoint p = point;
@@ -65,8 +69,13 @@ void CustomEaseCurve::AddPointAtIndex(std::uint32_t index, const CubicBezierEase
         p.OffsetYValues(-p.anchor.y);
     else if (p.anchor.y > 1.0 + 1e-8)
         p.OffsetYValues(1.0 - p.anchor.y);
-    m_points.insert(m_points.begin() + std::min<std::size_t>(index, m_points.size()), p);
-    ReorderPoints();
+    const std::size_t at = std::min<std::size_t>(index, m_points.size());
+    // Points read in curve order arrive at the end; they need no sort.
+    const bool inOrder =
+        at == m_points.size() && (m_points.empty() || !SortPointsCompareMethod(p, m_points.back()));
+    m_points.insert(m_points.begin() + static_cast<std::ptrdiff_t>(at), p);
+    if (!inOrder)
+        ReorderPoints();
 }
 
 bool CustomEaseCurve::SplitAt(double x, std::uint32_t& index, CubicBezierEasePoint& point, bool retracted) {
@@ -76,11 +85,12 @@ bool CustomEaseCurve::SplitAt(double x, std::uint32_t& index, CubicBezierEasePoi
         return false;
     double s = 0.0;
     Utilities::FindBezierTimeAlongSpline(x, first.anchor.x, first.anchor.y, first.next.x, first.next.y,
-                                         second.previous.x, second.previous.y, second.anchor.x, second.anchor.y, s);
+                                         second.previous.x, second.previous.y, second.anchor.x,
+                                         second.anchor.y, s);
     std::array<double, 10> split{};
     if (!Utilities::CalculatePointInSpline(s, first.anchor.x, first.anchor.y, first.next.x, first.next.y,
-                                           second.previous.x, second.previous.y, second.anchor.x, second.anchor.y,
-                                           split))
+                                           second.previous.x, second.previous.y, second.anchor.x,
+                                           second.anchor.y, split))
         return false;
     m_points[i].next = MakePoint(split[0], split[1]);
     m_points[i + 1].previous = MakePoint(split[8], split[9]);
@@ -189,7 +199,9 @@ bool CustomEaseCurve::SortPointsCompareMethod(const CubicBezierEasePoint& a, con
     return a.anchor.x < b.anchor.x;
 }
 
-void CustomEaseCurve::ReorderPoints() { std::sort(m_points.begin(), m_points.end(), SortPointsCompareMethod); }
+void CustomEaseCurve::ReorderPoints() {
+    std::sort(m_points.begin(), m_points.end(), SortPointsCompareMethod);
+}
 
 void CustomEaseCurve::EnforceHandleRestrctions() {
     const std::size_t count = m_points.size();
@@ -228,7 +240,8 @@ void CustomEaseCurve::ToggleCustomPointHandles(std::uint32_t index) {
     CubicBezierEasePoint& p = m_points[index];
     if (index > 0) {
         if (p.PrevIsIn())
-            p.previous = MakePoint(p.anchor.x + (m_points[index - 1].anchor.x - p.anchor.x) / 3.0, p.anchor.y);
+            p.previous =
+                MakePoint(p.anchor.x + (m_points[index - 1].anchor.x - p.anchor.x) / 3.0, p.anchor.y);
         else
             p.PullPrevIn();
     }
@@ -258,8 +271,8 @@ void CustomEaseCurve::SelectPoints(double x1, double x2, double y1, double y2) {
 }
 
 std::uint32_t CustomEaseCurve::GetTotalSelectedPoints() const {
-    return static_cast<std::uint32_t>(std::count_if(m_points.begin(), m_points.end(),
-                                                    [](const CubicBezierEasePoint& p) { return p.selected; }));
+    return static_cast<std::uint32_t>(std::count_if(
+        m_points.begin(), m_points.end(), [](const CubicBezierEasePoint& p) { return p.selected; }));
 }
 
 bool CustomEaseCurve::GetXRangeOfPoints(double& minX, double& maxX, bool selectedOnly) const {
@@ -294,7 +307,8 @@ bool CustomEaseCurve::BinarySearchHelper(double x, std::uint32_t& index) const {
     std::int64_t lo = 0, hi = static_cast<std::int64_t>(m_points.size()) - 1;
     while (lo <= hi) {
         const std::int64_t mid = (lo + hi) / 2;
-        const int c = FloatingPointCompare2(m_points[static_cast<std::size_t>(mid)].anchor.x, x, kEaseTolerance);
+        const int c =
+            FloatingPointCompare2(m_points[static_cast<std::size_t>(mid)].anchor.x, x, kEaseTolerance);
         if (c == 0) {
             index = static_cast<std::uint32_t>(mid);
             return true;
@@ -362,10 +376,11 @@ bool CustomEaseCurve::FindValueInSpline(double x, const CubicBezierEasePoint& fi
                                         const CubicBezierEasePoint& second, double& y) const {
     double s = 0.0;
     Utilities::FindBezierTimeAlongSpline(x, first.anchor.x, first.anchor.y, first.next.x, first.next.y,
-                                         second.previous.x, second.previous.y, second.anchor.x, second.anchor.y, s);
+                                         second.previous.x, second.previous.y, second.anchor.x,
+                                         second.anchor.y, s);
     return Utilities::CalculatePointInSpline(s, first.anchor.x, first.anchor.y, first.next.x, first.next.y,
-                                             second.previous.x, second.previous.y, second.anchor.x, second.anchor.y,
-                                             y);
+                                             second.previous.x, second.previous.y, second.anchor.x,
+                                             second.anchor.y, y);
 }
 
 bool CustomEaseCurve::GetValue(double x, double& y) const {

@@ -39,8 +39,10 @@ public:
     bool GetXRangeOfPoints(double& minX, double& maxX, bool selectedOnly) const;
 
     bool BinarySearchHelper(double x, std::uint32_t& index) const;
-    bool BinarySearchHelper2(double x, std::uint32_t& lo, std::uint32_t& hi, bool& atStart, bool& onPoint) const;
-    bool FindSpline(double x, CubicBezierEasePoint& first, CubicBezierEasePoint& second, std::uint32_t& index) const;
+    bool BinarySearchHelper2(double x, std::uint32_t& lo, std::uint32_t& hi, bool& atStart,
+                             bool& onPoint) const;
+    bool FindSpline(double x, CubicBezierEasePoint& first, CubicBezierEasePoint& second,
+                    std::uint32_t& index) const;
     bool FindValueInSpline(double x, const CubicBezierEasePoint& first, const CubicBezierEasePoint& second,
                            double& y) const;
     bool GetValue(double x, double& y) const;

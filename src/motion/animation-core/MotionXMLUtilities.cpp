@@ -57,7 +57,8 @@ bool ContainersHaveSameProperties(const DOMNode* first, const DOMNode* second, i
 }
 
 bool LoadMotionXML(XML::CAnimCoreXmlReader& reader, const std::u16string& text) {
-    if (!reader.Initialize(false, nullptr) || !reader.LoadXmlBuffer(text.data(), text.size(), nullptr, nullptr))
+    if (!reader.Initialize(false, nullptr) ||
+        !reader.LoadXmlBuffer(text.data(), text.size(), nullptr, nullptr))
         return false;
     XML::CAnimCoreXmlNode* root = reader.GetRootNode();
     return root != nullptr && root->GetName() == u"AnimationCore";

@@ -6,7 +6,8 @@
 
 namespace pkg {
 
-std::string BasePackageFactory::canonicalize(const std::string& path, bool keepLeadingSeparator, bool withFragments) {
+std::string BasePackageFactory::canonicalize(const std::string& path, bool keepLeadingSeparator,
+                                             bool withFragments) {
     if (path.empty()) {
         ThrowPkg(PkgErrBadArgument);
     }

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,9 +34,52 @@ std::string TemporaryItemsDir() {
     }
     return folder;
 }
+
+// Saving over a symbolic link replaces the file it points at, not the link.
+std::string ResolvedTarget(const std::string& path) {
+    struct stat info;
+    std::string full;
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
+        localfs::LocalFileSys::ConvertToFullPath(path, full)) {
+        return full;
+    }
+    return path;
+}
+
+// Extended attributes (the type and creator among them) go with the file into its new version.
+void CopyExtendedAttributes(const std::string& from, int to) {
+    const ssize_t listed = listxattr(from.c_str(), nullptr, 0);
+    if (listed <= 0) {
+        return;
+    }
+    std::vector<char> names(static_cast<size_t>(listed));
+    const ssize_t got = listxattr(from.c_str(), names.data(), names.size());
+    if (got < 0) {
+        ThrowSystemError();
+    }
+    std::vector<char> value;
+    for (size_t at = 0; at < static_cast<size_t>(got); at += std::strlen(&names[at]) + 1) {
+        const char* name = &names[at];
+        const ssize_t size = getxattr(from.c_str(), name, nullptr, 0);
+        if (size < 0) {
+            ThrowSystemError();
+        }
+        value.resize(static_cast<size_t>(size));
+        const ssize_t read = getxattr(from.c_str(), name, value.data(), value.size());
+        if (read < 0) {
+            ThrowSystemError();
+        }
+        // Namespaces this process may not write (security, trusted) stay behind.
+        if (fsetxattr(to, name, value.data(), static_cast<size_t>(read), 0) != 0 && errno != EPERM &&
+            errno != ENOTSUP) {
+            ThrowSystemError();
+        }
+    }
+}
 } // namespace
 
-BasePkgFSFile::BasePkgFSFile(IPkgFileSystem* fileSystem, std::shared_ptr<IPkgFSFileName> name, OpenMode mode, FILE* stream)
+BasePkgFSFile::BasePkgFSFile(IPkgFileSystem* fileSystem, std::shared_ptr<IPkgFSFileName> name, OpenMode mode,
+                             FILE* stream)
     : m_fileSystem(fileSystem), m_name(std::move(name)), m_mode(mode), m_open(true), m_stream(stream) {}
 
 BasePkgFSFile::~BasePkgFSFile() {
@@ -197,7 +242,8 @@ std::string BasePkgFileSystem::getTempFilePath() {
     return m_tempDir + name;
 }
 
-std::shared_ptr<IPkgFSFile> BasePkgFileSystem::openFile(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode) {
+std::shared_ptr<IPkgFSFile> BasePkgFileSystem::openFile(const std::shared_ptr<IPkgFSFileName>& name,
+                                                        OpenMode mode) {
     const char* modeString = BasePkgFSFile::getModeString(mode);
     FILE* stream = std::fopen(name->getName().c_str(), modeString);
     if (!stream) {
@@ -230,11 +276,12 @@ std::shared_ptr<IPkgFSFile> BasePkgFileSystem::createTempFile() {
         errno = error;
         ThrowSystemError();
     }
-    return std::make_shared<BasePkgFSFile>(this, getFSFileName(path), std::ios_base::in | std::ios_base::out | std::ios_base::trunc,
-                                           stream);
+    return std::make_shared<BasePkgFSFile>(
+        this, getFSFileName(path), std::ios_base::in | std::ios_base::out | std::ios_base::trunc, stream);
 }
 
-std::shared_ptr<IPkgFSFile> BasePkgFileSystem::reopenTempFileByName(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode) {
+std::shared_ptr<IPkgFSFile>
+BasePkgFileSystem::reopenTempFileByName(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode) {
     return openFile(name, mode);
 }
 
@@ -246,8 +293,9 @@ std::shared_ptr<IPkgFSFileName> BasePkgFileSystem::getFSFileName(const std::stri
     return std::make_shared<BasePkgFSFileName>(this, path);
 }
 
-std::shared_ptr<IPkgFSFile> BasePkgFileSystem::createSiblingFile(const std::shared_ptr<IPkgFSFileName>& target) {
-    const std::string& path = target->getName();
+std::shared_ptr<IPkgFSFile>
+BasePkgFileSystem::createSiblingFile(const std::shared_ptr<IPkgFSFileName>& target) {
+    const std::string path = ResolvedTarget(target->getName());
     std::string folder = "./";
     localfs::LocalFileSys::GetParentPath(path, folder);
     localfs::LocalFileSys::EnsureTrailingSeparator(folder, "/");
@@ -270,8 +318,9 @@ std::shared_ptr<IPkgFSFile> BasePkgFileSystem::createSiblingFile(const std::shar
         errno = error;
         ThrowSystemError();
     }
-    return std::make_shared<BasePkgFSFile>(this, getFSFileName(buffer.data()),
-                                           std::ios_base::in | std::ios_base::out | std::ios_base::trunc | std::ios_base::binary, stream);
+    return std::make_shared<BasePkgFSFile>(
+        this, getFSFileName(buffer.data()),
+        std::ios_base::in | std::ios_base::out | std::ios_base::trunc | std::ios_base::binary, stream);
 }
 
 void BasePkgFileSystem::publishFile(IPkgFSFile& file, const std::shared_ptr<IPkgFSFileName>& target) {
@@ -279,27 +328,41 @@ void BasePkgFileSystem::publishFile(IPkgFSFile& file, const std::shared_ptr<IPkg
     if (!local) {
         ThrowPkgIO(PkgErrUnsupported);
     }
+    const std::string path = ResolvedTarget(target->getName());
     local->sync();
-    // The published file gets the permissions the target had, or those of a new file.
+    // The published file keeps the permissions and attributes the target had; a new one gets
+    // those of any new file.
     struct stat info;
     mode_t permissions;
-    if (stat(target->getName().c_str(), &info) == 0) {
+    if (stat(path.c_str(), &info) == 0) {
         permissions = info.st_mode & 07777;
+        CopyExtendedAttributes(path, local->descriptor());
     } else {
         const mode_t mask = umask(0);
         umask(mask);
         permissions = 0666 & ~mask;
     }
-    if (fchmod(local->descriptor(), permissions) != 0 ||
-        rename(file.getName()->getName().c_str(), target->getName().c_str()) != 0) {
+    if (fchmod(local->descriptor(), permissions) != 0) {
         ThrowSystemError();
     }
+    // The file stays open: the package goes on reading the archive it has just written.
+    local->sync();
+    if (rename(file.getName()->getName().c_str(), path.c_str()) != 0) {
+        ThrowSystemError();
+    }
+    // The rename itself is durable only once the folder is.
     std::string folder = "./";
-    localfs::LocalFileSys::GetParentPath(target->getName(), folder);
+    localfs::LocalFileSys::GetParentPath(path, folder);
     const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        ::close(dirFd);
+    if (dirFd < 0) {
+        ThrowSystemError();
+    }
+    const int synced = fsync(dirFd);
+    const int error = errno;
+    ::close(dirFd);
+    if (synced != 0) {
+        errno = error;
+        ThrowSystemError();
     }
 }
 

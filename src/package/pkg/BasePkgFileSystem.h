@@ -13,7 +13,8 @@ class BasePkgFileSystem;
 
 class BasePkgFSFileName : public IPkgFSFileName {
 public:
-    BasePkgFSFileName(IPkgFileSystem* fileSystem, std::string path) : m_fileSystem(fileSystem), m_path(std::move(path)) {}
+    BasePkgFSFileName(IPkgFileSystem* fileSystem, std::string path)
+        : m_fileSystem(fileSystem), m_path(std::move(path)) {}
     IPkgFileSystem* getFileSystem() const override { return m_fileSystem; }
     const std::string& getName() const override { return m_path; }
 
@@ -26,7 +27,8 @@ private:
 // system's error text.
 class BasePkgFSFile : public IPkgFSFile {
 public:
-    BasePkgFSFile(IPkgFileSystem* fileSystem, std::shared_ptr<IPkgFSFileName> name, OpenMode mode, FILE* stream);
+    BasePkgFSFile(IPkgFileSystem* fileSystem, std::shared_ptr<IPkgFSFileName> name, OpenMode mode,
+                  FILE* stream);
     ~BasePkgFSFile() override;
 
     OpenMode getMode() const override { return m_mode; }
@@ -73,7 +75,8 @@ public:
 
     std::shared_ptr<IPkgFSFile> openFile(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode) override;
     std::shared_ptr<IPkgFSFile> createTempFile() override;
-    std::shared_ptr<IPkgFSFile> reopenTempFileByName(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode) override;
+    std::shared_ptr<IPkgFSFile> reopenTempFileByName(const std::shared_ptr<IPkgFSFileName>& name,
+                                                     OpenMode mode) override;
     void deleteTempFileByName(const std::shared_ptr<IPkgFSFileName>& name) override;
     std::shared_ptr<IPkgFSFileName> getFSFileName(const std::string& path) override;
     std::shared_ptr<IPkgFSFile> createSiblingFile(const std::shared_ptr<IPkgFSFileName>& target) override;

@@ -36,7 +36,8 @@ public:
         decodeHexString(text, bytes, length);
         std::make_unsigned_t<T> result = 0;
         for (size_t i = 0; i < sizeof(T); ++i) {
-            result |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(bytes[i]) << (8 * i));
+            result |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(bytes[i])
+                                                           << (8 * i));
         }
         value = static_cast<T>(result);
     }

@@ -101,9 +101,11 @@ public:
     virtual PkgEntryType entryExists(const std::string& name) = 0;
     virtual PkgEntryType entryExists(const std::string& name, const IPkgDirectory* directory) = 0;
     virtual SPRefType<IPkgFile> getFile(const std::string& name, bool mustExist) = 0;
-    virtual SPRefType<IPkgFile> getFile(const std::string& name, const IPkgDirectory* directory, bool mustExist) = 0;
+    virtual SPRefType<IPkgFile> getFile(const std::string& name, const IPkgDirectory* directory,
+                                        bool mustExist) = 0;
     virtual SPRefType<IPkgDirectory> getDirectory(const std::string& name, bool mustExist) = 0;
-    virtual SPRefType<IPkgDirectory> getDirectory(const std::string& name, const IPkgDirectory* directory, bool mustExist) = 0;
+    virtual SPRefType<IPkgDirectory> getDirectory(const std::string& name, const IPkgDirectory* directory,
+                                                  bool mustExist) = 0;
     virtual SPRefType<IPkgDirectory> getRootDirectory() = 0;
     virtual std::string getName() const = 0;
     virtual std::shared_ptr<IPkgFSFile> getFSFile() const = 0;
@@ -131,7 +133,9 @@ inline IPkgStream& operator>>(const SPRefType<IPkgStream>& stream, std::string& 
 // A package transaction: begins an update now and commits it when it goes, ignoring errors.
 class BasePackageUpdate {
 public:
-    explicit BasePackageUpdate(const std::shared_ptr<IPackage>& package) : m_package(package.get()) { m_package->beginUpdate(); }
+    explicit BasePackageUpdate(const std::shared_ptr<IPackage>& package) : m_package(package.get()) {
+        m_package->beginUpdate();
+    }
     ~BasePackageUpdate() {
         try {
             m_package->endUpdate();
@@ -150,7 +154,8 @@ class BasePkgEntryIterator {
 public:
     BasePkgEntryIterator() = default;
     // A non-empty pattern is error 19.
-    BasePkgEntryIterator(IPackage& package, const std::string& pattern, const IPkgDirectory* directory = nullptr) {
+    BasePkgEntryIterator(IPackage& package, const std::string& pattern,
+                         const IPkgDirectory* directory = nullptr) {
         package.initIterator(m_impl, directory, pattern);
     }
     bool isValid() const { return m_impl && m_impl->isValid(); }

@@ -25,7 +25,13 @@ public:
     virtual const std::string& getName() const = 0;
 };
 
-enum PkgFSCapabilities { PkgFSCanRead = 1, PkgFSCanWrite = 2, PkgFSCanSeek = 4, PkgFSCanTell = 8, PkgFSCanTruncate = 16 };
+enum PkgFSCapabilities {
+    PkgFSCanRead = 1,
+    PkgFSCanWrite = 2,
+    PkgFSCanSeek = 4,
+    PkgFSCanTell = 8,
+    PkgFSCanTruncate = 16
+};
 
 class IPkgFSFileCommon {
 public:
@@ -53,9 +59,11 @@ public:
 class IPkgFileSystem {
 public:
     virtual ~IPkgFileSystem() = default;
-    virtual std::shared_ptr<IPkgFSFile> openFile(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode) = 0;
+    virtual std::shared_ptr<IPkgFSFile> openFile(const std::shared_ptr<IPkgFSFileName>& name,
+                                                 OpenMode mode) = 0;
     virtual std::shared_ptr<IPkgFSFile> createTempFile() = 0;
-    virtual std::shared_ptr<IPkgFSFile> reopenTempFileByName(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode) = 0;
+    virtual std::shared_ptr<IPkgFSFile> reopenTempFileByName(const std::shared_ptr<IPkgFSFileName>& name,
+                                                             OpenMode mode) = 0;
     virtual void deleteTempFileByName(const std::shared_ptr<IPkgFSFileName>& name) = 0;
     virtual std::shared_ptr<IPkgFSFileName> getFSFileName(const std::string& path) = 0;
 

@@ -19,7 +19,8 @@ bool ConvertToFullPath(const std::string& path, std::string& out) {
 }
 
 void EnsureTrailingSeparator(std::string& path, const std::string& separator) {
-    if (path.size() < separator.size() || path.compare(path.size() - separator.size(), separator.size(), separator) != 0) {
+    if (path.size() < separator.size() ||
+        path.compare(path.size() - separator.size(), separator.size(), separator) != 0) {
         path += separator;
     }
 }

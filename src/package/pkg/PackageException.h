@@ -64,7 +64,8 @@ enum PkgLib_Package_Error {
 template <class StringT> class PackageException : public std::exception {
 public:
     explicit PackageException(int code) : m_message(MessageForCode(code)), m_code(code) {}
-    explicit PackageException(const StringT& text) : m_message(nullptr), m_text(text), m_code(PkgErrUnknown) {}
+    explicit PackageException(const StringT& text)
+        : m_message(nullptr), m_text(text), m_code(PkgErrUnknown) {}
 
     const char* what() const noexcept override { return m_message ? m_message : m_text.c_str(); }
     int getErrorCode() const { return m_code; }

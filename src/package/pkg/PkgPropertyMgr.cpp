@@ -19,11 +19,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -48,7 +57,7 @@ public:
         } else if (std::strcmp(name, "package") == 0) {
             m_ok = depth == 1 && m_inRoot && !m_seenPackage;
             m_seenPackage = m_inPackage = true;
-            m_path = "/";
+            m_path.assign(1, '/');
         } else if (std::strcmp(name, "entries") == 0) {
             m_ok = depth == 1 && m_inRoot && !m_seenEntries;
             m_seenEntries = m_inEntries = true;
@@ -107,7 +116,8 @@ public:
         for (int i = 0; i < 3; ++i) {
             if (m_key == kKeys[i]) {
                 try {
-                    m_manager.setGenericProperty(m_path, UCFPropDateTime + i, std::string(text, static_cast<size_t>(length)), true);
+                    m_manager.setGenericProperty(m_path, UCFPropDateTime + i,
+                                                 std::string(text, static_cast<size_t>(length)), true);
                 } catch (const PkgException&) {
                     m_ok = false;
                     return -1;
@@ -140,7 +150,8 @@ private:
 };
 
 void PkgPropertyMgr::CheckZipName(const std::string& path, int name) {
-    if (name < 0 || (name <= UCFPropZipTypeCreator && path == "/") || (name > UCFPropZipTypeCreator && name != UCFPropZipComment)) {
+    if (name < 0 || (name <= UCFPropZipTypeCreator && path == "/") ||
+        (name > UCFPropZipTypeCreator && name != UCFPropZipComment)) {
         ThrowPkg(PkgErrBadArgument);
     }
 }
@@ -151,7 +162,8 @@ void PkgPropertyMgr::CheckGenericName(const std::string& path, int name) {
     }
 }
 
-void PkgPropertyMgr::setZipProperty(const std::string& path, int name, const std::string& value, bool fromZip) {
+void PkgPropertyMgr::setZipProperty(const std::string& path, int name, const std::string& value,
+                                    bool fromZip) {
     CheckZipName(path, name);
     m_store[path][name] = ValueElem{!fromZip, value};
 }
@@ -172,7 +184,8 @@ std::string PkgPropertyMgr::getZipProperty(const std::string& path, int name, bo
     return value->second.m_value;
 }
 
-void PkgPropertyMgr::setGenericProperty(const std::string& path, int name, const std::string& value, bool fromFile) {
+void PkgPropertyMgr::setGenericProperty(const std::string& path, int name, const std::string& value,
+                                        bool fromFile) {
     if (!m_parser) {
         ThrowPkg(PkgErrUnsupported);
     }
@@ -257,7 +270,8 @@ void PkgPropertyMgr::readGenericProperties() {
     if (!m_parser || m_package->entryExists(kPropertiesFile) != PkgEntryFile) {
         return;
     }
-    auto stream = m_package->getFile(kPropertiesFile, true)->open(std::ios_base::in | std::ios_base::binary, false);
+    auto stream =
+        m_package->getFile(kPropertiesFile, true)->open(std::ios_base::in | std::ios_base::binary, false);
     PropertyFileHandler handler(*this);
     const Store backup = m_store;
     m_parser->setEventHandler(&handler);
@@ -285,22 +299,32 @@ void PkgPropertyMgr::writeGenericProperties() {
         }
         return;
     }
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    text += std::string("<pkgProperties xmlns=\"") + kNamespace + "\">\n<package/>\n<entries>\n";
+    std::string text;
+    const auto add = [&text](const std::string& piece) { text.append(piece); };
+    add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pkgProperties xmlns=\"");
+    add(kNamespace);
+    add("\">\n<package/>\n<entries>\n");
     for (const auto& [path, properties] : m_store) {
         if (getFileLevelGenPropCount(path) == 0) {
             continue;
         }
-        text += "<entry path=\"" + Escape(path) + "\">\n";
+        add("<entry path=\"");
+        add(Escape(path));
+        add("\">\n");
         for (const auto& [name, value] : properties) {
             if (IsGeneric(name)) {
-                text += std::string("<prop key=\"") + kKeys[name - UCFPropDateTime] + "\">" + Escape(value.m_value) + "</prop>\n";
+                add("<prop key=\"");
+                add(kKeys[name - UCFPropDateTime]);
+                add("\">");
+                add(Escape(value.m_value));
+                add("</prop>\n");
             }
         }
-        text += "</entry>\n";
+        add("</entry>\n");
     }
-    text += "</entries>\n</pkgProperties>\n";
-    auto stream = m_package->getFile(kPropertiesFile, false)->open(std::ios_base::out | std::ios_base::trunc | std::ios_base::binary, false);
+    add("</entries>\n</pkgProperties>\n");
+    auto stream = m_package->getFile(kPropertiesFile, false)
+                      ->open(std::ios_base::out | std::ios_base::trunc | std::ios_base::binary, false);
     stream->write(text.data(), static_cast<std::streamsize>(text.size()));
     stream->close();
 }

@@ -101,7 +101,8 @@ private:
     std::shared_ptr<ZipPkgEntry> m_current;
 };
 
-ZipPackage::ZipPackage(std::shared_ptr<IPkgFSFileName> name, IPkgFileSystem* fileSystem, IPkgPolicies* policies, IXMLParser* parser)
+ZipPackage::ZipPackage(std::shared_ptr<IPkgFSFileName> name, IPkgFileSystem* fileSystem,
+                       IPkgPolicies* policies, IXMLParser* parser)
     : m_fileName(std::move(name)), m_fileSystem(fileSystem), m_parser(parser),
       m_properties(std::make_unique<PkgPropertyMgr>(this, parser)), m_policies(policies) {}
 
@@ -151,7 +152,8 @@ void ZipPackage::initialise() {
     m_root = getDirectory(kRoot, false);
     if (entryExists(kMimetype) == PkgEntryFile) {
         auto file = std::dynamic_pointer_cast<ZipPkgFile>(getFile(kMimetype, true));
-        if (file->m_central->m_header.method == 0 && file->m_central->m_localHeaderOffset == 0 && file->m_local->m_header.method == 0) {
+        if (file->m_central->m_header.method == 0 && file->m_central->m_localHeaderOffset == 0 &&
+            file->m_local->m_header.method == 0) {
             m_mimetypeWritten = true;
             return;
         }
@@ -259,11 +261,14 @@ SPRefType<IPkgFile> ZipPackage::getFile(const std::string& name, bool mustExist)
     if (!central && mustExist) {
         ThrowPkg(PkgErrEntryNotFound);
     }
-    return std::dynamic_pointer_cast<IPkgFile>(insertEntry(std::make_shared<ZipPkgFile>(this, canonical, central)));
+    return std::dynamic_pointer_cast<IPkgFile>(
+        insertEntry(std::make_shared<ZipPkgFile>(this, canonical, central)));
 }
 
-SPRefType<IPkgFile> ZipPackage::getFile(const std::string& name, const IPkgDirectory* directory, bool mustExist) {
-    return getFile(BasePackageFactory::resolvePath(name, directory ? directory->getName() : std::string()), mustExist);
+SPRefType<IPkgFile> ZipPackage::getFile(const std::string& name, const IPkgDirectory* directory,
+                                        bool mustExist) {
+    return getFile(BasePackageFactory::resolvePath(name, directory ? directory->getName() : std::string()),
+                   mustExist);
 }
 
 SPRefType<IPkgDirectory> ZipPackage::getDirectory(const std::string& name, bool mustExist) {
@@ -279,15 +284,19 @@ SPRefType<IPkgDirectory> ZipPackage::getDirectory(const std::string& name, bool 
         }
         return std::dynamic_pointer_cast<IPkgDirectory>(entry);
     }
-    ZpCentralDirEntry* central = (m_centralDir && canonical != kRoot) ? m_centralDir->getCDirEntry(canonical) : nullptr;
+    ZpCentralDirEntry* central =
+        (m_centralDir && canonical != kRoot) ? m_centralDir->getCDirEntry(canonical) : nullptr;
     if (!central && mustExist && canonical != kRoot) {
         ThrowPkg(PkgErrEntryNotFound);
     }
-    return std::dynamic_pointer_cast<IPkgDirectory>(insertEntry(std::make_shared<ZipPkgDirectory>(this, canonical, central)));
+    return std::dynamic_pointer_cast<IPkgDirectory>(
+        insertEntry(std::make_shared<ZipPkgDirectory>(this, canonical, central)));
 }
 
-SPRefType<IPkgDirectory> ZipPackage::getDirectory(const std::string& name, const IPkgDirectory* directory, bool mustExist) {
-    return getDirectory(BasePackageFactory::resolvePath(name, directory ? directory->getName() : std::string()), mustExist);
+SPRefType<IPkgDirectory> ZipPackage::getDirectory(const std::string& name, const IPkgDirectory* directory,
+                                                  bool mustExist) {
+    return getDirectory(
+        BasePackageFactory::resolvePath(name, directory ? directory->getName() : std::string()), mustExist);
 }
 
 SPRefType<IPkgDirectory> ZipPackage::getRootDirectory() {
@@ -308,7 +317,8 @@ PkgEntryType ZipPackage::entryExists(const std::string& name) {
 }
 
 PkgEntryType ZipPackage::entryExists(const std::string& name, const IPkgDirectory* directory) {
-    return entryExists(BasePackageFactory::resolvePath(name, directory ? directory->getName() : std::string()));
+    return entryExists(
+        BasePackageFactory::resolvePath(name, directory ? directory->getName() : std::string()));
 }
 
 std::shared_ptr<ZipPkgEntry> ZipPackage::entryFromCentral(ZpCentralDirEntry& central) {
@@ -459,6 +469,15 @@ void ZipPackage::startUpdate(const std::shared_ptr<IPkgFSFileName>& target, Open
     }
     m_output = m_fileSystem->createSiblingFile(target);
     m_target = target;
+    try {
+        fillNewArchive(target, mode);
+    } catch (...) {
+        cancelUpdate();
+        throw;
+    }
+}
+
+void ZipPackage::fillNewArchive(const std::shared_ptr<IPkgFSFileName>& target, OpenMode mode) {
     m_updateMode = mode;
     m_separateTarget = target->getName() != m_fileName->getName();
     m_newCentralDir = std::make_unique<ZpCentralDir>(true);
@@ -469,7 +488,8 @@ void ZipPackage::startUpdate(const std::shared_ptr<IPkgFSFileName>& target, Open
 
     std::set<ZipPkgEntry*> written;
     if (m_mimetypeRepair) {
-        if (m_pending.empty() || m_pending.front()->getName() != kMimetype || m_pending.front()->getEntryType() != PkgEntryFile) {
+        if (m_pending.empty() || m_pending.front()->getName() != kMimetype ||
+            m_pending.front()->getEntryType() != PkgEntryFile) {
             ThrowPkg(PkgErrMissingMimetype);
         }
         m_pending.front()->write();
@@ -515,40 +535,43 @@ void ZipPackage::endUpdate() {
     if (!m_updating) {
         ThrowPkg(PkgErrUpdateNotInProgress);
     }
-    m_properties->endUpdate();
-    if (m_writing) {
-        m_writing->close();
-        m_writing = nullptr;
-    }
-    const auto updates = m_updateList;
-    for (const auto& entry : updates) {
-        if (!entry->isDeleted()) {
-            entry->write();
+    bool publish = false;
+    try {
+        m_properties->endUpdate();
+        if (m_writing) {
+            ZipPkgFile* writing = m_writing;
+            m_writing = nullptr;
+            writing->close();
         }
-    }
-    m_updating = false;
-    // Removals alone still make a new archive.
-    if (m_modified) {
-        m_dirty = true;
-    }
-    if (m_dirty && m_output) {
-        try {
+        const auto updates = m_updateList;
+        for (const auto& entry : updates) {
+            if (!entry->isDeleted()) {
+                entry->write();
+            }
+        }
+        // Removals alone still make a new archive.
+        publish = (m_dirty || m_modified) && m_output;
+        if (publish) {
             if (m_output->isSeekable()) {
                 m_output->seek(0, 2);
             }
             m_newCentralDir->m_offset = m_output->tell();
             writeUpdatedCentralDir();
             m_fileSystem->publishFile(*m_output, m_target);
-        } catch (...) {
-            // The previous archive stays as it was; the update can be tried again.
-            for (auto& [name, entry] : m_entries) {
-                entry->cancelUpdate();
-            }
-            m_newCentralDir.reset();
-            discardOutput();
-            m_separateTarget = false;
-            throw;
         }
+    } catch (...) {
+        // The previous archive stays as it was; the update can be tried again.
+        m_updating = false;
+        for (auto& [name, entry] : m_entries) {
+            entry->cancelUpdate();
+        }
+        m_newCentralDir.reset();
+        discardOutput();
+        m_separateTarget = false;
+        throw;
+    }
+    m_updating = false;
+    if (publish) {
         m_modified = false;
         m_file = m_output;
         m_fileName = m_target;

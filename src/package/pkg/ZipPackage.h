@@ -17,7 +17,8 @@ class ZipPkgFile;
 // of its own beside the target and puts it in the target's place only when it is complete.
 class ZipPackage : public IPackage {
 public:
-    ZipPackage(std::shared_ptr<IPkgFSFileName> name, IPkgFileSystem* fileSystem, IPkgPolicies* policies, IXMLParser* parser);
+    ZipPackage(std::shared_ptr<IPkgFSFileName> name, IPkgFileSystem* fileSystem, IPkgPolicies* policies,
+               IXMLParser* parser);
     ~ZipPackage() override;
 
     // Opens the package's file with the mode; create modes leave any file at the name alone.
@@ -40,9 +41,11 @@ public:
     PkgEntryType entryExists(const std::string& name) override;
     PkgEntryType entryExists(const std::string& name, const IPkgDirectory* directory) override;
     SPRefType<IPkgFile> getFile(const std::string& name, bool mustExist) override;
-    SPRefType<IPkgFile> getFile(const std::string& name, const IPkgDirectory* directory, bool mustExist) override;
+    SPRefType<IPkgFile> getFile(const std::string& name, const IPkgDirectory* directory,
+                                bool mustExist) override;
     SPRefType<IPkgDirectory> getDirectory(const std::string& name, bool mustExist) override;
-    SPRefType<IPkgDirectory> getDirectory(const std::string& name, const IPkgDirectory* directory, bool mustExist) override;
+    SPRefType<IPkgDirectory> getDirectory(const std::string& name, const IPkgDirectory* directory,
+                                          bool mustExist) override;
     SPRefType<IPkgDirectory> getRootDirectory() override;
     std::string getName() const override;
     std::shared_ptr<IPkgFSFile> getFSFile() const override;
@@ -83,6 +86,8 @@ private:
     friend class ZipPkgEntryIteratorImpl;
     void initialise();
     void startUpdate(const std::shared_ptr<IPkgFSFileName>& target, OpenMode mode);
+    // Starts the new archive with every entry the package already holds.
+    void fillNewArchive(const std::shared_ptr<IPkgFSFileName>& target, OpenMode mode);
     void writeUpdatedCentralDir();
     void discardOutput();
     std::shared_ptr<ZipPkgEntry> lookup(const std::string& name) const;

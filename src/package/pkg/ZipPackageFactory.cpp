@@ -36,23 +36,26 @@ ZipPackageFactory* ZipPackageFactory::getInstance() {
     return current;
 }
 
-std::shared_ptr<IPackage> ZipPackageFactory::openPackage(const std::string& name, OpenMode mode, IPkgFileSystem* fileSystem,
-                                                         IPkgPolicies* policies, IXMLParser* parser) {
+std::shared_ptr<IPackage> ZipPackageFactory::openPackage(const std::string& name, OpenMode mode,
+                                                         IPkgFileSystem* fileSystem, IPkgPolicies* policies,
+                                                         IXMLParser* parser) {
     IPkgFileSystem* system = fileSystem ? fileSystem : m_fileSystem;
     return openPackage(system->getFSFileName(name), mode, policies, parser);
 }
 
-std::shared_ptr<IPackage> ZipPackageFactory::openPackage(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode,
-                                                         IPkgPolicies* policies, IXMLParser* parser) {
+std::shared_ptr<IPackage> ZipPackageFactory::openPackage(const std::shared_ptr<IPkgFSFileName>& name,
+                                                         OpenMode mode, IPkgPolicies* policies,
+                                                         IXMLParser* parser) {
     IPkgFileSystem* system = name->getFileSystem() ? name->getFileSystem() : m_fileSystem;
     auto package = std::make_shared<ZipPackage>(name, system, policies, parser ? parser : m_parser);
     package->open(mode);
     return package;
 }
 
-std::shared_ptr<IPackage> ZipPackageFactory::createConformingPackage(const std::string& name, const std::string& mimeType,
-                                                                     bool beginUpdate, IPkgFileSystem* fileSystem,
-                                                                     IPkgPolicies* policies, IXMLParser* parser) {
+std::shared_ptr<IPackage>
+ZipPackageFactory::createConformingPackage(const std::string& name, const std::string& mimeType,
+                                           bool beginUpdate, IPkgFileSystem* fileSystem,
+                                           IPkgPolicies* policies, IXMLParser* parser) {
     auto package = openPackage(name, std::ios_base::out | std::ios_base::trunc, fileSystem, policies, parser);
     if (beginUpdate) {
         package->beginUpdate();

@@ -16,12 +16,14 @@ public:
 
     static ZipPackageFactory* getInstance();
 
-    std::shared_ptr<IPackage> openPackage(const std::string& name, OpenMode mode, IPkgFileSystem* fileSystem = nullptr,
+    std::shared_ptr<IPackage> openPackage(const std::string& name, OpenMode mode,
+                                          IPkgFileSystem* fileSystem = nullptr,
                                           IPkgPolicies* policies = nullptr, IXMLParser* parser = nullptr);
-    std::shared_ptr<IPackage> openPackage(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode, IPkgPolicies* policies = nullptr,
-                                          IXMLParser* parser = nullptr);
-    std::shared_ptr<IPackage> createConformingPackage(const std::string& name, const std::string& mimeType, bool beginUpdate,
-                                                      IPkgFileSystem* fileSystem = nullptr, IPkgPolicies* policies = nullptr,
+    std::shared_ptr<IPackage> openPackage(const std::shared_ptr<IPkgFSFileName>& name, OpenMode mode,
+                                          IPkgPolicies* policies = nullptr, IXMLParser* parser = nullptr);
+    std::shared_ptr<IPackage> createConformingPackage(const std::string& name, const std::string& mimeType,
+                                                      bool beginUpdate, IPkgFileSystem* fileSystem = nullptr,
+                                                      IPkgPolicies* policies = nullptr,
                                                       IXMLParser* parser = nullptr);
     bool acceptPackage(const std::string& name, IPkgFileSystem* fileSystem = nullptr);
     // True when the file starts with a local header; a split archive is error 16.

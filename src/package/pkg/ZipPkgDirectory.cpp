@@ -6,7 +6,8 @@
 namespace pkg::zip {
 
 ZipPkgDirectory::ZipPkgDirectory(ZipPackage* package, const std::string& name, ZpCentralDirEntry* central)
-    : ZipPkgEntry(package, name, PkgEntryDirectory, central), m_new(central == nullptr), m_needsCreate(central == nullptr) {
+    : ZipPkgEntry(package, name, PkgEntryDirectory, central), m_new(central == nullptr),
+      m_needsCreate(central == nullptr) {
     if (name.empty() || name.back() != '/') {
         ThrowPkg(PkgErrBadArgument);
     }

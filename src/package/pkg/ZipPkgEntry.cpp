@@ -70,7 +70,8 @@ void ZipPkgEntry::createZipData(bool copy) {
         output->seek(0, 2);
     }
     central->m_localHeaderOffset = output->tell();
-    auto local = central->createLocalEntry(streamed, owner.properties(), owner.getPolicy(IPkgPolicies::PolicyDataDescriptor));
+    auto local = central->createLocalEntry(streamed, owner.properties(),
+                                           owner.getPolicy(IPkgPolicies::PolicyDataDescriptor));
     const int localCRC = owner.getPolicy(IPkgPolicies::PolicyLocalCRC);
     if (streamed && (localCRC == 0 || localCRC == 4)) {
         local->m_header.crc32 = m_expectedCRC;
@@ -114,10 +115,13 @@ void ZipPkgEntry::updateSizes(uint64_t uncompressed, uint64_t compressed) {
     }
     m_newCentral->m_uncompressedSize = uncompressed;
     m_newCentral->m_compressedSize = compressed;
-    const bool zip64 = NeedsZip64(uncompressed) || NeedsZip64(compressed) || NeedsZip64(m_newCentral->m_localHeaderOffset);
+    const bool zip64 =
+        NeedsZip64(uncompressed) || NeedsZip64(compressed) || NeedsZip64(m_newCentral->m_localHeaderOffset);
     m_newCentral->m_header.versionMadeBy = zip64 ? 45 : 20;
     m_newCentral->m_header.versionNeeded = zip64 ? 45 : 20;
-    const auto narrow = [](uint64_t value) { return NeedsZip64(value) ? static_cast<uint32_t>(kZip64Limit32) : static_cast<uint32_t>(value); };
+    const auto narrow = [](uint64_t value) {
+        return NeedsZip64(value) ? static_cast<uint32_t>(kZip64Limit32) : static_cast<uint32_t>(value);
+    };
     m_newCentral->m_header.uncompressedSize = narrow(uncompressed);
     m_newCentral->m_header.compressedSize = narrow(compressed);
     m_newCentral->m_header.localHeaderOffset = narrow(m_newCentral->m_localHeaderOffset);
@@ -141,7 +145,8 @@ uint64_t ZipPkgEntry::getZipFileStart(bool forOutput) const {
     if (!central || !local) {
         ThrowPkg(PkgErrIllegalState);
     }
-    return central->m_localHeaderOffset + LocalFileHeader::kSize + local->m_header.nameLength + local->m_header.extraLength;
+    return central->m_localHeaderOffset + LocalFileHeader::kSize + local->m_header.nameLength +
+           local->m_header.extraLength;
 }
 
 void ZipPkgEntry::endUpdate() {

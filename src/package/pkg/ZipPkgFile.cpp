@@ -32,7 +32,8 @@ void MyTempFile::create(bool hidden) {
 
 std::shared_ptr<IPkgFSFile> MyTempFile::getTempFSFilePtr(bool force) {
     if (m_name && !m_file) {
-        m_file = m_package->fileSystem()->reopenTempFileByName(m_name, std::ios_base::in | std::ios_base::out);
+        m_file =
+            m_package->fileSystem()->reopenTempFileByName(m_name, std::ios_base::in | std::ios_base::out);
     }
     return (!m_hidden || force) ? m_file : nullptr;
 }
@@ -60,6 +61,11 @@ ZipPkgFile::ZipPkgFile(ZipPackage* package, const std::string& name, ZpCentralDi
         if (!archive) {
             ThrowPkg(PkgErrIllegalState);
         }
+        // The local header must lie before the directory: no bytes are read otherwise.
+        const uint64_t limit = package->centralDir() ? package->centralDir()->m_offset : 0;
+        if (limit < LocalFileHeader::kSize || central->m_localHeaderOffset > limit - LocalFileHeader::kSize) {
+            ThrowPkgIO(PkgErrReading);
+        }
         m_local = central->fetchLocalEntry(*archive);
         m_local->m_propertyName = name;
         checkArchiveRecords();
@@ -75,14 +81,17 @@ ZipPkgFile::~ZipPkgFile() {
 
 void ZipPkgFile::checkArchiveRecords() const {
     const uint64_t offset = m_central->m_localHeaderOffset;
-    const uint64_t header = LocalFileHeader::kSize + uint64_t(m_local->m_header.nameLength) + m_local->m_header.extraLength;
+    const uint64_t header =
+        LocalFileHeader::kSize + uint64_t(m_local->m_header.nameLength) + m_local->m_header.extraLength;
     const uint64_t compressed = m_central->m_compressedSize;
     const uint64_t uncompressed = m_central->m_uncompressedSize;
     const uint64_t limit = package().centralDir() ? package().centralDir()->m_offset : 0;
-    const bool rangeOk = offset <= UINT64_MAX - header && offset + header <= UINT64_MAX - compressed && offset + header + compressed <= limit;
+    const bool rangeOk = offset <= UINT64_MAX - header && offset + header <= UINT64_MAX - compressed &&
+                         offset + header + compressed <= limit;
     // A deflated stream cannot expand by more than about 1032 to 1.
     const bool sizesOk = m_method == CompressionStored ? compressed == uncompressed
-                                                        : (compressed >= (UINT64_MAX - 1024) / 1032 || uncompressed <= compressed * 1032 + 1024);
+                                                       : (compressed >= (UINT64_MAX - 1024) / 1032 ||
+                                                          uncompressed <= compressed * 1032 + 1024);
     if (!rangeOk || !sizesOk) {
         ThrowPkgIO(PkgErrReading);
     }
@@ -149,7 +158,10 @@ void ZipPkgFile::streamClosed(ZipPkgStream* stream) {
     struct Unlist {
         ZipPkgFile* file;
         ZipPkgStream* stream;
-        ~Unlist() { file->m_streams.erase(std::remove(file->m_streams.begin(), file->m_streams.end(), stream), file->m_streams.end()); }
+        ~Unlist() {
+            file->m_streams.erase(std::remove(file->m_streams.begin(), file->m_streams.end(), stream),
+                                  file->m_streams.end());
+        }
     } unlist{this, stream};
     if (stream->isOutput() && !stream->isTemporary() && m_newCentral && m_newLocal) {
         ZipPackage& owner = package();
@@ -310,7 +322,8 @@ uint32_t ZipPkgFile::getCRC32() const {
 std::string ZipPkgFile::resolvePath(const std::string& relativePath) const {
     const size_t colon = relativePath.find(':');
     const size_t slash = relativePath.find('/');
-    if ((colon != std::string::npos && (slash == std::string::npos || colon < slash)) || relativePath.rfind("//", 0) == 0) {
+    if ((colon != std::string::npos && (slash == std::string::npos || colon < slash)) ||
+        relativePath.rfind("//", 0) == 0) {
         return relativePath;
     }
     std::string path;

@@ -25,7 +25,8 @@ ZipPkgStreamData::~ZipPkgStreamData() {
     }
 }
 
-void ZipPkgStreamData::init(std::shared_ptr<IPkgFSFile> file, uint64_t start, uint64_t end, int method, OpenMode mode) {
+void ZipPkgStreamData::init(std::shared_ptr<IPkgFSFile> file, uint64_t start, uint64_t end, int method,
+                            OpenMode mode) {
     m_file = std::move(file);
     m_start = start;
     m_position = start;
@@ -41,7 +42,8 @@ void ZipPkgStreamData::init(std::shared_ptr<IPkgFSFile> file, uint64_t start, ui
     }
     if (out) {
         m_deflate = std::make_unique<z_stream>();
-        if (deflateInit2(m_deflate.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+        if (deflateInit2(m_deflate.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) !=
+            Z_OK) {
             m_deflate.reset();
             ThrowPkg(PkgErrCompressing);
         }
@@ -178,7 +180,8 @@ void ZipPkgStreamData::close() {
     }
 }
 
-ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile* file, OpenMode mode, bool raw) : m_entry(file), m_mode(mode), m_raw(raw) {
+ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile* file, OpenMode mode, bool raw)
+    : m_entry(file), m_mode(mode), m_raw(raw) {
     ZipPackage& owner = file->package();
     MyTempFile& temp = file->tempFile();
     const bool out = (mode & std::ios_base::out) != 0;
@@ -237,7 +240,8 @@ size_t ZipPkgStreamBuf::readChecked(char* buffer, size_t count) {
     }
     const size_t got = count ? m_data.read(buffer, count) : 0;
     if (m_checked) {
-        m_crc = static_cast<uint32_t>(crc32(m_crc, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(got)));
+        m_crc = static_cast<uint32_t>(
+            crc32(m_crc, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(got)));
         if (m_transfer + got == m_size) {
             // The declared size is reached: the data must end here and match its CRC-32.
             char extra;
@@ -282,7 +286,8 @@ std::streamsize ZipPkgStreamBuf::xsgetn(char* destination, std::streamsize count
     }
     if (delivered > buffered) {
         const size_t keep = std::min<size_t>(kPutBack, static_cast<size_t>(delivered));
-        std::memcpy(m_getArea.data() + kPutBack - keep, destination + delivered - static_cast<std::streamsize>(keep), keep);
+        std::memcpy(m_getArea.data() + kPutBack - keep,
+                    destination + delivered - static_cast<std::streamsize>(keep), keep);
         char* base = m_getArea.data() + kPutBack;
         setg(base - keep, base, base);
     }
@@ -298,7 +303,8 @@ void ZipPkgStreamBuf::write(const char* data, size_t count) {
     }
     if (!m_temporary && !m_raw) {
         auto& crc = m_entry->m_newCentral->m_header.crc32;
-        crc = static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(count)));
+        crc =
+            static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(count)));
     }
     const size_t written = m_data.write(data, count);
     m_transfer += written;
@@ -351,16 +357,21 @@ void ZipPkgStreamBuf::switchToTemporary() {
     m_data.init(copy, 0, m_size, 0, m_mode);
 }
 
-ZipPkgStreamBuf::pos_type ZipPkgStreamBuf::seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode) {
-    if (direction != std::ios_base::beg && direction != std::ios_base::cur && direction != std::ios_base::end) {
+ZipPkgStreamBuf::pos_type ZipPkgStreamBuf::seekoff(off_type offset, std::ios_base::seekdir direction,
+                                                   std::ios_base::openmode) {
+    if (direction != std::ios_base::beg && direction != std::ios_base::cur &&
+        direction != std::ios_base::end) {
         ThrowPkg(PkgErrBadArgument);
     }
     const uint64_t current = logicalPosition();
-    if ((direction == std::ios_base::cur && offset == 0) || (direction == std::ios_base::beg && static_cast<uint64_t>(offset) == current)) {
+    if ((direction == std::ios_base::cur && offset == 0) ||
+        (direction == std::ios_base::beg && static_cast<uint64_t>(offset) == current)) {
         return pos_type(static_cast<off_type>(current));
     }
     switchToTemporary();
-    const uint64_t base = direction == std::ios_base::beg ? 0 : direction == std::ios_base::cur ? current : m_size;
+    const uint64_t base = direction == std::ios_base::beg   ? 0
+                          : direction == std::ios_base::cur ? current
+                                                            : m_size;
     return seekpos(pos_type(static_cast<off_type>(base + static_cast<uint64_t>(offset))), m_mode);
 }
 
@@ -400,7 +411,8 @@ void ZipPkgStreamBuf::close() {
     }
 }
 
-ZipPkgStream::ZipPkgStream(ZipPkgFile* file, OpenMode mode, bool raw) : IPkgStream(nullptr), m_buffer(file, mode, raw), m_file(file) {
+ZipPkgStream::ZipPkgStream(ZipPkgFile* file, OpenMode mode, bool raw)
+    : IPkgStream(nullptr), m_buffer(file, mode, raw), m_file(file) {
     rdbuf(&m_buffer);
     // Package failures reach the caller as exceptions, not as a silent bad bit.
     exceptions(std::ios_base::badbit);

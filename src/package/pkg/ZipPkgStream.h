@@ -59,7 +59,8 @@ protected:
     std::streamsize xsgetn(char* destination, std::streamsize count) override;
     int_type overflow(int_type ch) override;
     std::streamsize xsputn(const char* data, std::streamsize count) override;
-    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
+                     std::ios_base::openmode which) override;
     pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
 
 private:

@@ -199,7 +199,8 @@ uint32_t getDOSTime(int64_t seconds) {
     if (!localtime_r(&rounded, &local) || local.tm_year + 1900 < 1980) {
         return 0x0021u << 16;
     }
-    const auto date = static_cast<uint32_t>(((local.tm_year + 1900 - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    const auto date = static_cast<uint32_t>(((local.tm_year + 1900 - 1980) << 9) | ((local.tm_mon + 1) << 5) |
+                                            local.tm_mday);
     const auto time = static_cast<uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
     return (date << 16) | (time & 0xFFFF);
 }

@@ -45,13 +45,17 @@ void ZpCentralDir::readECD(IPkgFSFileCommon& file, PkgPropertyMgr& properties) {
     }
     m_endRecord.load(record);
     if (m_endRecord.signature != kEndRecordSignature) {
-        const uint64_t floor = length > kFarthestEndRecord ? length - kFarthestEndRecord : 0;
+        // Windows overlap by 3 bytes, so the farthest start needs 3 more bytes of room.
+        const uint64_t floor = length > kFarthestEndRecord + 3 ? length - kFarthestEndRecord - 3 : 0;
         std::vector<uint8_t> window(kWindow);
+        // A signature inside the comment is passed over when a later-found record's comment
+        // length reaches exactly to the end of the file.
+        uint64_t nearest = 0;
         bool found = false;
-        while (!found) {
+        while (true) {
             const uint64_t available = pos - floor;
             if (available <= 3) {
-                ThrowPkg(PkgErrECDNotFound);
+                break;
             }
             const size_t w = available >= kWindow ? kWindow : static_cast<size_t>(available);
             pos -= w - 3;
@@ -59,14 +63,31 @@ void ZpCentralDir::readECD(IPkgFSFileCommon& file, PkgPropertyMgr& properties) {
             if (!ReadExact(file, window.data(), w)) {
                 ThrowPkgIO(PkgErrECDRead);
             }
+            bool exact = false;
             for (size_t at = w - 4 + 1; at-- > 0;) {
-                if (Get32(&window[at]) == kEndRecordSignature) {
-                    pos += at;
+                if (Get32(&window[at]) != kEndRecordSignature) {
+                    continue;
+                }
+                const uint64_t candidate = pos + at;
+                if (!found) {
+                    nearest = candidate;
                     found = true;
+                }
+                if (at + 22 <= w &&
+                    candidate + EndCentralDirectory::kSize + Get16(&window[at + 20]) == length) {
+                    nearest = candidate;
+                    exact = true;
                     break;
                 }
             }
+            if (exact) {
+                break;
+            }
         }
+        if (!found) {
+            ThrowPkg(PkgErrECDNotFound);
+        }
+        pos = nearest;
         file.seek(static_cast<int64_t>(pos), 0);
         if (!ReadExact(file, record, sizeof(record))) {
             ThrowPkgIO(PkgErrECDRead);
@@ -130,8 +151,8 @@ void ZpCentralDir::readCDEntries(IPkgFSFileCommon& file, PkgPropertyMgr& propert
         ThrowPkgIO(PkgErrTooManyEntries);
     }
     // Every header takes at least 46 bytes of the room before the end records.
-    if (file.isSeekable() &&
-        (m_offset > m_directoryLimit || m_totalEntries * CentralDirHeader::kSize > m_directoryLimit - m_offset)) {
+    if (file.isSeekable() && (m_offset > m_directoryLimit ||
+                              m_totalEntries * CentralDirHeader::kSize > m_directoryLimit - m_offset)) {
         ThrowPkgIO(PkgErrTooManyEntries);
     }
     m_entries.reserve(static_cast<size_t>(m_totalEntries));
@@ -143,9 +164,12 @@ void ZpCentralDir::readCDEntries(IPkgFSFileCommon& file, PkgPropertyMgr& propert
         auto entry = std::make_shared<ZpCentralDirEntry>();
         entry->readCDH(file, properties);
         if (!entry->lookupName().empty()) {
-            properties.setZipProperty(entry->lookupName(), UCFPropZipDate, hex.iToHexString(entry->m_header.date), true);
-            properties.setZipProperty(entry->lookupName(), UCFPropZipTime, hex.iToHexString(entry->m_header.time), true);
+            properties.setZipProperty(entry->lookupName(), UCFPropZipDate,
+                                      hex.iToHexString(entry->m_header.date), true);
+            properties.setZipProperty(entry->lookupName(), UCFPropZipTime,
+                                      hex.iToHexString(entry->m_header.time), true);
         }
+        m_byName.emplace(entry->lookupName(), entry.get());
         m_entries.push_back(std::move(entry));
     }
 }
@@ -172,14 +196,15 @@ void ZpCentralDir::writeECD(IPkgFSFileCommon& file, PkgPropertyMgr& properties) 
         m_locator.store(bytes + Zip64EndCentralDirectory::kSize);
         file.write(bytes, sizeof(bytes));
     }
-    const auto count = static_cast<uint16_t>(m_totalEntries >= kZip64Limit16 ? kZip64Limit16 : m_totalEntries);
+    const auto count =
+        static_cast<uint16_t>(m_totalEntries >= kZip64Limit16 ? kZip64Limit16 : m_totalEntries);
     m_endRecord.entriesOnDisk = count;
     m_endRecord.totalEntries = count;
     m_endRecord.directorySize = static_cast<uint32_t>(NeedsZip64(m_size) ? kZip64Limit32 : m_size);
     m_endRecord.directoryOffset = static_cast<uint32_t>(NeedsZip64(m_offset) ? kZip64Limit32 : m_offset);
-    std::string comment = properties.getZipProperty("/", UCFPropZipComment);
+    const std::string comment = properties.getZipProperty("/", UCFPropZipComment);
     if (comment.size() > 0xFFFF) {
-        comment.resize(0xFFFF);
+        ThrowPkg(PkgErrBadArgument);
     }
     m_endRecord.commentLength = static_cast<uint16_t>(comment.size());
     std::vector<uint8_t> record(EndCentralDirectory::kSize);
@@ -190,25 +215,30 @@ void ZpCentralDir::writeECD(IPkgFSFileCommon& file, PkgPropertyMgr& properties) 
 }
 
 void ZpCentralDir::addCDirEntry(std::shared_ptr<ZpCentralDirEntry> entry) {
+    m_byName.emplace(entry->lookupName(), entry.get());
     m_entries.push_back(std::move(entry));
     ++m_totalEntries;
 }
 
 void ZpCentralDir::deleteCDirEntry(const std::string& name) {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&name](const auto& entry) { return entry->lookupName() == name; });
-    if (it != m_entries.end()) {
-        m_entries.erase(it);
-        --m_totalEntries;
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [&name](const auto& entry) { return entry->lookupName() == name; });
+    if (it == m_entries.end()) {
+        return;
+    }
+    m_byName.erase(name);
+    const auto next = m_entries.erase(it);
+    --m_totalEntries;
+    const auto later = std::find_if(next, m_entries.end(),
+                                    [&name](const auto& entry) { return entry->lookupName() == name; });
+    if (later != m_entries.end()) {
+        m_byName.emplace(name, later->get());
     }
 }
 
 ZpCentralDirEntry* ZpCentralDir::getCDirEntry(const std::string& name) const {
-    for (const auto& entry : m_entries) {
-        if (entry->lookupName() == name) {
-            return entry.get();
-        }
-    }
-    return nullptr;
+    const auto it = m_byName.find(name);
+    return it == m_byName.end() ? nullptr : it->second;
 }
 
 } // namespace pkg::zip

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pkg {
@@ -43,6 +44,8 @@ public:
     std::vector<std::shared_ptr<ZpCentralDirEntry>> m_entries;
 
 private:
+    // First entry of each name, for lookups in large directories.
+    std::unordered_map<std::string, ZpCentralDirEntry*> m_byName;
     // Where the headers must end: the Zip64 end record, or the end record.
     uint64_t m_directoryLimit = 0;
     uint64_t m_endRecordPosition = 0;

@@ -72,7 +72,8 @@ void ZpCentralDirEntry::readCDH(IPkgFSFileCommon& file, PkgPropertyMgr& properti
             take(m_header.uncompressedSize, m_uncompressedSize);
             take(m_header.compressedSize, m_compressedSize);
             take(m_header.localHeaderOffset, m_localHeaderOffset);
-        } else if (id == kTypeCreatorBlockId && ExtraData_2705::recognise(data, size) && !m_lookupName.empty()) {
+        } else if (id == kTypeCreatorBlockId && ExtraData_2705::recognise(data, size) &&
+                   !m_lookupName.empty()) {
             properties.setZipProperty(m_lookupName, UCFPropZipTypeCreator,
                                       BasePkgHexStrings::getInstance().encodeHexString(data + 4, 8), true);
         }
@@ -94,7 +95,9 @@ uint64_t ZpCentralDirEntry::writeCDH(IPkgFSFileCommon& file, PkgPropertyMgr& pro
         }
         typeCreator = properties.getZipProperty(m_lookupName, UCFPropZipTypeCreator);
     }
-    const auto narrow = [](uint64_t value) { return NeedsZip64(value) ? static_cast<uint32_t>(kZip64Limit32) : static_cast<uint32_t>(value); };
+    const auto narrow = [](uint64_t value) {
+        return NeedsZip64(value) ? static_cast<uint32_t>(kZip64Limit32) : static_cast<uint32_t>(value);
+    };
     m_header.uncompressedSize = narrow(m_uncompressedSize);
     m_header.compressedSize = narrow(m_compressedSize);
     m_header.localHeaderOffset = narrow(m_localHeaderOffset);
@@ -143,7 +146,8 @@ uint64_t ZpCentralDirEntry::writeCDH(IPkgFSFileCommon& file, PkgPropertyMgr& pro
                 appendTypeCreator(extra);
             }
         } else {
-            extra.insert(extra.end(), m_extra.begin() + static_cast<long>(at), m_extra.begin() + static_cast<long>(at + 4 + size));
+            extra.insert(extra.end(), m_extra.begin() + static_cast<long>(at),
+                         m_extra.begin() + static_cast<long>(at + 4 + size));
         }
         at += 4 + size;
     }
@@ -178,8 +182,8 @@ void ZpCentralDirEntry::setFilename(const std::string& name) {
     m_lookupName = LookupNameOf(name);
 }
 
-std::unique_ptr<ZpLocalFileEntry> ZpCentralDirEntry::createLocalEntry(bool streamed, PkgPropertyMgr& properties,
-                                                                      int dataDescriptorPolicy) {
+std::unique_ptr<ZpLocalFileEntry>
+ZpCentralDirEntry::createLocalEntry(bool streamed, PkgPropertyMgr& properties, int dataDescriptorPolicy) {
     auto local = std::make_unique<ZpLocalFileEntry>(*this, properties);
     local->m_header.flags |= kFlagUTF8;
     m_header.flags |= kFlagUTF8;
@@ -187,9 +191,12 @@ std::unique_ptr<ZpLocalFileEntry> ZpCentralDirEntry::createLocalEntry(bool strea
         local->m_header.flags |= kFlagDataDescriptor;
         m_header.flags |= kFlagDataDescriptor;
     } else if (dataDescriptorPolicy == 3 && streamed) {
-        local->m_header.compressedSize = NeedsZip64(m_compressedSize) ? static_cast<uint32_t>(kZip64Limit32) : static_cast<uint32_t>(m_compressedSize);
-        local->m_header.uncompressedSize =
-            NeedsZip64(m_uncompressedSize) ? static_cast<uint32_t>(kZip64Limit32) : static_cast<uint32_t>(m_uncompressedSize);
+        local->m_header.compressedSize = NeedsZip64(m_compressedSize)
+                                             ? static_cast<uint32_t>(kZip64Limit32)
+                                             : static_cast<uint32_t>(m_compressedSize);
+        local->m_header.uncompressedSize = NeedsZip64(m_uncompressedSize)
+                                               ? static_cast<uint32_t>(kZip64Limit32)
+                                               : static_cast<uint32_t>(m_uncompressedSize);
     }
     return local;
 }

@@ -31,7 +31,8 @@ public:
     uint64_t writeCDH(IPkgFSFileCommon& file, PkgPropertyMgr& properties);
     // A name of 65,536 bytes or more is error 22.
     void setFilename(const std::string& name);
-    std::unique_ptr<ZpLocalFileEntry> createLocalEntry(bool streamed, PkgPropertyMgr& properties, int dataDescriptorPolicy);
+    std::unique_ptr<ZpLocalFileEntry> createLocalEntry(bool streamed, PkgPropertyMgr& properties,
+                                                       int dataDescriptorPolicy);
     std::unique_ptr<ZpLocalFileEntry> fetchLocalEntry(IPkgFSFileCommon& file) const;
 
     // The name as entries and properties know it: canonical form of the stored name.

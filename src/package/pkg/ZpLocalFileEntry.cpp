@@ -6,6 +6,8 @@
 #include "package/pkg/PkgPropertyMgr.h"
 #include "package/pkg/ZpCentralDirEntry.h"
 
+#include <zlib.h>
+
 namespace pkg::zip {
 
 namespace {
@@ -16,9 +18,16 @@ constexpr size_t kZip64LocalSize = 20;
 } // namespace
 
 ZpLocalFileEntry::ZpLocalFileEntry(const ZpCentralDirEntry& central, PkgPropertyMgr& properties)
-    : m_header(central.m_header.toLocalHeader()), m_name(central.m_name), m_propertyName(central.lookupName()) {
-    m_zip64 = NeedsZip64(central.m_uncompressedSize) || NeedsZip64(central.m_compressedSize);
-    const std::string typeCreator = m_propertyName.empty() ? std::string() : properties.getZipProperty(m_propertyName, UCFPropZipTypeCreator);
+    : m_header(central.m_header.toLocalHeader()), m_name(central.m_name),
+      m_propertyName(central.lookupName()) {
+    // Deflate can grow incompressible data, so a deflated entry whose bound reaches the
+    // limit carries the block from the start.
+    m_zip64 = NeedsZip64(central.m_uncompressedSize) || NeedsZip64(central.m_compressedSize) ||
+              (central.m_header.method == 8 &&
+               NeedsZip64(deflateBound(nullptr, static_cast<uLong>(central.m_uncompressedSize))));
+    const std::string typeCreator = m_propertyName.empty()
+                                        ? std::string()
+                                        : properties.getZipProperty(m_propertyName, UCFPropZipTypeCreator);
     if (m_zip64) {
         uint8_t block[kZip64LocalSize];
         Put16(block, kZip64BlockId);
@@ -98,7 +107,7 @@ void ZpLocalFileEntry::writeLFH(IPkgFSFileCommon& file, PkgPropertyMgr& properti
 }
 
 bool ZpLocalFileEntry::updateFromCDEntry(bool checkSizes, const ZpCentralDirEntry& central) {
-    if (!m_zip64 && (central.m_uncompressedSize > 0xFFFFFFFFull || central.m_compressedSize > 0xFFFFFFFFull)) {
+    if (!m_zip64 && (NeedsZip64(central.m_uncompressedSize) || NeedsZip64(central.m_compressedSize))) {
         ThrowPkg(PkgErrFileTooBig);
     }
     if (m_header.flags & kFlagDataDescriptor) {
@@ -106,15 +115,19 @@ bool ZpLocalFileEntry::updateFromCDEntry(bool checkSizes, const ZpCentralDirEntr
             m_dataDescriptor = std::make_unique<DataDescriptor>();
         }
         m_dataDescriptor->crc32 = central.m_header.crc32;
-        m_dataDescriptor->compressedSize = m_zip64 ? central.m_compressedSize : central.m_header.compressedSize;
-        m_dataDescriptor->uncompressedSize = m_zip64 ? central.m_uncompressedSize : central.m_header.uncompressedSize;
+        m_dataDescriptor->compressedSize =
+            m_zip64 ? central.m_compressedSize : central.m_header.compressedSize;
+        m_dataDescriptor->uncompressedSize =
+            m_zip64 ? central.m_uncompressedSize : central.m_header.uncompressedSize;
         return true;
     }
     bool changed = false;
     const auto& c = central.m_header;
-    if (m_header.crc32 != c.crc32 || m_header.compressedSize != c.compressedSize || m_header.uncompressedSize != c.uncompressedSize) {
+    if (m_header.crc32 != c.crc32 || m_header.compressedSize != c.compressedSize ||
+        m_header.uncompressedSize != c.uncompressedSize) {
         m_header.crc32 = c.crc32;
-        if (checkSizes && (m_header.compressedSize != c.compressedSize || m_header.uncompressedSize != c.uncompressedSize)) {
+        if (checkSizes && (m_header.compressedSize != c.compressedSize ||
+                           m_header.uncompressedSize != c.uncompressedSize)) {
             ThrowPkg(PkgErrLFHSize);
         }
         m_header.compressedSize = c.compressedSize;
@@ -160,4 +173,3 @@ void ZpLocalFileEntry::writeDD(IPkgFSFileCommon& file) {
 }
 
 } // namespace pkg::zip
-

@@ -25,8 +25,9 @@ void Mirror(std::u16string_view text) {
     std::string bytes(text.size() * 3 + 1, '\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8WithSub(bytes.data(), int32_t(bytes.size()), &length, reinterpret_cast<const UChar*>(text.data()),
-                       int32_t(text.size()), 0xFFFD, nullptr, &status);
+    u_strToUTF8WithSub(bytes.data(), int32_t(bytes.size()), &length,
+                       reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()), 0xFFFD, nullptr,
+                       &status);
     if (U_SUCCESS(status))
         std::fwrite(bytes.data(), 1, size_t(length), stderr);
 }

@@ -1,36 +1,24 @@
 #include "utility/labkit/ZString.h"
 
 #include "utility/ASErrException.h"
-#include "utility/CUTFConversion.h"
+#include "utility/Buffer.h"
+#include "utility/UnicodeUtil.h"
 
 #include <algorithm>
-#include <climits>
-#include <vector>
 
 namespace labkit_private {
 
 ZString::ZString(const char* bytes, uint32_t n, const labkit::EncodingInfo* encoding)
     : m_run(StringToPooledUnicode(bytes, n, encoding)) {}
 
-UnicodeRun ZString::StringToPooledUnicode(const char* bytes, uint32_t n, const labkit::EncodingInfo* encoding) {
+UnicodeRun ZString::StringToPooledUnicode(const char* bytes, uint32_t n,
+                                          const labkit::EncodingInfo* encoding) {
     if (bytes == nullptr || n == 0) {
         return UnicodeRun();
     }
-    // Conversions take int counts; longer texts are not dictionary texts.
-    if (n > uint32_t(INT_MAX / 2)) {
-        throw ASErrException(ASErrException::kConversionFailed);
-    }
-    std::vector<unsigned short> units(size_t(n) + 1);
-    int written = 0;
-    if (encoding != nullptr && encoding->encoding != 0) {
-        written = CUTFConversion::UTF8ToWideChar(bytes, int(n), units.data(), int(units.size())) - 1;
-    } else {
-        written = CUTFConversion::MBCharToWideChar(bytes, int(n), units.data(), int(units.size()), -1);
-    }
-    if (written < 0) {
-        throw ASErrException(ASErrException::kConversionFailed);
-    }
-    return UnicodeRun(units.data(), uint32_t(written));
+    Buffer<unsigned short> units(n);
+    UnicodeUtil::StringToUnicode(reinterpret_cast<const uint8_t*>(bytes), n, units, encoding);
+    return UnicodeRun(units.GetData(), units.GetCount());
 }
 
 void ZString::BackDoorGetUnicode(unsigned short* dst, uint32_t capacity, bool throwIfTruncated) const {

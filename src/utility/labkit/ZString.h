@@ -20,10 +20,11 @@ class ZString {
 public:
     ZString() = default;
     explicit ZString(const UnicodeRun& run) : m_run(run) {}
-    // The bytes converted to UTF-16 (no encoding: the legacy encoding).
+    // The bytes converted to UTF-16 (no encoding: the library default).
     ZString(const char* bytes, uint32_t n, const labkit::EncodingInfo* encoding);
 
-    static UnicodeRun StringToPooledUnicode(const char* bytes, uint32_t n, const labkit::EncodingInfo* encoding);
+    static UnicodeRun StringToPooledUnicode(const char* bytes, uint32_t n,
+                                            const labkit::EncodingInfo* encoding);
 
     bool IsEmpty() const { return m_run.IsEmpty(); }
     // Units with the terminator.

@@ -14,10 +14,21 @@ namespace labkit_private {
 
 Dictionary* Dictionary::sMainDictionary = nullptr;
 
+int ZStringInitP::count = 0;
+
+ZStringInitP::ZStringInitP() {
+    _ZStringLibVersion_2_5();
+    ++count;
+}
+
+void _ZStringLibVersion_2_5() {}
+
 namespace {
 
 constexpr char kSignature[] = "ZString Binary Format";
 constexpr size_t kSignatureLength = sizeof(kSignature) - 1;
+
+const ZStringInitP sZStringInit;
 
 // The record between its first unescaped double quote and the next one; the whole line when it
 // has none.
@@ -40,8 +51,8 @@ template <typename Ch> std::basic_string_view<Ch> QuotedContent(std::basic_strin
 
 // Splits "$$$key=value" (the prefix is optional); false when a "$" does not start "$$$".
 template <typename Ch>
-bool ParseTag(std::basic_string_view<Ch> content, std::basic_string_view<Ch>& key, std::basic_string_view<Ch>& value,
-              bool& hasValue) {
+bool ParseTag(std::basic_string_view<Ch> content, std::basic_string_view<Ch>& key,
+              std::basic_string_view<Ch>& value, bool& hasValue) {
     if (!content.empty() && content[0] == Ch('$')) {
         if (content.size() < 3 || content[1] != Ch('$') || content[2] != Ch('$')) {
             return false;
@@ -193,7 +204,8 @@ bool Dictionary::Find(const std::string& key, UnicodeRun& value) {
         }
         return id >= 0;
     }
-    const auto* entry = static_cast<const DictionaryEntry*>(m_table.Find(ByteRunKey(keyBytes, uint32_t(key.size()), false)));
+    const auto* entry =
+        static_cast<const DictionaryEntry*>(m_table.Find(ByteRunKey(keyBytes, uint32_t(key.size()), false)));
     if (entry != nullptr) {
         value = entry->GetValue();
     }
@@ -217,7 +229,8 @@ labkit::ZString Dictionary::Lookup(const char* literal, const labkit::EncodingIn
     }
     std::u16string text;
     if (encoding != nullptr && encoding->encoding != 0) {
-        UnicodeRun run = ZString::StringToPooledUnicode(defaultText.data(), uint32_t(defaultText.size()), encoding);
+        UnicodeRun run =
+            ZString::StringToPooledUnicode(defaultText.data(), uint32_t(defaultText.size()), encoding);
         text.assign(reinterpret_cast<const char16_t*>(run.GetData()), run.GetLength());
     } else {
         for (char c : defaultText) {

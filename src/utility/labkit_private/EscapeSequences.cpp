@@ -27,8 +27,9 @@ bool sExtendedHatEscapes = false;
 
 std::basic_string_view<Escape> HatEscapeTable() {
     static const std::basic_string_view<Escape> sHatEscapeTable =
-        sExtendedHatEscapes ? std::basic_string_view<Escape>(kHatEscapeTable, std::size(kHatEscapeTable))
-                            : std::basic_string_view<Escape>(kHatEscapeTable + 1, std::size(kHatEscapeTable) - 1);
+        sExtendedHatEscapes
+            ? std::basic_string_view<Escape>(kHatEscapeTable, std::size(kHatEscapeTable))
+            : std::basic_string_view<Escape>(kHatEscapeTable + 1, std::size(kHatEscapeTable) - 1);
     return sHatEscapeTable;
 }
 
@@ -137,10 +138,11 @@ void ConvertEscapeSequencesHat(std::u16string& text) {
             continue;
         }
         char16_t next = text[i + 1];
-        auto replacement = FindEscape(u == u'^' ? HatEscapeTable()
-                                                : std::basic_string_view<Escape>(kBackslashEscapeTable,
-                                                                                 std::size(kBackslashEscapeTable)),
-                                      next);
+        auto replacement =
+            FindEscape(u == u'^' ? HatEscapeTable()
+                                 : std::basic_string_view<Escape>(kBackslashEscapeTable,
+                                                                  std::size(kBackslashEscapeTable)),
+                       next);
         if (replacement) {
             out += *replacement;
         } else {

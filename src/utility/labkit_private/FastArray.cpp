@@ -22,15 +22,16 @@ struct FastArray::Segment {
     std::vector<uint32_t> accelOffsets;
     std::vector<uint32_t> accelLengths;
     std::vector<uint8_t> keyPool;
-    std::vector<uint8_t> valuePool;   // host order
-    std::vector<uint8_t> accelPool;   // host order
+    std::vector<uint8_t> valuePool; // host order
+    std::vector<uint8_t> accelPool; // host order
     // Per-entry copies, made when first needed: a non-empty copy stands in for the pool's bytes.
     std::vector<std::vector<uint8_t>> replacementValues;
     std::vector<std::vector<uint8_t>> addedKeys;
     std::vector<std::vector<uint8_t>> addedAccels;
 
     const uint8_t* Key(uint32_t i) const {
-        return i < addedKeys.size() && !addedKeys[i].empty() ? addedKeys[i].data() : keyPool.data() + keyOffsets[i];
+        return i < addedKeys.size() && !addedKeys[i].empty() ? addedKeys[i].data()
+                                                             : keyPool.data() + keyOffsets[i];
     }
     std::vector<uint8_t>& Replacement(uint32_t i) {
         replacementValues.resize(count);
@@ -144,7 +145,8 @@ std::unique_ptr<FastArray::Segment> FastArray::ReadSegment(ByteCursor& cursor, F
         }
         fileBuckets.ids.resize(listed);
         for (uint32_t b = 0; b < listed; ++b) {
-            if (fileBuckets.numbers[b] >= kBuckets || !ReadArray<uint32_t>(cursor, fileBuckets.ids[b], counts[b])) {
+            if (fileBuckets.numbers[b] >= kBuckets ||
+                !ReadArray<uint32_t>(cursor, fileBuckets.ids[b], counts[b])) {
                 return nullptr;
             }
             for (uint32_t id : fileBuckets.ids[b]) {
@@ -228,8 +230,8 @@ FastArray::ReadResult FastArray::Read(ByteCursor& cursor) {
     return ReadResult::Kept;
 }
 
-bool FastArray::updateStrValsIfKeyExists(uint32_t bucket, size_t oldCount, const uint8_t* key, uint32_t keyLength,
-                                         const uint8_t* value, uint32_t valueLength) {
+bool FastArray::updateStrValsIfKeyExists(uint32_t bucket, size_t oldCount, const uint8_t* key,
+                                         uint32_t keyLength, const uint8_t* value, uint32_t valueLength) {
     char buffer[1024];
     for (size_t k = 0; k < oldCount; ++k) {
         uint32_t id = m_buckets[bucket][k];

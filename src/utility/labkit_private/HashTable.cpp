@@ -57,9 +57,9 @@ uint32_t ByteRunKey::Hash(uint32_t modulus) const {
 }
 
 bool ByteRunKey::operator==(const HashItem& other) const {
-    const auto* key = dynamic_cast<const ByteRunKey*>(&other);
-    return key != nullptr && key->m_length == m_length &&
-           (m_length == 0 || std::memcmp(key->m_bytes, m_bytes, m_length) == 0);
+    // Every item and probe of the dictionary's tables is a key of bytes.
+    const auto& key = static_cast<const ByteRunKey&>(other);
+    return key.m_length == m_length && (m_length == 0 || std::memcmp(key.m_bytes, m_bytes, m_length) == 0);
 }
 
 DictionaryEntry::DictionaryEntry(const uint8_t* key, uint32_t keyLength, const unsigned short* units,
@@ -73,10 +73,12 @@ DictionaryEntry::DictionaryEntry(const uint8_t* key, uint32_t keyLength, const u
 DictionaryEntry::DictionaryEntry(const uint8_t* key, uint32_t keyLength, const UnicodeRun& value)
     : ByteRunKey(key, keyLength, true), m_value(value) {}
 
-uint32_t DictionaryEntry::Serialize(std::ostream& stream, bool binary, const labkit::EncodingInfo* encoding) const {
+uint32_t DictionaryEntry::Serialize(std::ostream& stream, bool binary,
+                                    const labkit::EncodingInfo* encoding) const {
     uint32_t n = ByteRunKey::Serialize(stream, binary, encoding);
     if (binary) {
-        stream.write(reinterpret_cast<const char*>(m_value.GetData()), std::streamsize(m_value.GetLength()) * 2);
+        stream.write(reinterpret_cast<const char*>(m_value.GetData()),
+                     std::streamsize(m_value.GetLength()) * 2);
         return n + m_value.GetLength() * 2;
     }
     for (uint32_t i = 0; i < m_value.GetLength(); ++i) {
@@ -173,7 +175,8 @@ DictionaryEntry* HashTable::MakeEntry(const uint8_t* key, uint32_t keyLength, co
                                       uint32_t valueLength, uint8_t valueEncoding, bool bigEndian) {
     if (valueEncoding == 1) {
         labkit::EncodingInfo utf8{1};
-        UnicodeRun run = ZString::StringToPooledUnicode(reinterpret_cast<const char*>(value), valueLength, &utf8);
+        UnicodeRun run =
+            ZString::StringToPooledUnicode(reinterpret_cast<const char*>(value), valueLength, &utf8);
         return new DictionaryEntry(key, keyLength, run);
     }
     // UTF-16; an odd last byte is no unit.
@@ -207,7 +210,8 @@ bool HashTable::ReadVersion10(ByteCursor& cursor, uint8_t valueEncoding) {
             uint32_t keyLength = 0;
             uint32_t valueLength = 0;
             const uint8_t* key = cursor.Read32(keyLength) ? cursor.Take(keyLength) : nullptr;
-            const uint8_t* value = key != nullptr && cursor.Read32(valueLength) ? cursor.Take(valueLength) : nullptr;
+            const uint8_t* value =
+                key != nullptr && cursor.Read32(valueLength) ? cursor.Take(valueLength) : nullptr;
             if (value == nullptr) {
                 return false;
             }

@@ -18,7 +18,8 @@ class HashItem {
 public:
     virtual ~HashItem() = default;
     // Binary: the bytes written; text: the record line, returning 0.
-    virtual uint32_t Serialize(std::ostream& stream, bool binary, const labkit::EncodingInfo* encoding) const = 0;
+    virtual uint32_t Serialize(std::ostream& stream, bool binary,
+                               const labkit::EncodingInfo* encoding) const = 0;
     virtual uint32_t Hash(uint32_t modulus) const = 0;
     virtual bool operator==(const HashItem& other) const = 0;
 
@@ -36,7 +37,8 @@ public:
     const uint8_t* GetKey() const { return m_bytes; }
     uint32_t GetKeyLength() const { return m_length; }
 
-    uint32_t Serialize(std::ostream& stream, bool binary, const labkit::EncodingInfo* encoding) const override;
+    uint32_t Serialize(std::ostream& stream, bool binary,
+                       const labkit::EncodingInfo* encoding) const override;
     uint32_t Hash(uint32_t modulus) const override;
     bool operator==(const HashItem& other) const override;
 
@@ -55,7 +57,8 @@ public:
     DictionaryEntry(const uint8_t* key, uint32_t keyLength, const UnicodeRun& value);
 
     const UnicodeRun& GetValue() const { return m_value; }
-    uint32_t Serialize(std::ostream& stream, bool binary, const labkit::EncodingInfo* encoding) const override;
+    uint32_t Serialize(std::ostream& stream, bool binary,
+                       const labkit::EncodingInfo* encoding) const override;
 
 private:
     UnicodeRun m_value;

@@ -32,7 +32,7 @@ private:
     bool m_swap;
 };
 
-// One byte at a time; each line is converted with the given encoding (none: the legacy one).
+// One byte at a time; each line is converted with the given encoding (none: the library default).
 class MultibyteReader : public LineReader {
 public:
     MultibyteReader(const uint8_t* data, size_t size, const labkit::EncodingInfo* encoding)

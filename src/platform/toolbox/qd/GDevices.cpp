@@ -7,12 +7,12 @@ namespace {
 constexpr int16_t kDefaultMenuBarHeight = 22;
 
 struct ScreenList {
-    std::vector<GDevice> screens;
+    std::vector<plat::GDevice> screens;
     int16_t menuBarHeight;
 };
 
 ScreenList DefaultScreens() {
-    return {{GDevice{Rect{0, 0, 1080, 1920}, Rect{kDefaultMenuBarHeight, 0, 1080, 1920}, true}},
+    return {{plat::MakeScreen(Rect{0, 0, 1080, 1920}, Rect{kDefaultMenuBarHeight, 0, 1080, 1920})},
             kDefaultMenuBarHeight};
 }
 
@@ -28,8 +28,9 @@ GDHandle GetMainDevice() {
 }
 
 GDHandle GetNextDevice(GDHandle device) {
-    std::vector<GDevice>& screens = Screens().screens;
-    if (device == nullptr || screens.empty() || device < screens.data() || device >= screens.data() + screens.size())
+    std::vector<plat::GDevice>& screens = Screens().screens;
+    if (device == nullptr || screens.empty() || device < screens.data() ||
+        device >= screens.data() + screens.size())
         return nullptr;
     return device + 1 == screens.data() + screens.size() ? nullptr : device + 1;
 }
@@ -57,11 +58,11 @@ int32_t GetAvailableWindowPositioningBounds(GDHandle device, Rect* bounds) {
 }
 
 bool GetScreenPortBounds(Rect* bounds) {
-    const std::vector<GDevice>& screens = Screens().screens;
+    const std::vector<plat::GDevice>& screens = Screens().screens;
     if (screens.empty())
         return false;
     Rect all = screens.front().gdRect;
-    for (const GDevice& screen : screens) {
+    for (const plat::GDevice& screen : screens) {
         all.top = std::min(all.top, screen.gdRect.top);
         all.left = std::min(all.left, screen.gdRect.left);
         all.bottom = std::max(all.bottom, screen.gdRect.bottom);
@@ -73,7 +74,11 @@ bool GetScreenPortBounds(Rect* bounds) {
 
 namespace plat {
 
-void SetVirtualScreens(const std::vector<GDevice>& screens, int16_t menuBarHeight) {
+GDevice MakeScreen(const Rect& bounds, const Rect& available, bool active) {
+    return GDevice{32, 0, bounds, available, active};
+}
+
+void SetVirtualScreens(const std::vector<plat::GDevice>& screens, int16_t menuBarHeight) {
     Screens() = {screens, menuBarHeight};
 }
 

@@ -1,18 +1,12 @@
 #pragma once
 
-#include "platform/toolbox/qd/QDTypes.h"
+#include "platform/toolbox/qd/GWorld.h"
 
 #include <cstdint>
 #include <vector>
 
 // Screen devices over a virtual screen list: by default one 1920 x 1080 main screen with a
 // 22-pixel menu bar. Tests and the host may set another list.
-struct GDevice {
-    Rect gdRect;         // global pixels
-    Rect availableRect;  // where windows may go; empty when the system cannot tell
-    bool active;
-};
-using GDHandle = GDevice*;
 
 constexpr int16_t screenDevice = 13;
 constexpr int16_t screenActive = 15;
@@ -30,5 +24,7 @@ bool GetScreenPortBounds(Rect* bounds);
 namespace plat {
 // The first screen is the main one.
 void SetVirtualScreens(const std::vector<GDevice>& screens, int16_t menuBarHeight);
+// A screen of the list at its place on the desktop.
+GDevice MakeScreen(const Rect& bounds, const Rect& available, bool active = true);
 void ResetVirtualScreens();
 } // namespace plat

@@ -7,10 +7,14 @@
 
 namespace plat {
 
-// The one screen device; its inverse-table seed changes when the screen's colour table does.
+// A screen device; the inverse-table seed of the drawing device changes when the screen's colour
+// table does. The virtual screen list (GDevices.h) gives devices their place on the desktop.
 struct GDevice {
     int16_t pixelSize; // [bits per pixel]
     int32_t iTabSeed;
+    Rect gdRect{};        // global pixels
+    Rect availableRect{}; // where windows may go; empty when the system cannot tell
+    bool active = true;
 };
 
 // An offscreen graphics world: an owned pixel block described by a PixMap.

@@ -172,6 +172,17 @@ void TextSize(int16_t size) {
     }
 }
 
+void MoveTo(int16_t h, int16_t v) {
+    if (CGrafPtr port = Current()) {
+        port->pnLoc = Point{v, h};
+    }
+}
+
+void GetPen(Point* pt) {
+    CGrafPtr port = Current();
+    *pt = port != nullptr ? port->pnLoc : Point{0, 0};
+}
+
 void RGBForeColor(const RGBColor* color) {
     if (CGrafPtr port = Current()) {
         port->rgbFgColor = *color;

@@ -19,6 +19,7 @@ struct CGrafPort {
     RGBColor rgbFgColor{0, 0, 0};
     RGBColor rgbBkColor{0xFFFF, 0xFFFF, 0xFFFF};
     int32_t pixelLocks = 0;
+    Point pnLoc{0, 0}; // the pen position text is drawn at
 };
 using CGrafPtr = CGrafPort*;
 using GrafPtr = CGrafPort*;
@@ -57,6 +58,8 @@ bool UnlockPortBits(CGrafPtr port);
 void TextFont(int16_t family);
 void TextFace(int16_t face);
 void TextSize(int16_t size);
+void MoveTo(int16_t h, int16_t v);
+void GetPen(Point* pt);
 void RGBForeColor(const RGBColor* color);
 void RGBBackColor(const RGBColor* color);
 void GetForeColor(RGBColor* color);

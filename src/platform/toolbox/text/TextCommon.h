@@ -65,6 +65,3 @@ inline TextEncodingVariant GetTextEncodingVariant(TextEncoding encoding) {
 inline TextEncodingFormat GetTextEncodingFormat(TextEncoding encoding) {
     return encoding >> 26;
 }
-
-// True for the encodings the converters know (the table of TextCommon.cpp, UTF-16 and UTF-8).
-bool IsKnownTextEncoding(TextEncoding encoding);

@@ -5,12 +5,10 @@
 
 struct OpaqueTextToUnicodeInfo {
     UConverter* converter;
-    TextEncoding encoding;
     IcuConversion::Policy policy;
 };
 struct OpaqueUnicodeToTextInfo {
     UConverter* converter;
-    TextEncoding encoding;
     IcuConversion::Policy policy;
 };
 
@@ -26,7 +24,7 @@ template <typename Info> OSStatus CreateInfo(TextEncoding encoding, Info** info)
         return kTextUnsupportedEncodingErr;
     }
     IcuConversion::SetPolicy(converter, IcuConversion::Policy::Stop);
-    *info = new Info{converter, encoding, IcuConversion::Policy::Stop};
+    *info = new Info{converter, IcuConversion::Policy::Stop};
     return noErr;
 }
 
@@ -87,10 +85,6 @@ OSStatus ResetUnicodeToTextInfo(UnicodeToTextInfo info) {
     }
     ucnv_resetFromUnicode(info->converter);
     return noErr;
-}
-
-TextEncoding GetTextToUnicodeInfoEncoding(TextToUnicodeInfo info) {
-    return info->encoding;
 }
 
 OSStatus ConvertFromTextToUnicode(TextToUnicodeInfo info, ByteCount sourceLength, const void* source,

@@ -22,7 +22,6 @@ OSStatus DisposeTextToUnicodeInfo(TextToUnicodeInfo* info);
 OSStatus DisposeUnicodeToTextInfo(UnicodeToTextInfo* info);
 OSStatus ResetTextToUnicodeInfo(TextToUnicodeInfo info);
 OSStatus ResetUnicodeToTextInfo(UnicodeToTextInfo info);
-TextEncoding GetTextToUnicodeInfoEncoding(TextToUnicodeInfo info);
 
 // Lengths in bytes. Without kUnicodeUseFallbacksMask an element without a mapping stops the
 // conversion (kTextUndefinedElementErr, kTECUnmappableElementErr); with it, the element is

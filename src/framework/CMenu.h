@@ -1,0 +1,53 @@
+#pragma once
+
+#include "framework/CMenuImplBase.h"
+#include "imported/coretypes/WinTypes.h"
+
+struct tagMEASUREITEMSTRUCT;
+struct tagDRAWITEMSTRUCT;
+
+class CMenuCommandMap;
+struct tagRECT;
+
+// Win32-style menu wrapper; the work is done by its implementation. A wrapper made by the
+// implementation (GetSubMenu) is temporary and deleted at the next idle time.
+class CMenu {
+public:
+    CMenu() = default;
+    // The wrapper an implementation makes for itself: temporary, owning.
+    explicit CMenu(CMenuImplBase* impl);
+    CMenu(const CMenu&) = delete;
+    CMenu& operator=(const CMenu&) = delete;
+    virtual ~CMenu();
+
+    virtual void MeasureItem(tagMEASUREITEMSTRUCT*) {}
+    virtual void DrawItem(tagDRAWITEMSTRUCT*) {}
+
+    CMenuImplBase* GetSafeHmenu() const { return m_pImpl; }
+    BOOL CreatePopupMenu(const CString& title = CString());
+    // Makes an empty menu bar (with its application menu) owned by this wrapper.
+    BOOL CreateMenuBar();
+    CMenuImplBase* Detach();
+    BOOL DestroyMenu();
+    void DeleteOnNextIdle();
+
+    BOOL WinDeleteMenu(UINT item, UINT flags);
+    BOOL WinAppendMenu(UINT flags, uintptr_t idOrMenu = 0, const unsigned short* text = nullptr);
+    BOOL WinInsertMenu(UINT item, UINT flags, uintptr_t idOrMenu = 0, const unsigned short* text = nullptr);
+    BOOL ModifyMenu(UINT item, UINT flags, uintptr_t idOrMenu = 0, const unsigned short* text = nullptr);
+    BOOL RemoveMenu(UINT item, UINT flags);
+    BOOL GetMenuItemInfo(UINT item, BOOL byPosition, tagMENUITEMINFOW* info);
+    int GetMenuString(UINT item, CString& text, UINT flags);
+    int WinCheckMenuItem(UINT item, UINT flags);
+    int EnableMenuItem(UINT item, UINT flags);
+    int GetMenuItemCount();
+    int GetMenuItemID(int position);
+    int GetMenuState(UINT item, UINT flags);
+    CMenu* GetSubMenu(int position);
+    void BuildMenuCommandMap(CMenuCommandMap& map);
+
+    CMenuImplBase* m_pImpl = nullptr;
+    int m_temporary = 0;
+    int m_deletionScheduled = 0;
+    int m_ownsImpl = 1;
+};

@@ -1,0 +1,208 @@
+#include "platform/toolbox/menus/Menus.h"
+
+#include <algorithm>
+
+namespace {
+
+MenuItemRecord* Item(MenuRef menu, uint16_t item) {
+    if (!menu || item == 0 || item > menu->items.size())
+        return nullptr;
+    return &menu->items[item - 1u];
+}
+
+const MenuItemRecord& ItemOrEmpty(MenuRef menu, uint16_t item) {
+    static const MenuItemRecord empty;
+    const MenuItemRecord* record = Item(menu, item);
+    return record ? *record : empty;
+}
+
+struct ListEntry {
+    MenuRef menu;
+    bool hierarchical;
+};
+
+std::vector<ListEntry>& MenuList() {
+    static std::vector<ListEntry> list;
+    return list;
+}
+
+uint32_t sMenuBarInvalidations = 0;
+
+} // namespace
+
+MenuRef NewMenu(int16_t menuID, const std::u16string& title) {
+    auto* menu = new MenuRecord;
+    menu->menuID = menuID;
+    menu->title = title;
+    return menu;
+}
+
+void DisposeMenu(MenuRef menu) {
+    std::erase_if(MenuList(), [menu](const ListEntry& e) { return e.menu == menu; });
+    delete menu;
+}
+
+uint16_t CountMenuItems(MenuRef menu) {
+    return menu ? static_cast<uint16_t>(menu->items.size()) : 0;
+}
+
+void InsertMenuItemText(MenuRef menu, const std::u16string& text, uint16_t afterItem) {
+    if (!menu || menu->items.size() >= 0xFFFF)
+        return;
+    const size_t at = afterItem < menu->items.size() ? afterItem : menu->items.size();
+    MenuItemRecord record;
+    record.text = text;
+    menu->items.insert(menu->items.begin() + static_cast<std::ptrdiff_t>(at), record);
+}
+
+void SetMenuItemTextWithCFString(MenuRef menu, uint16_t item, const std::u16string& text) {
+    if (MenuItemRecord* record = Item(menu, item))
+        record->text = text;
+}
+
+std::u16string GetMenuItemText(MenuRef menu, uint16_t item) {
+    return ItemOrEmpty(menu, item).text;
+}
+
+void SetMenuItemCommandID(MenuRef menu, uint16_t item, uint32_t commandID) {
+    if (MenuItemRecord* record = Item(menu, item))
+        record->commandID = commandID;
+}
+
+uint32_t GetMenuItemCommandID(MenuRef menu, uint16_t item) {
+    return ItemOrEmpty(menu, item).commandID;
+}
+
+void SetItemCmd(MenuRef menu, uint16_t item, uint16_t key) {
+    SetMenuItemCommandKey(menu, item, false, key);
+}
+
+void SetMenuItemCommandKey(MenuRef menu, uint16_t item, bool virtualKey, uint16_t key) {
+    if (MenuItemRecord* record = Item(menu, item)) {
+        record->commandKey = key;
+        record->commandKeyIsVirtual = virtualKey;
+    }
+}
+
+uint16_t GetMenuItemCommandKey(MenuRef menu, uint16_t item, bool* virtualKey) {
+    const MenuItemRecord& record = ItemOrEmpty(menu, item);
+    if (virtualKey)
+        *virtualKey = record.commandKeyIsVirtual;
+    return record.commandKey;
+}
+
+void SetMenuItemModifiers(MenuRef menu, uint16_t item, uint8_t modifiers) {
+    if (MenuItemRecord* record = Item(menu, item))
+        record->modifiers = modifiers;
+}
+
+uint8_t GetMenuItemModifiers(MenuRef menu, uint16_t item) {
+    return ItemOrEmpty(menu, item).modifiers;
+}
+
+void SetMenuItemKeyGlyph(MenuRef menu, uint16_t item, uint16_t glyph) {
+    if (MenuItemRecord* record = Item(menu, item))
+        record->keyGlyph = glyph;
+}
+
+uint16_t GetMenuItemKeyGlyph(MenuRef menu, uint16_t item) {
+    return ItemOrEmpty(menu, item).keyGlyph;
+}
+
+void DeleteMenuItem(MenuRef menu, uint16_t item) {
+    if (Item(menu, item))
+        menu->items.erase(menu->items.begin() + (item - 1));
+}
+
+void EnableMenuItem(MenuRef menu, uint16_t item) {
+    if (item == 0 && menu)
+        menu->enabled = true;
+    else if (MenuItemRecord* record = Item(menu, item))
+        record->enabled = true;
+}
+
+void DisableMenuItem(MenuRef menu, uint16_t item) {
+    if (item == 0 && menu)
+        menu->enabled = false;
+    else if (MenuItemRecord* record = Item(menu, item))
+        record->enabled = false;
+}
+
+bool IsMenuItemEnabled(MenuRef menu, uint16_t item) {
+    if (item == 0)
+        return menu && menu->enabled;
+    const MenuItemRecord* record = Item(menu, item);
+    return record && record->enabled;
+}
+
+void SetItemMark(MenuRef menu, uint16_t item, uint16_t mark) {
+    if (MenuItemRecord* record = Item(menu, item))
+        record->mark = mark;
+}
+
+uint16_t GetItemMark(MenuRef menu, uint16_t item) {
+    return ItemOrEmpty(menu, item).mark;
+}
+
+void SetMenuItemHierarchicalID(MenuRef menu, uint16_t item, int16_t menuID) {
+    if (MenuItemRecord* record = Item(menu, item))
+        record->hierarchicalID = menuID;
+}
+
+int16_t GetMenuItemHierarchicalID(MenuRef menu, uint16_t item) {
+    return ItemOrEmpty(menu, item).hierarchicalID;
+}
+
+void SetMenuItemRefCon(MenuRef menu, uint16_t item, uintptr_t refCon) {
+    if (MenuItemRecord* record = Item(menu, item))
+        record->refCon = refCon;
+}
+
+void ChangeMenuItemAttributes(MenuRef menu, uint16_t item, uint32_t set, uint32_t clear) {
+    if (MenuItemRecord* record = Item(menu, item))
+        record->attributes = (record->attributes & ~clear) | set;
+}
+
+uint32_t GetMenuItemAttributes(MenuRef menu, uint16_t item) {
+    return ItemOrEmpty(menu, item).attributes;
+}
+
+void MacInsertMenu(MenuRef menu, int16_t beforeID) {
+    std::vector<ListEntry>& list = MenuList();
+    if (!menu || std::any_of(list.begin(), list.end(), [menu](const ListEntry& e) { return e.menu == menu; }))
+        return;
+    auto at = list.end();
+    if (beforeID > 0)
+        at = std::find_if(list.begin(), list.end(), [beforeID](const ListEntry& e) {
+            return !e.hierarchical && e.menu->menuID == beforeID;
+        });
+    list.insert(at, ListEntry{menu, beforeID == -1});
+}
+
+void MacDeleteMenu(int16_t menuID) {
+    std::vector<ListEntry>& list = MenuList();
+    std::erase_if(list, [menuID](const ListEntry& e) { return e.menu->menuID == menuID; });
+}
+
+MenuRef GetMenuHandle(int16_t menuID) {
+    for (const ListEntry& e : MenuList())
+        if (e.menu->menuID == menuID)
+            return e.menu;
+    return nullptr;
+}
+
+std::vector<int16_t> GetMenuBarIDs() {
+    std::vector<int16_t> ids;
+    for (const ListEntry& e : MenuList())
+        if (!e.hierarchical)
+            ids.push_back(e.menu->menuID);
+    return ids;
+}
+
+void InvalMenuBar() {
+    ++sMenuBarInvalidations;
+}
+
+uint32_t GetMenuBarInvalidations() {
+    return sMenuBarInvalidations;
+}

@@ -1,0 +1,2324 @@
+#include "scriptcompiler/QsCodeGen.h"
+
+#include "scriptcompiler/ActionRecorder.h"
+#include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsProperties.h"
+#include "scriptcompiler/QsRecorder.h"
+#include "scriptcompiler/QscText.h"
+#include "scriptcompiler/QuillscriptCompiler.h"
+#include "utility/OrvexNumber.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace {
+
+enum ActionCode : int {
+    kActionNextFrame = 0x04,
+    kActionPrevFrame = 0x05,
+    kActionPlay = 0x06,
+    kActionStop = 0x07,
+    kActionToggleQuality = 0x08,
+    kActionStopSounds = 0x09,
+    kActionAdd = 0x0A,
+    kActionSubtract = 0x0B,
+    kActionMultiply = 0x0C,
+    kActionDivide = 0x0D,
+    kActionEquals = 0x0E,
+    kActionLess = 0x0F,
+    kActionAnd = 0x10,
+    kActionOr = 0x11,
+    kActionNot = 0x12,
+    kActionStringEquals = 0x13,
+    kActionStringLength = 0x14,
+    kActionStringExtract = 0x15,
+    kActionPop = 0x17,
+    kActionToInteger = 0x18,
+    kActionGetVariable = 0x1C,
+    kActionSetVariable = 0x1D,
+    kActionSetTarget2 = 0x20,
+    kActionStringAdd = 0x21,
+    kActionGetProperty = 0x22,
+    kActionSetProperty = 0x23,
+    kActionCloneSprite = 0x24,
+    kActionRemoveSprite = 0x25,
+    kActionTrace = 0x26,
+    kActionStartDrag = 0x27,
+    kActionEndDrag = 0x28,
+    kActionStringLess = 0x29,
+    kActionThrow = 0x2A,
+    kActionCastOp = 0x2B,
+    kActionFSCommand2 = 0x2D,
+    kActionRandomNumber = 0x30,
+    kActionMBStringLength = 0x31,
+    kActionCharToAscii = 0x32,
+    kActionAsciiToChar = 0x33,
+    kActionGetTime = 0x34,
+    kActionMBStringExtract = 0x35,
+    kActionMBCharToAscii = 0x36,
+    kActionMBAsciiToChar = 0x37,
+    kActionDelete = 0x3A,
+    kActionDelete2 = 0x3B,
+    kActionDefineLocal = 0x3C,
+    kActionCallFunction = 0x3D,
+    kActionReturn = 0x3E,
+    kActionModulo = 0x3F,
+    kActionNewObject = 0x40,
+    kActionDefineLocal2 = 0x41,
+    kActionInitArray = 0x42,
+    kActionInitObject = 0x43,
+    kActionTypeOf = 0x44,
+    kActionTargetPath = 0x45,
+    kActionEnumerate = 0x46,
+    kActionAdd2 = 0x47,
+    kActionLess2 = 0x48,
+    kActionEquals2 = 0x49,
+    kActionToNumber = 0x4A,
+    kActionToString = 0x4B,
+    kActionPushDuplicate = 0x4C,
+    kActionStackSwap = 0x4D,
+    kActionGetMember = 0x4E,
+    kActionSetMember = 0x4F,
+    kActionIncrement = 0x50,
+    kActionDecrement = 0x51,
+    kActionCallMethod = 0x52,
+    kActionNewMethod = 0x53,
+    kActionInstanceOf = 0x54,
+    kActionEnumerate2 = 0x55,
+    kActionBitAnd = 0x60,
+    kActionBitOr = 0x61,
+    kActionBitXor = 0x62,
+    kActionBitLShift = 0x63,
+    kActionBitRShift = 0x64,
+    kActionBitURShift = 0x65,
+    kActionStrictEquals = 0x66,
+    kActionGreater = 0x67,
+    kActionStringGreater = 0x68,
+    kActionGotoFrame = 0x81,
+    kActionGetURL = 0x83,
+    kActionStoreRegister = 0x87,
+    kActionConstantPool = 0x88,
+    kActionStrictMode = 0x89,
+    kActionWaitForFrame = 0x8A,
+    kActionSetTarget = 0x8B,
+    kActionGoToLabel = 0x8C,
+    kActionWaitForFrame2 = 0x8D,
+    kActionDefineFunction2 = 0x8E,
+    kActionTry = 0x8F,
+    kActionWith = 0x94,
+    kActionPush = 0x96,
+    kActionJump = 0x99,
+    kActionGetURL2 = 0x9A,
+    kActionDefineFunction = 0x9B,
+    kActionIf = 0x9D,
+    kActionCall = 0x9E,
+    kActionGotoFrame2 = 0x9F,
+};
+
+constexpr int kBranchWarning = 1203;
+
+// Names the player can preload into registers, in its preload order, with their flag bits.
+struct Preload {
+    const char* name;
+    unsigned short preload;
+    unsigned short suppress;
+};
+const Preload kPreloads[] = {{"this", 0x0001, 0x0002},  {"arguments", 0x0004, 0x0008},
+                             {"super", 0x0010, 0x0020}, {"_root", 0x0040, 0},
+                             {"_parent", 0x0080, 0},    {"_global", 0x0100, 0}};
+
+bool IsString(const QsNode* node) {
+    return node && node->kind == kQsString;
+}
+bool IsNumber(const QsNode* node) {
+    return node && node->kind == kQsNumber;
+}
+
+// "%.15g", with the player's spelling of the non-finite values.
+char16string FormatNumber(double value) {
+    if (std::isnan(value))
+        return QsWide("NaN");
+    if (std::isinf(value))
+        return QsWide(value < 0 ? "-Infinity" : "Infinity");
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return QsWide(buffer);
+}
+
+void CollectNames(const QsNode* node, std::map<char16string, int>& uses, int loopDepth,
+                  std::vector<char16string>& order, bool& allocatable) {
+    if (!node)
+        return;
+    if (node->kind == kQsFunction) {
+        // A nested function may use any name of the enclosing one through the activation object.
+        allocatable = false;
+        return;
+    }
+    if (node->kind == kQsWith || (node->kind == kQsVariable && node->extra >= 0))
+        allocatable = false;
+    bool loop =
+        node->kind == kQsWhile || node->kind == kQsDoWhile || node->kind == kQsFor || node->kind == kQsForIn;
+    auto note = [&](const char16string& name) {
+        auto [it, inserted] = uses.emplace(name, 0);
+        if (inserted)
+            order.push_back(name);
+        it->second += 1 + 6 * loopDepth;
+    };
+    if (node->kind == kQsVariable && node->extra < 0)
+        note(node->text);
+    if (node->kind == kQsLocalVar)
+        note(node->text);
+    for (const QsNode* kid : node->kids)
+        CollectNames(kid, uses, loopDepth + (loop ? 1 : 0), order, allocatable);
+}
+
+} // namespace
+
+// --- constant pool ------------------------------------------------------------------------
+
+void QsConstantPool::Reset() {
+    m_strings.clear();
+    m_indices.clear();
+    m_bodySize = 2;
+    m_repeated = false;
+}
+
+void QsConstantPool::Add(const char16string& text, size_t outputBytes) {
+    if (m_indices.count(text)) {
+        m_repeated = true;
+        return;
+    }
+    if (m_strings.size() > 65535 || m_bodySize + outputBytes + 1 > 65535)
+        return;
+    m_indices.emplace(text, static_cast<unsigned short>(m_strings.size()));
+    m_strings.push_back(text);
+    m_bodySize += outputBytes + 1;
+}
+
+bool QsConstantPool::Lookup(const char16string& text, unsigned short& index) const {
+    auto it = m_indices.find(text);
+    if (it == m_indices.end())
+        return false;
+    index = it->second;
+    return true;
+}
+
+// --- set-up and hooks ---------------------------------------------------------------------
+
+QsCodeGen::QsCodeGen(QuillscriptCompiler* facade, int actionType, int playerVersion, ActionRecorder* recorder,
+                     QsActionsContainerInfo* info, unsigned long options, int scriptVersion)
+    : QsCompiler(info), m_facade(facade), m_recorder(recorder), m_sink(recorder->GetSink()),
+      m_optimizer(this), m_nextScriptVersion(scriptVersion) {
+    SetOptions(options);
+    m_compileType = actionType;
+    m_compilePlayer = playerVersion;
+}
+
+char16string QsCodeGen::ResolveInclude(const char16string& path, const char16string& includingFile) {
+    return m_facade->ResolveInclude(path.c_str(), includingFile.c_str());
+}
+
+void QsCodeGen::ReportError(QsError* error) {
+    m_facade->ReportError(error);
+}
+
+void QsCodeGen::ReportString(const unsigned short* text) {
+    m_facade->ReportString(text);
+}
+
+int QsCodeGen::GetFeatureSupport(const unsigned short* feature) {
+    return m_facade->GetFeatureSupport(feature);
+}
+
+// --- output -------------------------------------------------------------------------------
+
+void QsCodeGen::Action(int code) {
+    if (m_output)
+        m_recorder->BeginAction(code);
+}
+
+void QsCodeGen::Byte(unsigned char value) {
+    if (m_output)
+        m_sink->PutByte(value);
+}
+
+void QsCodeGen::Word(uint16_t value) {
+    if (m_output)
+        m_sink->PutWord(value);
+}
+
+void QsCodeGen::DWord(uint32_t value) {
+    if (m_output)
+        m_sink->PutDWord(value);
+}
+
+std::string QsCodeGen::Encode(const char16string& text) const {
+    return GetPlayerVersion() >= 6 ? QscText::EncodeUTF8(text.data(), text.size())
+                                   : QscText::EncodeCP1252(text.data(), text.size());
+}
+
+void QsCodeGen::PutString(const char16string& text) {
+    if (m_output)
+        m_sink->PutString(Encode(text).c_str());
+}
+
+void QsCodeGen::GeneratePush(unsigned char type, int size) {
+    if (!m_output)
+        return;
+    long payload = static_cast<long>(m_sink->GetPos()) - m_recorder->GetPendingLengthPosition() - 1 + size;
+    bool merge =
+        GetPlayerVersion() >= 5 && m_recorder->GetLastActionCode() == kActionPush && payload <= 32767;
+    if (!merge)
+        m_recorder->BeginAction(kActionPush);
+    m_sink->PutByte(type);
+}
+
+void QsCodeGen::PushString(const char16string& text) {
+    if (!m_output) {
+        m_pool.Add(text, Encode(text).size());
+        return;
+    }
+    unsigned short index = 0;
+    if (GetPlayerVersion() >= 5 && m_pool.Lookup(text, index)) {
+        if (index > 255) {
+            GeneratePush(9, 2);
+            Word(index);
+        } else {
+            GeneratePush(8, 1);
+            Byte(static_cast<unsigned char>(index));
+        }
+        return;
+    }
+    std::string bytes = Encode(text);
+    // A value longer than a Push can hold still goes out whole: the length check reports it.
+    GeneratePush(0, static_cast<int>(std::min<size_t>(bytes.size() + 1, 0x7FFFFFF)));
+    m_sink->PutString(bytes.c_str());
+}
+
+void QsCodeGen::PushNumber(double value) {
+    if (GetPlayerVersion() < 5) {
+        PushString(FormatNumber(value));
+        return;
+    }
+    bool integral = !std::isnan(value) && value != 0.0 && value >= -2147483648.0 && value <= 2147483647.0 &&
+                    value == static_cast<double>(static_cast<int32_t>(value));
+    if (integral) {
+        GeneratePush(7, 4);
+        DWord(static_cast<uint32_t>(static_cast<int32_t>(value)));
+        return;
+    }
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    GeneratePush(6, 8);
+    DWord(static_cast<uint32_t>(bits >> 32));
+    DWord(static_cast<uint32_t>(bits));
+}
+
+void QsCodeGen::PushRegister(int number) {
+    GeneratePush(4, 1);
+    Byte(static_cast<unsigned char>(number));
+}
+
+void QsCodeGen::PushUndefined() {
+    GeneratePush(3, 0);
+}
+
+void QsCodeGen::PushNull() {
+    GeneratePush(2, 0);
+}
+
+void QsCodeGen::PushBool(bool value) {
+    GeneratePush(5, 1);
+    Byte(value ? 1 : 0);
+}
+
+int QsCodeGen::InsertFixUp() {
+    int position = m_output ? m_sink->GetPos() : 0;
+    Word(0);
+    return position;
+}
+
+void QsCodeGen::PatchWordAt(int position, long value) {
+    if (!m_output)
+        return;
+    int here = m_sink->GetPos();
+    m_sink->SetPos(position);
+    m_sink->PutWord(static_cast<unsigned short>(value & 0xFFFF));
+    m_sink->SetPos(here);
+}
+
+void QsCodeGen::FixUpToThere(int position, int target) {
+    if (!m_output)
+        return;
+    long offset = static_cast<long>(target) - (position + 2);
+    if (offset < -32768 || offset > 32767)
+        GenerateError(kBranchWarning);
+    PatchWordAt(position, offset);
+}
+
+void QsCodeGen::FixUpToHere(int position) {
+    if (!m_output)
+        return;
+    FixUpToThere(position, m_sink->GetPos());
+    m_recorder->ClearLastActionCode();
+}
+
+void QsCodeGen::ShowWarning(int number) {
+    if (m_output)
+        m_facade->ShowWarning(number);
+}
+
+void QsCodeGen::GenerateError(int number) {
+    if (!m_output || m_overflowReported)
+        return;
+    m_overflowReported = true;
+    QsCompiler::ReportError(nullptr, number, m_statementLine);
+}
+
+void QsCodeGen::EndAction() {
+    if (!m_output)
+        return;
+    m_recorder->BeginAction(0);
+    m_sink->SetPos(m_sink->GetPos() - 1);
+    m_sink->Truncate(m_sink->GetPos());
+}
+
+void QsCodeGen::CheckOverflow() {
+    if (m_output && m_recorder->Overflowed()) {
+        m_recorder->ClearOverflow();
+        GenerateError(kQsErrorActionTooLarge);
+    }
+}
+
+// --- the compile --------------------------------------------------------------------------
+
+int QsCodeGen::ParseStep(const unsigned short* text, bool& warnings, bool generate) {
+    QsNode* tree = nullptr;
+    ParseString(m_compileType, text, GetOptions() | 0x21, &tree, m_compilePlayer, m_nextScriptVersion);
+    if (ErrorsExist(false))
+        return -1;
+    if (ErrorsExist(true))
+        warnings = true;
+    if (!generate || !tree)
+        return 0;
+    int start = m_sink->GetPos();
+    m_clipEventFlags = 0;
+    m_loops.clear();
+    m_frames.clear();
+    m_output = true;
+    m_tellTarget = false;
+    m_overflowReported = false;
+    m_recorder->ClearOverflow();
+    tree = m_optimizer.Optimize(tree);
+    if (GetOptions() & kQsOptionStrict) {
+        Action(kActionStrictMode);
+        Byte(1);
+    }
+    if (!m_recorder->InButtonMode() && !m_recorder->InClipActionMode()) {
+        GenerateConstantPool(tree);
+        GenerateFunctions(tree);
+    }
+    GenerateStatement(tree);
+    if (!m_recorder->InButtonMode() && !m_recorder->InClipActionMode())
+        EndAction();
+    CheckOverflow();
+    if (ErrorsExist(false)) {
+        m_sink->Truncate(start);
+        m_recorder->ResetRecords();
+        m_clipEventFlags = 0;
+        return -1;
+    }
+    return m_sink->GetPos() - start;
+}
+
+void QsCodeGen::GenerateConstantPool(QsNode* tree) {
+    if (GetPlayerVersion() < 5)
+        return;
+    m_pool.Reset();
+    m_output = false;
+    GenerateFunctions(tree);
+    GenerateStatement(tree);
+    m_output = true;
+    if (!m_pool.IsRepeated()) {
+        m_pool.Reset();
+        return;
+    }
+    Action(kActionConstantPool);
+    Word(static_cast<uint16_t>(m_pool.Count()));
+    for (size_t i = 0; i < m_pool.Count(); ++i)
+        PutString(m_pool.At(i));
+}
+
+void QsCodeGen::GenerateFunctions(QsNode* node) {
+    if (!node)
+        return;
+    if (node->kind == kQsFunction) {
+        if (!node->text.empty())
+            GenerateFunction(node);
+        return;
+    }
+    // Named functions are defined first wherever they stand among the statements.
+    switch (node->kind) {
+    case kQsList:
+    case kQsIf:
+    case kQsWhile:
+    case kQsDoWhile:
+    case kQsFor:
+    case kQsForIn:
+    case kQsSwitch:
+    case kQsCase:
+    case kQsWith:
+    case kQsTellTarget:
+    case kQsIfFrameLoaded:
+    case kQsTryCatch:
+    case kQsCatch:
+        for (QsNode* kid : node->kids) {
+            if (kid && kid->kind != kQsOper && kid->kind != kQsCallFunction)
+                GenerateFunctions(kid);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool QsCodeGen::LeavesValue(const QsNode* node) const {
+    switch (node->kind) {
+    case kQsOper: {
+        int code = node->code;
+        return !((code >= 36 && code <= 44) || (code >= 65 && code <= 67) || (code >= 46 && code <= 49));
+    }
+    case kQsNumber:
+    case kQsGroup:
+    case kQsString:
+    case kQsProperty:
+    case kQsVariable:
+    case kQsArrayReference:
+    case kQsSubstring:
+    case kQsStringLength:
+    case kQsCharToAscii:
+    case kQsAsciiToChar:
+    case kQsConstant:
+    case kQsDelete:
+    case kQsCallFunction:
+    case kQsFSCommand2:
+        return true;
+    case kQsFunction:
+        return node->text.empty();
+    default:
+        return false;
+    }
+}
+
+void QsCodeGen::GenerateStatement(QsNode* node) {
+    if (!node)
+        return;
+    int savedLine = m_statementLine;
+    m_statementLine = node->line;
+    if (node->kind == kQsList) {
+        for (QsNode* kid : node->kids) {
+            GenerateStatement(kid);
+            CheckOverflow();
+        }
+    } else {
+        node->origin = kQsOriginStatement;
+        GenerateNode(node);
+        if (LeavesValue(node))
+            Action(kActionPop);
+    }
+    m_statementLine = savedLine;
+}
+
+void QsCodeGen::GenerateOptimized(QsNode* node) {
+    GenerateNode(m_optimizer.Optimize(node));
+}
+
+void QsCodeGen::GenerateDummyReturn(QsNode* node) {
+    if (node && node->origin == 0 && GetPlayerVersion() >= 5)
+        PushUndefined();
+}
+
+void QsCodeGen::GenerateNegatedCondition(QsNode* condition) {
+    QsNode* negated = MakeNode(kQsOper, condition ? condition->line : m_statementLine);
+    negated->code = 19;
+    negated->kids.push_back(condition);
+    GenerateOptimized(negated);
+}
+
+void QsCodeGen::GenerateNode(QsNode* node) {
+    if (!node)
+        return;
+    int player = GetPlayerVersion();
+    switch (node->kind) {
+    case kQsOper:
+        GenerateOper(node);
+        break;
+    case kQsNumber:
+        PushNumber(node->value);
+        break;
+    case kQsGroup:
+        GenerateNode(node->Kid(0));
+        break;
+    case kQsString:
+        PushString(node->text);
+        break;
+    case kQsProperty:
+    case kQsVariable:
+    case kQsArrayReference:
+        GenerateFetch(node);
+        break;
+    case kQsSubstring:
+        GenerateNode(node->Kid(0));
+        GenerateNode(node->Kid(1));
+        if (node->Kid(2))
+            GenerateNode(node->Kid(2));
+        else
+            PushNumber(-1);
+        Action(node->flags ? kActionMBStringExtract : kActionStringExtract);
+        break;
+    case kQsStringLength:
+        GenerateNode(node->Kid(0));
+        Action(node->flags ? kActionMBStringLength : kActionStringLength);
+        break;
+    case kQsCharToAscii:
+        GenerateNode(node->Kid(0));
+        Action(node->flags ? kActionMBCharToAscii : kActionCharToAscii);
+        break;
+    case kQsAsciiToChar:
+        GenerateNode(node->Kid(0));
+        Action(node->flags ? kActionMBAsciiToChar : kActionAsciiToChar);
+        break;
+    case kQsList:
+        for (QsNode* kid : node->kids)
+            GenerateStatement(kid);
+        break;
+    case kQsConstant:
+        switch (node->code) {
+        case 0:
+        case 1:
+            if (player >= 5)
+                PushBool(node->code == 0);
+            else
+                PushString(QsWide(node->code == 0 ? "1" : "0"));
+            break;
+        case 2:
+            PushString(QsWide("\n"));
+            break;
+        default:
+            if (player < 5)
+                ShowWarning(7);
+            else if (node->code == 3)
+                PushNull();
+            else
+                PushUndefined();
+            break;
+        }
+        break;
+    case kQsCallFunction:
+        GenerateCallFunction(node);
+        break;
+    case kQsIf:
+        GenerateIf(node);
+        break;
+    case kQsWhile:
+        GenerateWhile(node);
+        break;
+    case kQsDoWhile:
+        GenerateDoWhile(node);
+        break;
+    case kQsFor:
+        GenerateFor(node);
+        break;
+    case kQsForIn:
+        GenerateForIn(node);
+        break;
+    case kQsSwitch:
+        GenerateSwitch(node);
+        break;
+    case kQsWith:
+        GenerateWith(node);
+        break;
+    case kQsTellTarget:
+        GenerateTellTarget(node);
+        break;
+    case kQsIfFrameLoaded:
+        GenerateIfFrameLoaded(node);
+        break;
+    case kQsGoto:
+        GenerateGoto(node);
+        break;
+    case kQsGetURL:
+        GenerateGetURL(node);
+        break;
+    case kQsLoadMovie:
+        GenerateLoadMovie(node);
+        break;
+    case kQsUnloadMovie:
+        GenerateUnloadMovie(node);
+        break;
+    case kQsPrint:
+        GeneratePrint(node);
+        break;
+    case kQsDeclareVars:
+        GenerateDeclareVars(node);
+        break;
+    case kQsReturn:
+        GenerateReturn(node);
+        break;
+    case kQsTryCatch:
+        GenerateTryCatch(node);
+        break;
+    case kQsOnMouseEvent:
+        GenerateOnMouseEvent(node);
+        break;
+    case kQsOnClipEvent:
+        GenerateOnClipEvent(node);
+        break;
+    case kQsThrow:
+        if (player >= 7) {
+            GenerateNode(node->Kid(0));
+            Action(kActionThrow);
+        }
+        break;
+    case kQsFunction:
+        // Named functions were defined ahead of the statements around them.
+        if (node->text.empty())
+            GenerateFunction(node);
+        break;
+    case kQsBreak:
+        if (player <= 3) {
+            ShowWarning(16);
+        } else if (!m_loops.empty()) {
+            Action(kActionJump);
+            m_loops.back().breaks.push_back(InsertFixUp());
+        }
+        break;
+    case kQsContinue:
+        if (player <= 3) {
+            ShowWarning(17);
+            break;
+        }
+        for (auto it = m_loops.rbegin(); it != m_loops.rend(); ++it) {
+            if (it->kind == 4)
+                continue;
+            Action(kActionJump);
+            int fixUp = InsertFixUp();
+            if (it->kind == 0 || it->kind == 2)
+                it->continues.push_back(fixUp);
+            else
+                FixUpToThere(fixUp, it->start);
+            break;
+        }
+        break;
+    case kQsDelete: {
+        QsNode* operand = node->Kid(0);
+        if (player <= 4) {
+            ShowWarning(25);
+        } else if (LookupRegisterVariable(operand) >= 0) {
+            PushBool(false);
+        } else if (operand && operand->kind == kQsArrayReference) {
+            GenerateFetch(operand->Kid(0));
+            GenerateNode(operand->Kid(1));
+            Action(kActionDelete);
+        } else {
+            GenerateVariableName(operand, false, nullptr);
+            Action(kActionDelete2);
+        }
+        break;
+    }
+    case kQsCall:
+        if (player <= 3) {
+            ShowWarning(15);
+            break;
+        }
+        GenerateNode(node->Kid(0));
+        Action(kActionCall);
+        Word(0);
+        GenerateDummyReturn(node);
+        break;
+    case kQsFSCommand2:
+        if (QsNode* args = node->Kid(0)) {
+            for (auto it = args->kids.rbegin(); it != args->kids.rend(); ++it)
+                GenerateNode(*it);
+            PushNumber(static_cast<double>(args->kids.size()));
+        } else {
+            PushNumber(0);
+        }
+        Action(kActionFSCommand2);
+        break;
+    case kQsStrict:
+    case kQsEmpty:
+    case kQsComment:
+    case kQsInclude:
+    case kQsInitClip:
+    case kQsEndClip:
+    case kQsCase:
+    case kQsLocalVar:
+    case kQsCatch:
+        break;
+    default:
+        GenerateBuiltIn(node);
+        break;
+    }
+}
+
+void QsCodeGen::PopLoop(LoopItem& item) {
+    for (int fixUp : item.breaks)
+        FixUpToHere(fixUp);
+}
+
+// --- values and access --------------------------------------------------------------------
+
+bool QsCodeGen::IsConst(const QsNode* node) {
+    return IsString(node) || IsNumber(node);
+}
+
+char16string QsCodeGen::ConstString(const QsNode* node) const {
+    if (IsString(node))
+        return node->text;
+    if (IsNumber(node))
+        return FormatNumber(node->value);
+    if (node && node->kind == kQsConstant) {
+        switch (node->code) {
+        case 0:
+            return QsWide("1");
+        case 1:
+            return QsWide("0");
+        case 2:
+            return QsWide("\r");
+        default:
+            return char16string();
+        }
+    }
+    return char16string();
+}
+
+double QsCodeGen::ConstNumber(const QsNode* node) const {
+    if (IsString(node)) {
+        double value = 0.0;
+        ConvertStringToDoubleW(node->text.c_str(), &value);
+        return value;
+    }
+    if (IsNumber(node))
+        return node->value;
+    if (node && node->kind == kQsConstant)
+        return node->code == 0 ? 1.0 : 0.0;
+    return 0.0;
+}
+
+int QsCodeGen::LookupRegisterVariable(const QsNode* node) const {
+    if (m_frames.empty() || !node || node->kind != kQsVariable || node->extra >= 0)
+        return -1;
+    const QsStackFrame& frame = m_frames.back();
+    auto it = frame.registerOf.find(node->text);
+    return it == frame.registerOf.end() ? -1 : it->second;
+}
+
+void QsCodeGen::GenerateFetch(QsNode* node) {
+    if (!node)
+        return;
+    if (node->kind != kQsVariable && node->kind != kQsProperty && node->kind != kQsArrayReference) {
+        GenerateNode(node);
+        return;
+    }
+    int reg = LookupRegisterVariable(node);
+    if (reg >= 0 && m_frames.back().live[static_cast<size_t>(reg)]) {
+        PushRegister(reg);
+        return;
+    }
+    if (GetPlayerVersion() >= 5 && node->kind == kQsArrayReference) {
+        GenerateFetch(node->Kid(0));
+        GenerateNode(node->Kid(1));
+        Action(kActionGetMember);
+        return;
+    }
+    int property = -1;
+    GenerateVariableName(node, false, &property);
+    if (property < 0) {
+        Action(kActionGetVariable);
+    } else {
+        PushNumber(property);
+        Action(kActionGetProperty);
+    }
+}
+
+void QsCodeGen::GenerateStore(QsNode* target, QsNode* value, bool discard) {
+    while (target && target->kind == kQsGroup)
+        target = target->Kid(0);
+    if (!target)
+        return;
+    int player = GetPlayerVersion();
+    int reg = LookupRegisterVariable(target);
+    if (reg >= 0 && m_frames.back().live[static_cast<size_t>(reg)]) {
+        GenerateNode(value);
+        Action(kActionStoreRegister);
+        Byte(static_cast<unsigned char>(reg));
+        if (discard)
+            Action(kActionPop);
+        return;
+    }
+    if (player >= 5 && target->kind == kQsArrayReference) {
+        GenerateFetch(target->Kid(0));
+        GenerateNode(target->Kid(1));
+        GenerateNode(value);
+        if (!discard) {
+            Action(kActionStoreRegister);
+            Byte(0);
+        }
+        Action(kActionSetMember);
+    } else {
+        int property = -1;
+        GenerateVariableName(target, false, &property);
+        if (property >= 0)
+            PushNumber(property);
+        GenerateNode(value);
+        if (!discard && player >= 5) {
+            Action(kActionStoreRegister);
+            Byte(0);
+        }
+        Action(property >= 0 ? kActionSetProperty : kActionSetVariable);
+    }
+    if (!discard) {
+        if (player >= 5)
+            PushRegister(0);
+        else
+            GenerateFetch(target);
+    }
+}
+
+void QsCodeGen::GenerateVariableName(QsNode* node, bool path, int* property) {
+    if (property)
+        *property = -1;
+    if (!node)
+        return;
+    switch (node->kind) {
+    case kQsVariable:
+        if (node->extra >= 0)
+            GenerateNode(node->Kid(0));
+        else
+            PushString(node->text);
+        return;
+    case kQsArrayReference: {
+        const char* separator = GetPlayerVersion() >= 5 ? "." : path ? "/" : ":";
+        QsNode* tree = ConvertArrayReference(node, separator, GetPlayerVersion() >= 5 ? nullptr : property);
+        if (tree)
+            GenerateOptimized(tree);
+        return;
+    }
+    case kQsProperty:
+        if (property) {
+            if (node->Kid(0))
+                GenerateNode(node->Kid(0));
+            else
+                PushString(char16string());
+            *property = node->code;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    GenerateNode(node);
+}
+
+QsNode* QsCodeGen::ConvertArrayReference(QsNode* reference, const char* separator, int* property) {
+    QsNode* object = reference->Kid(0);
+    QsNode* member = reference->Kid(1);
+    char16string sep = QsWide(separator);
+    QsNode* base = nullptr;
+    if (object && object->kind == kQsVariable && object->extra < 0) {
+        base = MakeNode(kQsString, reference->line);
+        base->text = object->text;
+        if (GetPlayerVersion() < 5) {
+            char16string folded = QsFoldCase(object->text);
+            if (folded == QsWide("_root")) {
+                base->text = QsWide("/");
+                if (sep != QsWide(":"))
+                    sep.clear();
+            } else if (folded == QsWide("_parent")) {
+                base->text = QsWide("..");
+            } else if (folded == QsWide("_level")) {
+                sep.clear();
+            }
+        }
+    } else if (object && object->kind == kQsArrayReference) {
+        base = ConvertArrayReference(object, GetPlayerVersion() >= 5 ? "." : "/", property);
+    }
+    if (IsString(member)) {
+        if (property && !member->text.empty() && member->text[0] == '_') {
+            int number = QsProperties::GetInstance().LookupProperty(member->text);
+            if (number >= 0) {
+                *property = number;
+                return base;
+            }
+        }
+        if (property)
+            *property = -1;
+        if (GetPlayerVersion() == 4) {
+            char16string folded = QsFoldCase(member->text);
+            if (folded == QsWide("scroll") || folded == QsWide("maxscroll"))
+                sep = QsWide(".");
+        }
+    }
+    QsNode* separatorNode = MakeNode(kQsString, reference->line);
+    separatorNode->text = sep;
+    QsNode* left = MakeNode(kQsOper, reference->line);
+    left->code = 24;
+    left->kids = {base, separatorNode};
+    QsNode* result = MakeNode(kQsOper, reference->line);
+    result->code = 24;
+    result->kids = {left, member};
+    return result;
+}
+
+int QsCodeGen::ResolveFrameNum(QsNode* frame, QsNode* scene) {
+    char16string sceneName = ConstString(scene);
+    int base = m_facade->ResolveScene(scene ? sceneName.data() : nullptr);
+    int64_t n = 0;
+    if (IsString(frame)) {
+        char16string label = frame->text;
+        n = m_facade->ResolveFrame(label.data());
+    } else if (IsNumber(frame)) {
+        n = OrvexToInt32(frame->value);
+    } else if (frame) {
+        n = 1;
+    }
+    int64_t result = static_cast<int64_t>(base) + (n > 0 ? n - 1 : 0);
+    return static_cast<int>(result & 0xFFFF);
+}
+
+// --- operators and calls ------------------------------------------------------------------
+
+void QsCodeGen::GenerateOper(QsNode* node) {
+    int player = GetPlayerVersion();
+    QsNode* l = node->Kid(0);
+    QsNode* r = node->Kid(1);
+    QsNode* t = node->Kid(2);
+    int add = player <= 4 ? kActionAdd : kActionAdd2;
+    int equals = player <= 4 ? kActionEquals : kActionEquals2;
+    int less = player <= 4 ? kActionLess : kActionLess2;
+    auto binary = [&](int action) {
+        GenerateNode(l);
+        GenerateNode(r);
+        Action(action);
+    };
+    auto temporary = [&](int code, QsNode* a, QsNode* b) {
+        QsNode* tmp = MakeNode(kQsOper, node->line);
+        tmp->code = code;
+        tmp->kids = {a, b};
+        return tmp;
+    };
+    bool discard = node->origin != 0;
+    switch (node->code) {
+    case 0:
+        binary(add);
+        break;
+    case 2:
+        binary(kActionSubtract);
+        break;
+    case 3:
+        binary(kActionMultiply);
+        break;
+    case 4:
+        binary(kActionDivide);
+        break;
+    case 5:
+        if (player <= 4) {
+            GenerateNode(l);
+            GenerateNode(l);
+            GenerateNode(r);
+            Action(kActionDivide);
+            Action(kActionToInteger);
+            GenerateNode(r);
+            Action(kActionMultiply);
+            Action(kActionSubtract);
+        } else {
+            binary(kActionModulo);
+        }
+        break;
+    case 6:
+        PushNumber(0);
+        GenerateNode(l);
+        Action(kActionSubtract);
+        break;
+    case 7:
+    case 8:
+        binary(equals);
+        break;
+    case 9:
+    case 10:
+        binary(equals);
+        Action(kActionNot);
+        break;
+    case 11:
+        binary(less);
+        break;
+    case 12:
+    case 13:
+        if (player <= 5) {
+            GenerateNode(r);
+            GenerateNode(l);
+            Action(less);
+        } else {
+            binary(kActionGreater);
+        }
+        if (node->code == 13)
+            Action(kActionNot);
+        break;
+    case 14:
+        binary(less);
+        Action(kActionNot);
+        break;
+    case 15:
+        binary(kActionAnd);
+        break;
+    case 17:
+        binary(kActionOr);
+        break;
+    case 16:
+    case 18: {
+        GenerateNode(l);
+        if (player <= 4)
+            GenerateNode(l);
+        else
+            Action(kActionPushDuplicate);
+        if (node->code == 16)
+            Action(kActionNot);
+        Action(kActionIf);
+        int fixUp = InsertFixUp();
+        Action(kActionPop);
+        GenerateNode(r);
+        FixUpToHere(fixUp);
+        break;
+    }
+    case 19:
+    case 20:
+        GenerateNode(l);
+        Action(kActionNot);
+        break;
+    case 21:
+        GenerateNode(l);
+        if (player >= 5)
+            Action(kActionToNumber);
+        break;
+    case 22:
+        GenerateNode(l);
+        if (player >= 5)
+            Action(kActionToString);
+        break;
+    case 23:
+        binary(kActionStringEquals);
+        break;
+    case 24:
+        binary(kActionStringAdd);
+        break;
+    case 25:
+        binary(kActionStringEquals);
+        Action(kActionNot);
+        break;
+    case 26:
+        binary(kActionStringLess);
+        break;
+    case 27:
+    case 28:
+        if (player <= 5) {
+            GenerateNode(r);
+            GenerateNode(l);
+            Action(kActionStringLess);
+        } else {
+            binary(kActionStringGreater);
+        }
+        if (node->code == 28)
+            Action(kActionNot);
+        break;
+    case 29:
+        binary(kActionStringLess);
+        Action(kActionNot);
+        break;
+    case 30: {
+        GenerateNode(l);
+        Action(kActionIf);
+        int f1 = InsertFixUp();
+        GenerateNode(t);
+        Action(kActionJump);
+        int f2 = InsertFixUp();
+        FixUpToHere(f1);
+        GenerateNode(r);
+        FixUpToHere(f2);
+        break;
+    }
+    case 31:
+        Action(kActionGetTime);
+        break;
+    case 33:
+        GenerateNode(l);
+        Action(kActionRandomNumber);
+        break;
+    case 34:
+        GenerateNode(l);
+        Action(kActionToInteger);
+        break;
+    case 35:
+        PushString(QsWide("/:$version"));
+        Action(kActionGetVariable);
+        break;
+    case 36:
+        GenerateStore(l, r, discard);
+        break;
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 65:
+    case 66:
+    case 67: {
+        static const std::map<int, int> kBase = {{37, 0},  {38, 2},  {39, 3},  {40, 4},  {41, 5}, {42, 57},
+                                                 {43, 58}, {44, 59}, {65, 62}, {66, 63}, {67, 64}};
+        GenerateStore(l, temporary(kBase.at(node->code), l, r), discard);
+        break;
+    }
+    case 45:
+    case 71:
+        GenerateNode(l);
+        break;
+    case 46:
+    case 47:
+        GenerateStore(l, temporary(node->code == 46 ? 54 : 55, l, nullptr), discard);
+        break;
+    case 48:
+    case 49:
+        if (!discard)
+            GenerateFetch(l);
+        GenerateStore(l, temporary(node->code == 48 ? 54 : 55, l, nullptr), true);
+        break;
+    case 50:
+        GenerateNode(l);
+        Action(kActionTargetPath);
+        break;
+    case 51: {
+        size_t count = l ? l->kids.size() : 0;
+        if (l) {
+            for (auto it = l->kids.rbegin(); it != l->kids.rend(); ++it)
+                GenerateNode(*it);
+        }
+        PushNumber(static_cast<double>(count));
+        Action(kActionInitArray);
+        break;
+    }
+    case 52: {
+        size_t count = l ? l->kids.size() : 0;
+        if (l) {
+            for (QsNode* entry : l->kids) {
+                if (entry && entry->kind == kQsLocalVar) {
+                    PushString(entry->text);
+                    GenerateNode(entry->Kid(0));
+                }
+            }
+        }
+        PushNumber(static_cast<double>(count));
+        Action(kActionInitObject);
+        break;
+    }
+    case 53:
+        GenerateNode(l);
+        Action(kActionTypeOf);
+        break;
+    case 54:
+    case 55:
+        GenerateNode(l);
+        if (player <= 4) {
+            PushNumber(1);
+            Action(node->code == 54 ? kActionAdd : kActionSubtract);
+        } else {
+            Action(node->code == 54 ? kActionIncrement : kActionDecrement);
+        }
+        break;
+    case 56:
+        GenerateNode(l);
+        Action(kActionPop);
+        GenerateNode(r);
+        break;
+    case 57:
+        binary(kActionBitAnd);
+        break;
+    case 58:
+        binary(kActionBitOr);
+        break;
+    case 59:
+        binary(kActionBitXor);
+        break;
+    case 60:
+        GenerateNode(l);
+        PushNumber(4294967295.0);
+        Action(kActionBitXor);
+        break;
+    case 61:
+        GenerateNode(l);
+        Action(kActionPop);
+        PushUndefined();
+        break;
+    case 62:
+        binary(kActionBitLShift);
+        break;
+    case 63:
+        binary(kActionBitRShift);
+        break;
+    case 64:
+        binary(kActionBitURShift);
+        break;
+    case 68:
+    case 69:
+        if (player <= 3)
+            break;
+        if (player == 4) {
+            binary(IsString(l) || IsString(r) ? kActionStringEquals : kActionEquals);
+        } else if (player == 5) {
+            // Both operands run before either register is written, so neither can clobber the
+            // other's value.
+            GenerateNode(l);
+            GenerateNode(r);
+            Action(kActionStoreRegister);
+            Byte(2);
+            Action(kActionPop);
+            Action(kActionStoreRegister);
+            Byte(1);
+            Action(kActionTypeOf);
+            PushRegister(2);
+            Action(kActionTypeOf);
+            Action(kActionEquals2);
+            Action(kActionIf);
+            int f1 = InsertFixUp();
+            PushBool(false);
+            Action(kActionJump);
+            int f2 = InsertFixUp();
+            FixUpToHere(f1);
+            PushRegister(1);
+            PushRegister(2);
+            Action(kActionEquals2);
+            FixUpToHere(f2);
+        } else {
+            binary(kActionStrictEquals);
+        }
+        if (node->code == 69)
+            Action(kActionNot);
+        break;
+    case 70:
+        binary(kActionInstanceOf);
+        break;
+    default:
+        break;
+    }
+}
+
+void QsCodeGen::GenerateCallFunction(QsNode* node) {
+    QsNode* callee = node->Kid(0);
+    QsNode* args = node->Kid(1);
+    int player = GetPlayerVersion();
+    bool isNew = node->flags != 0;
+    if (!isNew && callee && callee->kind == kQsVariable && callee->text == QsWide("__bytecode__") && args &&
+        args->kids.size() == 1 && IsString(args->Kid(0)) && !args->Kid(0)->text.empty()) {
+        EndAction();
+        const char16string& hex = args->Kid(0)->text;
+        auto digit = [](unsigned short c) {
+            return (c >= '0' && c <= '9')   ? c - '0'
+                   : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                   : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                            : -1;
+        };
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+            int high = digit(hex[i]);
+            int low = digit(hex[i + 1]);
+            if (high < 0 || low < 0)
+                break;
+            Byte(static_cast<unsigned char>(high * 16 + low));
+        }
+        if (m_output)
+            m_recorder->ClearLastActionCode();
+        return;
+    }
+    if (player <= 4) {
+        bool isRound = callee && callee->kind == kQsArrayReference && callee->Kid(0) &&
+                       callee->Kid(0)->kind == kQsVariable &&
+                       QsFoldCase(callee->Kid(0)->text) == QsWide("math") && IsString(callee->Kid(1)) &&
+                       callee->Kid(1)->text == QsWide("round") && args && !args->kids.empty();
+        if (isRound) {
+            GenerateNode(args->Kid(0));
+            PushNumber(0.5);
+            Action(kActionAdd);
+            Action(kActionToInteger);
+            return;
+        }
+        // FIXME: the other Math functions need the math definitions file to expand.
+        ShowWarning(28);
+        PushString(char16string());
+        return;
+    }
+    size_t count = args ? args->kids.size() : 0;
+    if (args) {
+        for (auto it = args->kids.rbegin(); it != args->kids.rend(); ++it)
+            GenerateNode(*it);
+    }
+    PushNumber(static_cast<double>(count));
+    int reg = LookupRegisterVariable(callee);
+    if (callee && callee->kind == kQsCallFunction) {
+        GenerateNode(callee);
+        PushUndefined();
+        Action(isNew ? kActionNewMethod : kActionCallMethod);
+    } else if (callee && callee->kind == kQsArrayReference) {
+        GenerateFetch(callee->Kid(0));
+        GenerateNode(callee->Kid(1));
+        Action(isNew ? kActionNewMethod : kActionCallMethod);
+    } else if (reg >= 0) {
+        PushRegister(reg);
+        PushUndefined();
+        Action(isNew ? kActionNewMethod : kActionCallMethod);
+    } else {
+        GenerateVariableName(callee, false, nullptr);
+        Action(isNew ? kActionNewObject : kActionCallFunction);
+    }
+}
+
+// --- statements ---------------------------------------------------------------------------
+
+void QsCodeGen::GenerateIf(QsNode* node) {
+    if (GetPlayerVersion() <= 3) {
+        ShowWarning(10);
+        return;
+    }
+    bool value = false;
+    if (QsOptimizer::IsConstantCondition(node->Kid(0), value)) {
+        GenerateStatement(value ? node->Kid(1) : node->Kid(2));
+        return;
+    }
+    GenerateNegatedCondition(node->Kid(0));
+    Action(kActionIf);
+    int m1 = InsertFixUp();
+    GenerateStatement(node->Kid(1));
+    if (node->Kid(2)) {
+        Action(kActionJump);
+        int m2 = InsertFixUp();
+        FixUpToHere(m1);
+        GenerateStatement(node->Kid(2));
+        FixUpToHere(m2);
+    } else {
+        FixUpToHere(m1);
+    }
+}
+
+void QsCodeGen::GenerateWhile(QsNode* node) {
+    if (GetPlayerVersion() <= 3) {
+        ShowWarning(11);
+        return;
+    }
+    m_loops.push_back(LoopItem{1, m_output ? m_sink->GetPos() : 0, {}, {}});
+    int top = m_loops.back().start;
+    if (m_output)
+        m_recorder->ClearLastActionCode();
+    GenerateNegatedCondition(node->Kid(0));
+    Action(kActionIf);
+    int exit = InsertFixUp();
+    GenerateStatement(node->Kid(1));
+    Action(kActionJump);
+    FixUpToThere(InsertFixUp(), top);
+    FixUpToHere(exit);
+    LoopItem item = std::move(m_loops.back());
+    m_loops.pop_back();
+    PopLoop(item);
+}
+
+void QsCodeGen::GenerateDoWhile(QsNode* node) {
+    if (GetPlayerVersion() <= 3) {
+        ShowWarning(12);
+        return;
+    }
+    m_loops.push_back(LoopItem{0, m_output ? m_sink->GetPos() : 0, {}, {}});
+    int top = m_loops.back().start;
+    if (m_output)
+        m_recorder->ClearLastActionCode();
+    GenerateStatement(node->Kid(1));
+    for (int fixUp : m_loops.back().continues)
+        FixUpToHere(fixUp);
+    GenerateNode(node->Kid(0));
+    Action(kActionIf);
+    FixUpToThere(InsertFixUp(), top);
+    LoopItem item = std::move(m_loops.back());
+    m_loops.pop_back();
+    PopLoop(item);
+}
+
+void QsCodeGen::GenerateFor(QsNode* node) {
+    if (GetPlayerVersion() <= 3) {
+        ShowWarning(14);
+        return;
+    }
+    m_loops.push_back(LoopItem{2, 0, {}, {}});
+    GenerateStatement(node->Kid(0));
+    int top = m_output ? m_sink->GetPos() : 0;
+    m_loops.back().start = top;
+    if (m_output)
+        m_recorder->ClearLastActionCode();
+    int exit = -1;
+    if (node->Kid(1)) {
+        GenerateNegatedCondition(node->Kid(1));
+        Action(kActionIf);
+        exit = InsertFixUp();
+    }
+    GenerateStatement(node->Kid(3));
+    for (int fixUp : m_loops.back().continues)
+        FixUpToHere(fixUp);
+    GenerateStatement(node->Kid(2));
+    Action(kActionJump);
+    FixUpToThere(InsertFixUp(), top);
+    if (exit >= 0)
+        FixUpToHere(exit);
+    LoopItem item = std::move(m_loops.back());
+    m_loops.pop_back();
+    PopLoop(item);
+}
+
+void QsCodeGen::GenerateForIn(QsNode* node) {
+    int player = GetPlayerVersion();
+    if (player <= 3) {
+        ShowWarning(13);
+        return;
+    }
+    QsNode* variable = node->Kid(0);
+    if (player <= 5) {
+        GenerateVariableName(node->Kid(1), false, nullptr);
+        Action(kActionEnumerate);
+    } else {
+        GenerateFetch(node->Kid(1));
+        Action(kActionEnumerate2);
+    }
+    m_loops.push_back(LoopItem{3, m_output ? m_sink->GetPos() : 0, {}, {}});
+    int top = m_loops.back().start;
+    if (m_output)
+        m_recorder->ClearLastActionCode();
+    Action(kActionStoreRegister);
+    Byte(0);
+    PushNull();
+    Action(kActionEquals2);
+    Action(kActionIf);
+    int exit = InsertFixUp();
+    int reg = LookupRegisterVariable(variable);
+    if (reg < 0) {
+        GenerateVariableName(variable, false, nullptr);
+        PushRegister(0);
+        Action(node->flags ? kActionDefineLocal : kActionSetVariable);
+    } else {
+        PushRegister(0);
+        Action(kActionStoreRegister);
+        Byte(static_cast<unsigned char>(reg));
+        Action(kActionPop);
+        m_frames.back().live[static_cast<size_t>(reg)] = true;
+    }
+    GenerateStatement(node->Kid(2));
+    Action(kActionJump);
+    FixUpToThere(InsertFixUp(), top);
+    LoopItem item = std::move(m_loops.back());
+    m_loops.pop_back();
+    if (!item.breaks.empty()) {
+        PopLoop(item);
+        int drain = m_output ? m_sink->GetPos() : 0;
+        PushNull();
+        Action(kActionEquals2);
+        Action(kActionNot);
+        Action(kActionIf);
+        FixUpToThere(InsertFixUp(), drain);
+    }
+    FixUpToHere(exit);
+}
+
+void QsCodeGen::GenerateSwitch(QsNode* node) {
+    int player = GetPlayerVersion();
+    size_t caseCount = node->kids.size() - 1;
+    if (caseCount == 0 || player <= 3)
+        return;
+    QsNode* discriminant = node->Kid(0);
+    std::vector<int> entries(caseCount, -1);
+    std::vector<int> endList;
+    size_t valued = 0;
+    for (size_t i = 1; i <= caseCount; ++i)
+        valued += node->Kid(i)->flags != 0;
+    bool firstValued = true;
+    int defaultEntry = -1;
+    for (size_t i = 1; i <= caseCount; ++i) {
+        QsNode* kase = node->Kid(i);
+        if (!kase->flags)
+            continue;
+        QsNode* value = kase->Kid(0);
+        if (player == 4) {
+            if (firstValued && valued < 2) {
+                GenerateNode(discriminant);
+            } else {
+                if (firstValued) {
+                    PushString(QsWide("/:$X3"));
+                    GenerateNode(discriminant);
+                    Action(kActionSetVariable);
+                }
+                PushString(QsWide("/:$X3"));
+                Action(kActionGetVariable);
+            }
+            GenerateNode(value);
+            Action(IsString(discriminant) || IsString(value) ? kActionStringEquals : kActionEquals);
+        } else {
+            if (firstValued) {
+                GenerateNode(discriminant);
+                Action(kActionStoreRegister);
+                Byte(0);
+            } else {
+                PushRegister(0);
+            }
+            if (player >= 6) {
+                GenerateNode(value);
+                Action(kActionStrictEquals);
+            } else {
+                Action(kActionTypeOf);
+                GenerateNode(value);
+                Action(kActionStoreRegister);
+                Byte(2);
+                Action(kActionTypeOf);
+                Action(kActionEquals2);
+                Action(kActionIf);
+                int f1 = InsertFixUp();
+                PushBool(false);
+                Action(kActionJump);
+                int f2 = InsertFixUp();
+                FixUpToHere(f1);
+                PushRegister(0);
+                PushRegister(2);
+                Action(kActionEquals2);
+                FixUpToHere(f2);
+            }
+        }
+        firstValued = false;
+        Action(kActionIf);
+        entries[i - 1] = InsertFixUp();
+    }
+    Action(kActionJump);
+    bool hasDefault = false;
+    for (size_t i = 1; i <= caseCount; ++i)
+        hasDefault = hasDefault || !node->Kid(i)->flags;
+    if (hasDefault)
+        defaultEntry = InsertFixUp();
+    else
+        endList.push_back(InsertFixUp());
+    for (size_t i = 1; i <= caseCount; ++i) {
+        QsNode* kase = node->Kid(i);
+        FixUpToHere(kase->flags ? entries[i - 1] : defaultEntry);
+        m_loops.push_back(LoopItem{4, m_output ? m_sink->GetPos() : 0, {}, {}});
+        for (size_t k = 1; k < kase->kids.size(); ++k)
+            GenerateStatement(kase->Kid(k));
+        for (int fixUp : m_loops.back().breaks)
+            endList.push_back(fixUp);
+        m_loops.pop_back();
+    }
+    for (int fixUp : endList)
+        FixUpToHere(fixUp);
+}
+
+void QsCodeGen::GenerateWith(QsNode* node) {
+    if (GetPlayerVersion() <= 4) {
+        ShowWarning(9);
+        return;
+    }
+    GenerateNode(node->Kid(0));
+    Action(kActionWith);
+    int placeholder = InsertFixUp();
+    GenerateStatement(node->Kid(1));
+    if (m_output) {
+        long size = m_sink->GetPos() - placeholder - 2;
+        if (size > 0xFFFF)
+            GenerateError(kQsErrorActionTooLarge);
+        PatchWordAt(placeholder, size);
+        m_recorder->ClearLastActionCode();
+    }
+}
+
+void QsCodeGen::GenerateTellTarget(QsNode* node) {
+    QsNode* target = node->Kid(0);
+    bool saved = m_tellTarget;
+    if (GetPlayerVersion() >= 4) {
+        if (saved) {
+            PushString(char16string());
+            PushNumber(11);
+            Action(kActionGetProperty);
+        }
+        if (IsString(target)) {
+            Action(kActionSetTarget);
+            PutString(target->text);
+        } else {
+            GenerateNode(target);
+            Action(kActionSetTarget2);
+        }
+        m_tellTarget = true;
+        GenerateStatement(node->Kid(1));
+        m_tellTarget = saved;
+        Action(kActionSetTarget);
+        PutString(char16string());
+        if (m_tellTarget)
+            Action(kActionSetTarget2);
+        return;
+    }
+    if (IsString(target)) {
+        Action(kActionSetTarget);
+        PutString(target->text);
+    } else {
+        ShowWarning(8);
+    }
+    m_tellTarget = true;
+    GenerateStatement(node->Kid(1));
+    m_tellTarget = saved;
+    Action(kActionSetTarget);
+    PutString(char16string());
+}
+
+void QsCodeGen::GenerateIfFrameLoaded(QsNode* node) {
+    QsNode* frame = node->Kid(0);
+    QsNode* scene = node->Kid(1);
+    bool skip = true;
+    if (IsConst(frame)) {
+        Action(kActionWaitForFrame);
+        Word(static_cast<uint16_t>(ResolveFrameNum(frame, scene)));
+        if (m_output)
+            m_recorder->BeginSkip();
+    } else if (GetPlayerVersion() <= 3) {
+        ShowWarning(8);
+        skip = false;
+    } else {
+        int bias = ResolveFrameNum(nullptr, scene);
+        QsNode* sum = MakeNode(kQsOper, node->line);
+        sum->code = 0;
+        QsNode* biasNode = MakeNode(kQsNumber, node->line);
+        biasNode->value = bias;
+        sum->kids = {frame, biasNode};
+        GenerateOptimized(sum);
+        Action(kActionWaitForFrame2);
+        if (m_output)
+            m_recorder->BeginSkip();
+    }
+    GenerateStatement(node->Kid(2));
+    if (skip && m_output)
+        m_recorder->EndSkip();
+    CheckOverflow();
+}
+
+void QsCodeGen::GenerateGoto(QsNode* node) {
+    int player = GetPlayerVersion();
+    QsNode* frame = node->Kid(0);
+    switch (node->code) {
+    case 2:
+        Action(kActionPrevFrame);
+        break;
+    case 3:
+        Action(kActionNextFrame);
+        break;
+    case 4:
+    case 5:
+        Action(kActionGotoFrame);
+        Word(static_cast<uint16_t>(node->code == 4 ? m_facade->ResolvePrevScene()
+                                                   : m_facade->ResolveNextScene()));
+        break;
+    default: {
+        bool play = node->code == 0;
+        bool labelled = IsString(frame) && frame->text.find(':') == char16string::npos;
+        if (labelled && (m_tellTarget || player >= 3)) {
+            Action(kActionGoToLabel);
+            PutString(frame->text);
+            if (play)
+                Action(kActionPlay);
+        } else if ((IsString(frame) && !labelled) || !IsConst(frame)) {
+            if (player <= 3) {
+                ShowWarning(8);
+                return;
+            }
+            int bias = m_tellTarget ? 0 : ResolveFrameNum(nullptr, node->Kid(1));
+            GenerateNode(frame);
+            Action(kActionGotoFrame2);
+            bool biased = bias != 0 && player >= 5;
+            Byte(static_cast<unsigned char>((play ? 1 : 0) | (biased ? 2 : 0)));
+            if (biased)
+                Word(static_cast<uint16_t>(bias));
+        } else {
+            int number;
+            if (m_tellTarget) {
+                int64_t n = static_cast<int64_t>(OrvexToInt32(ConstNumber(frame))) - 1;
+                number = static_cast<int>(n & 0xFFFF);
+            } else {
+                number = ResolveFrameNum(frame, node->Kid(1));
+            }
+            Action(kActionGotoFrame);
+            Word(static_cast<uint16_t>(number));
+            if (play)
+                Action(kActionPlay);
+        }
+        break;
+    }
+    }
+    GenerateDummyReturn(node);
+}
+
+void QsCodeGen::GenerateBuiltIn(QsNode* node) {
+    int player = GetPlayerVersion();
+    auto below4 = [&](int warning) {
+        if (player >= 4)
+            return false;
+        ShowWarning(warning);
+        return true;
+    };
+    switch (node->kind) {
+    case kQsPlay:
+        Action(kActionPlay);
+        break;
+    case kQsStop:
+        Action(kActionStop);
+        break;
+    case kQsToggleQuality:
+        Action(kActionToggleQuality);
+        break;
+    case kQsStopSounds:
+        Action(kActionStopSounds);
+        break;
+    case kQsSetVariable:
+        if (below4(18))
+            return;
+        if (node->flags) {
+            GenerateNode(node->Kid(0));
+            GenerateNode(node->Kid(1));
+            Action(kActionSetVariable);
+        } else {
+            GenerateStore(node->Kid(0), node->Kid(1), node->origin != 0);
+        }
+        if (node->origin == 0 && player >= 5)
+            PushUndefined();
+        return;
+    case kQsSetProperty: {
+        if (below4(19))
+            return;
+        GenerateNode(node->Kid(0));
+        float number = static_cast<float>(node->code);
+        uint32_t bits;
+        std::memcpy(&bits, &number, sizeof bits);
+        GeneratePush(1, 4);
+        DWord(bits);
+        GenerateNode(node->Kid(1));
+        Action(kActionSetProperty);
+        break;
+    }
+    case kQsStartDrag:
+        if (below4(20))
+            return;
+        if (node->flags & 2) {
+            for (size_t i = 1; i <= 4; ++i)
+                GenerateNode(node->Kid(i));
+            PushNumber(1);
+        } else {
+            PushNumber(0);
+        }
+        PushNumber(node->flags & 1);
+        GenerateNode(node->Kid(0));
+        Action(kActionStartDrag);
+        break;
+    case kQsStopDrag:
+        if (below4(20))
+            return;
+        Action(kActionEndDrag);
+        break;
+    case kQsCloneSprite: {
+        if (below4(21))
+            return;
+        GenerateNode(node->Kid(0));
+        GenerateNode(node->Kid(1));
+        QsNode* sum = MakeNode(kQsOper, node->line);
+        sum->code = 0;
+        QsNode* base = MakeNode(kQsNumber, node->line);
+        base->value = 16384;
+        sum->kids = {base, node->Kid(2)};
+        GenerateOptimized(sum);
+        Action(kActionCloneSprite);
+        break;
+    }
+    case kQsRemoveSprite:
+        if (below4(21))
+            return;
+        GenerateNode(node->Kid(0));
+        Action(kActionRemoveSprite);
+        if (node->origin == 0 && player >= 5)
+            PushUndefined();
+        return;
+    case kQsTrace:
+        if (GetOptions() & kQsOptionOmitTrace)
+            return;
+        if (below4(26))
+            return;
+        GenerateNode(node->Kid(0));
+        Action(kActionTrace);
+        break;
+    case kQsFSCommand: {
+        QsNode* command = node->Kid(0);
+        QsNode* arguments = node->Kid(1);
+        if (IsString(command) && IsString(arguments)) {
+            Action(kActionGetURL);
+            PutString(QsWide("FSCommand:") + command->text);
+            PutString(arguments->text);
+            break;
+        }
+        if (below4(8))
+            return;
+        QsNode* prefix = MakeNode(kQsString, node->line);
+        prefix->text = QsWide("FSCommand:");
+        QsNode* sum = MakeNode(kQsOper, node->line);
+        sum->code = 24;
+        sum->kids = {prefix, command};
+        GenerateOptimized(sum);
+        GenerateNode(arguments);
+        Action(kActionGetURL2);
+        Byte(0);
+        break;
+    }
+    default:
+        return;
+    }
+    GenerateDummyReturn(node);
+}
+
+void QsCodeGen::GenerateGetURL(QsNode* node) {
+    QsNode* url = node->Kid(0);
+    QsNode* window = node->Kid(1);
+    if (IsString(url) && (!window || IsString(window)) && node->code == 0) {
+        Action(kActionGetURL);
+        PutString(url->text);
+        PutString(window ? window->text : char16string());
+    } else if (GetPlayerVersion() >= 4) {
+        GenerateNode(url);
+        if (window)
+            GenerateNode(window);
+        else
+            PushString(char16string());
+        Action(kActionGetURL2);
+        Byte(static_cast<unsigned char>(node->code == 1 ? 1 : node->code == 2 ? 2 : 0));
+    } else {
+        ShowWarning(8);
+        Action(kActionGetURL);
+        PutString(ConstString(url));
+        PutString(ConstString(window));
+    }
+    GenerateDummyReturn(node);
+}
+
+void QsCodeGen::GenerateLoadMovie(QsNode* node) {
+    QsNode* url = node->Kid(0);
+    QsNode* target = node->Kid(1);
+    bool variables = node->flags & 1;
+    bool level = node->flags & 2;
+    if (IsString(url) && IsNumber(target) && !variables && node->code == 0) {
+        Action(kActionGetURL);
+        PutString(url->text);
+        PutString(QsWide("_level") + ConstString(target));
+    } else if (GetPlayerVersion() <= 3) {
+        ShowWarning(23);
+        return;
+    } else {
+        int flags = (node->code == 1 ? 1 : node->code == 2 ? 2 : 0) | (variables ? 0x80 : 0);
+        GenerateNode(url);
+        if (level) {
+            QsNode* prefix = MakeNode(kQsString, node->line);
+            prefix->text = QsWide("_level");
+            QsNode* sum = MakeNode(kQsOper, node->line);
+            sum->code = 24;
+            sum->kids = {prefix, target};
+            GenerateOptimized(sum);
+        } else {
+            flags |= 0x40;
+            GenerateNode(target);
+        }
+        Action(kActionGetURL2);
+        Byte(static_cast<unsigned char>(flags));
+    }
+    GenerateDummyReturn(node);
+}
+
+void QsCodeGen::GenerateUnloadMovie(QsNode* node) {
+    QsNode* target = node->Kid(0);
+    if (IsNumber(target)) {
+        Action(kActionGetURL);
+        PutString(char16string());
+        PutString(QsWide("_level") + ConstString(target));
+    } else if (GetPlayerVersion() >= 4) {
+        PushString(char16string());
+        int flags = 0;
+        if (node->flags & 2) {
+            QsNode* prefix = MakeNode(kQsString, node->line);
+            prefix->text = QsWide("_level");
+            QsNode* sum = MakeNode(kQsOper, node->line);
+            sum->code = 24;
+            sum->kids = {prefix, target};
+            GenerateOptimized(sum);
+        } else {
+            flags = 0x40;
+            GenerateNode(target);
+        }
+        Action(kActionGetURL2);
+        Byte(static_cast<unsigned char>(flags));
+    } else {
+        ShowWarning(23);
+        return;
+    }
+    GenerateDummyReturn(node);
+}
+
+void QsCodeGen::GeneratePrint(QsNode* node) {
+    if (GetPlayerVersion() <= 3) {
+        ShowWarning(8);
+        return;
+    }
+    char16string url = QsWide((node->flags & 1) ? "printasbitmap:" : "print:");
+    if (node->code == 1)
+        url += QsWide("#bframe");
+    else if (node->code == 2)
+        url += QsWide("#bmax");
+    PushString(url);
+    if (node->flags & 2) {
+        QsNode* prefix = MakeNode(kQsString, node->line);
+        prefix->text = QsWide("_level");
+        QsNode* sum = MakeNode(kQsOper, node->line);
+        sum->code = 24;
+        sum->kids = {prefix, node->Kid(0)};
+        GenerateOptimized(sum);
+    } else {
+        GenerateNode(node->Kid(0));
+    }
+    Action(kActionGetURL2);
+    Byte(0);
+    GenerateDummyReturn(node);
+}
+
+void QsCodeGen::GenerateDeclareVars(QsNode* node) {
+    if (GetPlayerVersion() <= 4) {
+        ShowWarning(27);
+        return;
+    }
+    for (QsNode* local : node->kids) {
+        if (!local)
+            continue;
+        int reg = -1;
+        if (!m_frames.empty()) {
+            auto it = m_frames.back().registerOf.find(local->text);
+            if (it != m_frames.back().registerOf.end())
+                reg = it->second;
+        }
+        if (reg < 0) {
+            PushString(local->text);
+            if (local->Kid(0)) {
+                GenerateNode(local->Kid(0));
+                Action(kActionDefineLocal);
+            } else {
+                Action(kActionDefineLocal2);
+            }
+            continue;
+        }
+        bool live = m_frames.back().live[static_cast<size_t>(reg)];
+        if (local->Kid(0))
+            GenerateNode(local->Kid(0));
+        else if (live)
+            continue;
+        else
+            PushUndefined();
+        Action(kActionStoreRegister);
+        Byte(static_cast<unsigned char>(reg));
+        Action(kActionPop);
+        if (m_output)
+            m_frames.back().live[static_cast<size_t>(reg)] = true;
+    }
+}
+
+void QsCodeGen::GenerateReturn(QsNode* node) {
+    if (GetPlayerVersion() <= 4) {
+        ShowWarning(29);
+        return;
+    }
+    for (auto it = m_loops.rbegin(); it != m_loops.rend(); ++it) {
+        if (it->kind != 3)
+            continue;
+        int drain = m_output ? m_sink->GetPos() : 0;
+        if (m_output)
+            m_recorder->ClearLastActionCode();
+        PushNull();
+        Action(kActionEquals2);
+        Action(kActionNot);
+        Action(kActionIf);
+        FixUpToThere(InsertFixUp(), drain);
+    }
+    if (node->Kid(0))
+        GenerateNode(node->Kid(0));
+    else
+        PushUndefined();
+    Action(kActionReturn);
+}
+
+void QsCodeGen::GenerateTryCatch(QsNode* node) {
+    if (GetPlayerVersion() <= 6)
+        return;
+    QsNode* catches = node->Kid(1);
+    QsNode* clause = catches ? catches->Kid(0) : nullptr;
+    QsNode* variable = clause ? clause->Kid(0) : nullptr;
+    QsNode* finallyPart = node->Kid(2);
+    Action(kActionTry);
+    int flagsPosition = m_output ? m_sink->GetPos() : 0;
+    Byte(0);
+    int trySize = InsertFixUp();
+    int catchSize = InsertFixUp();
+    int finallySize = InsertFixUp();
+    unsigned char flags = 0;
+    if (variable && variable->kind == kQsVariable)
+        PutString(variable->text);
+    else
+        Byte(0);
+    auto sizeFrom = [&](int start, int placeholder) {
+        if (!m_output)
+            return;
+        long size = m_sink->GetPos() - start;
+        if (size > 0xFFFF)
+            GenerateError(kQsErrorActionTooLarge);
+        PatchWordAt(placeholder, size);
+    };
+    int start = m_output ? m_sink->GetPos() : 0;
+    if (m_output)
+        m_recorder->ClearLastActionCode();
+    GenerateStatement(node->Kid(0));
+    int jump = -1;
+    if (clause) {
+        Action(kActionJump);
+        jump = InsertFixUp();
+    }
+    sizeFrom(start, trySize);
+    if (clause) {
+        start = m_output ? m_sink->GetPos() : 0;
+        if (m_output)
+            m_recorder->ClearLastActionCode();
+        GenerateStatement(clause->Kid(1));
+        sizeFrom(start, catchSize);
+        flags |= 1;
+        FixUpToHere(jump);
+    }
+    if (finallyPart) {
+        start = m_output ? m_sink->GetPos() : 0;
+        if (m_output)
+            m_recorder->ClearLastActionCode();
+        GenerateStatement(finallyPart);
+        sizeFrom(start, finallySize);
+        flags |= 2;
+    }
+    if (m_output) {
+        int here = m_sink->GetPos();
+        m_sink->SetPos(flagsPosition);
+        m_sink->PutByte(flags);
+        m_sink->SetPos(here);
+        m_recorder->ClearLastActionCode();
+    }
+}
+
+// --- functions and handlers ---------------------------------------------------------------
+
+void QsCodeGen::AllocateRegisters(QsNode* function, QsStackFrame& frame, unsigned short& preloadFlags) {
+    QsNode* params = function->Kid(0);
+    QsNode* body = function->Kid(1);
+    std::map<char16string, int> uses;
+    std::vector<char16string> order;
+    bool allocatable = true;
+    if (params) {
+        for (QsNode* param : params->kids) {
+            if (param && uses.emplace(param->text, 1).second)
+                order.push_back(param->text);
+        }
+    }
+    if (body) {
+        for (QsNode* statement : body->kids)
+            CollectNames(statement, uses, 0, order, allocatable);
+    }
+    if (!allocatable)
+        return;
+    std::vector<std::pair<long, char16string>> ranked;
+    for (size_t i = 0; i < order.size(); ++i) {
+        long score = uses[order[i]];
+        for (size_t p = 0; p < std::size(kPreloads); ++p) {
+            if (order[i] == QsWide(kPreloads[p].name))
+                score = 0x7FFFFFFFL - static_cast<long>(p);
+        }
+        ranked.emplace_back(score, order[i]);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    int next = 1;
+    for (const auto& [score, name] : ranked) {
+        if (next > 254)
+            break;
+        frame.registerOf[name] = next;
+        frame.registerCount = next + 1;
+        bool preset = score >= 0x7FFFFFFFL - 5;
+        if (params) {
+            for (QsNode* param : params->kids)
+                preset = preset || (param && param->text == name);
+        }
+        frame.live[static_cast<size_t>(next)] = preset;
+        ++next;
+    }
+    for (const auto& p : kPreloads) {
+        if (frame.registerOf.count(QsWide(p.name)))
+            preloadFlags |= p.preload;
+        else
+            preloadFlags |= p.suppress;
+    }
+}
+
+void QsCodeGen::GenerateFunction(QsNode* function) {
+    int player = GetPlayerVersion();
+    if (player <= 4) {
+        ShowWarning(28);
+        return;
+    }
+    QsNode* params = function->Kid(0);
+    bool useFunction2 = player >= 7 || (GetOptions() & kQsOptionFunction2AtPlayer6);
+    QsStackFrame frame;
+    unsigned short preloadFlags = 0;
+    if (useFunction2)
+        AllocateRegisters(function, frame, preloadFlags);
+    Action(useFunction2 ? kActionDefineFunction2 : kActionDefineFunction);
+    PutString(function->text);
+    Word(static_cast<uint16_t>(params ? params->kids.size() : 0));
+    if (useFunction2) {
+        Byte(static_cast<unsigned char>(frame.registerCount));
+        Word(preloadFlags);
+    }
+    if (params) {
+        for (QsNode* param : params->kids) {
+            if (useFunction2) {
+                auto it = frame.registerOf.find(param->text);
+                Byte(static_cast<unsigned char>(it == frame.registerOf.end() ? 0 : it->second));
+            }
+            PutString(param->text);
+        }
+    }
+    int sizePosition = InsertFixUp();
+    int bodyStart = m_output ? m_sink->GetPos() : 0;
+    if (m_output)
+        m_recorder->ClearLastActionCode();
+    m_frames.push_back(std::move(frame));
+    std::vector<LoopItem> savedLoops;
+    savedLoops.swap(m_loops);
+    GenerateFunctions(function->Kid(1));
+    GenerateStatement(function->Kid(1));
+    m_loops.swap(savedLoops);
+    m_frames.pop_back();
+    // The body's last action is closed so that its length is written before the size is.
+    EndAction();
+    if (m_output) {
+        m_recorder->ClearLastActionCode();
+        long size = m_sink->GetPos() - bodyStart;
+        if (size > 0xFFFF)
+            GenerateError(kQsErrorActionTooLarge);
+        PatchWordAt(sizePosition, size);
+    }
+}
+
+void QsCodeGen::GenerateOnMouseEvent(QsNode* node) {
+    int player = GetPlayerVersion();
+    int flags = node->code;
+    QsNode* body = node->Kid(0);
+    if (m_recorder->InClipActionMode() && player >= 6) {
+        uint32_t events = static_cast<uint32_t>(flags) << 10;
+        m_clipEventFlags |= events;
+        DWord(events);
+        int sizePosition = m_output ? m_sink->GetPos() : 0;
+        DWord(0);
+        if (flags & 0x80)
+            Byte(static_cast<unsigned char>(node->extra));
+        int start = m_output ? m_sink->GetPos() : 0;
+        if (m_output)
+            m_recorder->ClearLastActionCode();
+        GenerateConstantPool(body);
+        GenerateFunctions(body);
+        GenerateStatement(body);
+        Action(0);
+        if (m_output) {
+            int here = m_sink->GetPos();
+            m_sink->SetPos(sizePosition);
+            m_sink->PutDWord(static_cast<uint32_t>(here - start));
+            m_sink->SetPos(here);
+        }
+        return;
+    }
+    if (m_recorder->InClipActionMode())
+        ShowWarning(4);
+    static const int kConditions[][2] = {{0x01, 0x0004}, {0x02, 0x0008}, {0x04, 0x0040}, {0x08, 0x0001},
+                                         {0x10, 0x0002}, {0x20, 0x00A0}, {0x40, 0x0110}};
+    unsigned condition = 0;
+    for (const auto& c : kConditions) {
+        if (flags & c[0])
+            condition |= static_cast<unsigned>(c[1]);
+    }
+    if (flags & 0x80) {
+        condition |= static_cast<unsigned>(node->extra & 0x7F) << 9;
+        if (player <= 3)
+            ShowWarning(24);
+    }
+    if (player <= 2 && (condition & ~0x0008u))
+        ShowWarning(4);
+    if (m_output)
+        m_recorder->SetCondition(static_cast<unsigned short>(condition));
+    if (player >= 5) {
+        GenerateConstantPool(body);
+        GenerateFunctions(body);
+    }
+    GenerateStatement(body);
+    if (m_output)
+        m_recorder->SetCondition(0x0008);
+}
+
+void QsCodeGen::GenerateOnClipEvent(QsNode* node) {
+    int player = GetPlayerVersion();
+    if (player <= 3) {
+        ShowWarning(5);
+        return;
+    }
+    static const int kOrder[] = {0x001, 0x002, 0x004, 0x008, 0x010, 0x020, 0x040, 0x080, 0x100, 0x200, 0x400};
+    uint32_t value = 0;
+    for (int flag : kOrder) {
+        if (node->code & flag) {
+            value = flag == 0x400 ? 0x40000u : static_cast<uint32_t>(flag);
+            break;
+        }
+    }
+    if (value == 0)
+        return;
+    m_clipEventFlags |= value;
+    if (player >= 6)
+        DWord(value);
+    else
+        Word(static_cast<uint16_t>(value));
+    int sizePosition = m_output ? m_sink->GetPos() : 0;
+    DWord(0);
+    int start = m_output ? m_sink->GetPos() : 0;
+    if (m_output)
+        m_recorder->ClearLastActionCode();
+    QsNode* body = node->Kid(0);
+    if (player >= 5) {
+        GenerateConstantPool(body);
+        GenerateFunctions(body);
+    }
+    GenerateStatement(body);
+    Action(0);
+    if (m_output) {
+        int here = m_sink->GetPos();
+        m_sink->SetPos(sizePosition);
+        m_sink->PutDWord(static_cast<uint32_t>(here - start));
+        m_sink->SetPos(here);
+    }
+}

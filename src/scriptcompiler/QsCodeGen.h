@@ -1,0 +1,155 @@
+#pragma once
+
+#include "scriptcompiler/QsCompiler.h"
+#include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsOptimizer.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class ActionRecorder;
+class QsRecorder;
+class QuillscriptCompiler;
+
+// The strings of a script that the player keeps in its constant pool.
+class QsConstantPool {
+public:
+    void Reset();
+    // Offers a string during the counting pass.
+    void Add(const char16string& text, size_t outputBytes);
+    bool Lookup(const char16string& text, unsigned short& index) const;
+    bool IsRepeated() const { return m_repeated; }
+    size_t Count() const { return m_strings.size(); }
+    const char16string& At(size_t index) const { return m_strings[index]; }
+
+private:
+    std::vector<char16string> m_strings;
+    QsStringMap<unsigned short> m_indices;
+    size_t m_bodySize = 2;
+    bool m_repeated = false;
+};
+
+// Registers of one function being generated with ActionDefineFunction2.
+struct QsStackFrame {
+    int registerCount = 0;
+    QsStringMap<int> registerOf;
+    std::vector<bool> live = std::vector<bool>(256, false);
+};
+
+// The code generator: walks the checked syntax tree into action records. It is also the driver
+// of the compile and forwards the driver's hooks to the facade.
+class QsCodeGen : public QsCompiler {
+public:
+    QsCodeGen(QuillscriptCompiler* facade, int actionType, int playerVersion, ActionRecorder* recorder,
+              QsActionsContainerInfo* info, unsigned long options, int scriptVersion);
+
+    // Parses and, when asked and no error was found, generates into the byte sink. Answers -1
+    // after errors (nothing generated), else the number of bytes written.
+    int ParseStep(const unsigned short* text, bool& warnings, bool generate);
+    unsigned GetClipEventFlags() const { return m_clipEventFlags; }
+    void SetScriptVersionForNextCompile(int version) { m_nextScriptVersion = version; }
+
+    char16string ResolveInclude(const char16string& path, const char16string& includingFile) override;
+    void ReportError(QsError* error) override;
+    void ReportString(const unsigned short* text) override;
+    int GetFeatureSupport(const unsigned short* feature) override;
+    using QsCompiler::ReportError;
+
+private:
+    struct LoopItem {
+        int kind; // 0 do-while, 1 while, 2 for, 3 for-in, 4 switch
+        int start;
+        std::vector<int> breaks;
+        std::vector<int> continues;
+    };
+
+    // Output.
+    void Action(int code);
+    void Byte(unsigned char value);
+    void Word(uint16_t value);
+    void DWord(uint32_t value);
+    void PutString(const char16string& text);
+    std::string Encode(const char16string& text) const;
+    void GeneratePush(unsigned char type, int size);
+    void PushString(const char16string& text);
+    void PushNumber(double value);
+    void PushRegister(int number);
+    void PushUndefined();
+    void PushNull();
+    void PushBool(bool value);
+    int InsertFixUp();
+    void FixUpToHere(int position);
+    void FixUpToThere(int position, int target);
+    void PatchWordAt(int position, long value);
+    void ShowWarning(int number);
+    void GenerateError(int number);
+    void CheckOverflow();
+    // Completes the open action's length; the next write replaces the 0 code it leaves.
+    void EndAction();
+
+    // Structure.
+    void GenerateConstantPool(QsNode* tree);
+    void GenerateFunctions(QsNode* node);
+    void GenerateFunction(QsNode* function);
+    void GenerateStatement(QsNode* node);
+    void GenerateNode(QsNode* node);
+    void GenerateOptimized(QsNode* node);
+    void GenerateDummyReturn(QsNode* node);
+    void GenerateNegatedCondition(QsNode* condition);
+    void PopLoop(LoopItem& item);
+    bool LeavesValue(const QsNode* node) const;
+
+    // Values and access.
+    void GenerateFetch(QsNode* node);
+    void GenerateStore(QsNode* target, QsNode* value, bool discard);
+    void GenerateVariableName(QsNode* node, bool path, int* property);
+    QsNode* ConvertArrayReference(QsNode* reference, const char* separator, int* property);
+    int LookupRegisterVariable(const QsNode* node) const;
+    static bool IsConst(const QsNode* node);
+    char16string ConstString(const QsNode* node) const;
+    double ConstNumber(const QsNode* node) const;
+    int ResolveFrameNum(QsNode* frame, QsNode* scene);
+
+    // Node kinds.
+    void GenerateOper(QsNode* node);
+    void GenerateCallFunction(QsNode* node);
+    void GenerateIf(QsNode* node);
+    void GenerateWhile(QsNode* node);
+    void GenerateDoWhile(QsNode* node);
+    void GenerateFor(QsNode* node);
+    void GenerateForIn(QsNode* node);
+    void GenerateSwitch(QsNode* node);
+    void GenerateWith(QsNode* node);
+    void GenerateTellTarget(QsNode* node);
+    void GenerateIfFrameLoaded(QsNode* node);
+    void GenerateGoto(QsNode* node);
+    void GenerateBuiltIn(QsNode* node);
+    void GenerateGetURL(QsNode* node);
+    void GenerateLoadMovie(QsNode* node);
+    void GenerateUnloadMovie(QsNode* node);
+    void GeneratePrint(QsNode* node);
+    void GenerateDeclareVars(QsNode* node);
+    void GenerateReturn(QsNode* node);
+    void GenerateTryCatch(QsNode* node);
+    void GenerateOnMouseEvent(QsNode* node);
+    void GenerateOnClipEvent(QsNode* node);
+    void AllocateRegisters(QsNode* function, QsStackFrame& frame, unsigned short& preloadFlags);
+
+    QuillscriptCompiler* m_facade;
+    ActionRecorder* m_recorder;
+    QsRecorder* m_sink;
+    QsOptimizer m_optimizer;
+    QsConstantPool m_pool;
+    std::vector<LoopItem> m_loops;
+    std::vector<QsStackFrame> m_frames;
+    bool m_output = true;
+    bool m_tellTarget = false;
+    bool m_overflowReported = false;
+    int m_statementLine = 0;
+    unsigned m_clipEventFlags = 0;
+    int m_nextScriptVersion;
+    int m_compileType;
+    int m_compilePlayer;
+};

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "imported/coretypes/char16.h"
+#include "scriptcompiler/QsNode.h"
+
+#include <memory>
+#include <vector>
+
+class QsError;
+class QsParse;
+class QsScan;
+class QsStream;
+struct QsActionsContainerInfo;
+
+// Compile option bits.
+enum : unsigned long {
+    kQsOptionParseModeMask = 0x7,
+    kQsOptionResolveIncludes = 0x20,
+    kQsOptionWordOperatorsOnly = 0x40,
+    kQsOptionStrict = 0x80,
+    kQsOptionInitClip = 0x100,
+    kQsOptionInitClipTokens = 0x200,
+    kQsOptionDebug = 0x400,
+    kQsOptionComments = 0x800,
+    kQsOptionNoInitClipFilter = 0x1000,
+    kQsOptionOmitTrace = 0x2000,
+    kQsOptionFunction2AtPlayer6 = 0x40000,
+    kQsOptionNoTypeCheck = 0x200000,
+};
+
+// Error numbers raised by the safety limits of this compiler.
+enum : int {
+    kQsErrorNestedTooDeeply = 1300,
+    kQsErrorActionTooLarge = 1301,
+};
+
+// The driver of one compile: owns the tokenizer, the parser and the nodes of the tree, holds
+// the settings, records errors with their source line and applies the version gates.
+class QsCompiler {
+public:
+    QsCompiler();
+    explicit QsCompiler(QsActionsContainerInfo* info);
+    virtual ~QsCompiler();
+
+    QsCompiler(const QsCompiler&) = delete;
+    QsCompiler& operator=(const QsCompiler&) = delete;
+
+    // Parses the text in the mode of the option word's low bits. The tree stays valid until
+    // the next parse. False when an error or a warning was reported.
+    bool ParseString(int actionType, const unsigned short* text, unsigned long options, QsNode** out,
+                     int playerVersion, int scriptVersion);
+
+    void Report(bool isWarning, QsStream* stream, int number, int line, const unsigned short* arg1 = nullptr,
+                const unsigned short* arg2 = nullptr, const unsigned short* arg3 = nullptr);
+    void ReportError(QsStream* stream, int number, int line, const unsigned short* arg1 = nullptr,
+                     const unsigned short* arg2 = nullptr, const unsigned short* arg3 = nullptr) {
+        Report(false, stream, number, line, arg1, arg2, arg3);
+    }
+    void ReportWarning(QsStream* stream, int number, int line, const unsigned short* arg1 = nullptr,
+                       const unsigned short* arg2 = nullptr, const unsigned short* arg3 = nullptr) {
+        Report(true, stream, number, line, arg1, arg2, arg3);
+    }
+    // Any accepted error; with includeWarnings also any accepted warning.
+    virtual bool ErrorsExist(bool includeWarnings) const;
+
+    void RequireOrvex(int version);
+    void ExprRequireOrvex(int version);
+    void RequireQSVersion(int version);
+
+    QsNode* MakeNode(QsNodeKind kind, int line) { return m_nodes.Make(kind, line); }
+    void FreeNodes();
+    void ResetState();
+    void CleanCompiler();
+
+    unsigned long GetOptions() const { return m_options; }
+    void SetOptions(unsigned long options) { m_options = options; }
+    int GetActionType() const { return m_actionType; }
+    int GetPlayerVersion() const { return m_playerVersion; }
+    int GetScriptVersion() const { return m_scriptVersion; }
+    void SetScriptVersion(int version) { m_scriptVersion = version; }
+    int GetInitClipOrder() const { return m_initClipOrder; }
+    void SetInitClipOrder(int order) { m_initClipOrder = order; }
+    void SetFileName(const char16string& name) { m_fileName = name; }
+    const char16string& GetFileName() const { return m_fileName; }
+    void AddIncludedFile(const char16string& path) { m_includedFiles.push_back(path); }
+    const std::vector<char16string>& GetIncludedFiles() const { return m_includedFiles; }
+    QsError* GetLastError() const { return m_lastError.get(); }
+    QsScan* GetScanner() const { return m_scan.get(); }
+    // A package manager is not part of this compiler yet: class files are never found.
+    int LoadSymbolTable(const char16string&) { return 1; }
+
+    virtual char16string ResolveInclude(const char16string& path, const char16string& includingFile);
+    virtual bool AllowEvalOnLeftSide() const { return m_playerVersion < 6; }
+    // Receives every accepted report; the record stays owned by the driver.
+    virtual void ReportError(QsError* error);
+    virtual void ReportString(const unsigned short*) {}
+    // 0 unsupported, 1 supported, 2 not listed.
+    virtual int GetFeatureSupport(const unsigned short*) { return 2; }
+
+private:
+    void Init();
+
+    std::unique_ptr<QsScan> m_scan;
+    std::unique_ptr<QsParse> m_parse;
+    QsNodeStore m_nodes;
+    QsNode* m_root = nullptr;
+    unsigned long m_options = 1;
+    int m_actionType = 0;
+    int m_playerVersion = 0;
+    int m_scriptVersion = 2;
+    int m_initClipOrder = -1;
+    int m_moduleNumber = 0;
+    char16string m_moduleName;
+    unsigned m_scriptTag = static_cast<unsigned>(-1);
+    char16string m_fileName;
+    std::vector<char16string> m_includedFiles;
+    std::unique_ptr<QsError> m_lastError;
+    int m_errorCount = 0;
+    int m_warningCount = 0;
+};

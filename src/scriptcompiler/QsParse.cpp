@@ -1,0 +1,1998 @@
+#include "scriptcompiler/QsParse.h"
+
+#include "scriptcompiler/QsCompiler.h"
+#include "scriptcompiler/QsKeyboard.h"
+#include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsProperties.h"
+
+#include <algorithm>
+
+namespace {
+
+enum Keyword : int {
+    kAnd = 523,
+    kOr = 524,
+    kIf = 525,
+    kWhile = 526,
+    kIn = 527,
+    kFor = 528,
+    kDo = 529,
+    kBreak = 530,
+    kElse = 531,
+    kThis = 532,
+    kTypeof = 533,
+    kAdd = 534,
+    kEq = 535,
+    kNe = 536,
+    kLe = 537,
+    kGe = 538,
+    kLt = 539,
+    kGt = 540,
+    kNot = 541,
+    kVoid = 542,
+    kNew = 543,
+    kDelete = 544,
+    kVar = 545,
+    kReturn = 546,
+    kFunction = 547,
+    kOnClipEvent = 548,
+    kTellTarget = 549,
+    kOn = 550,
+    kIfFrameLoaded = 551,
+    kContinue = 553,
+    kSwitch = 554,
+    kWith = 555,
+    kTry = 556,
+    kCatch = 557,
+    kThrow = 558,
+    kDefault = 565,
+    kCase = 566,
+    kInstanceof = 571,
+    kFinally = 582,
+};
+
+struct BinaryOperator {
+    int token;
+    int code;
+    int gate;
+};
+
+// From loosest to tightest, below the conditional operator.
+const std::vector<BinaryOperator> kBinaryLevels[] = {
+    {{QsScan::kLogicalOr, 18, 4}, {kOr, 17, 4}},
+    {{QsScan::kLogicalAnd, 16, 4}, {kAnd, 15, 4}},
+    {{'|', 58, 5}},
+    {{'^', 59, 5}},
+    {{'&', 57, 5}},
+    {{QsScan::kEqualEqual, 8, 4},
+     {QsScan::kLessGreater, 9, 4},
+     {QsScan::kNotEqual, 10, 4},
+     {kEq, 23, 4},
+     {kNe, 25, 4},
+     {QsScan::kStrictEqual, 68, 4},
+     {QsScan::kStrictNotEqual, 69, 4}},
+    {{'<', 11, 4},
+     {'>', 12, 4},
+     {QsScan::kLessEqual, 13, 4},
+     {QsScan::kGreaterEqual, 14, 4},
+     {kLt, 26, 4},
+     {kGt, 27, 4},
+     {kLe, 28, 4},
+     {kGe, 29, 4},
+     {kInstanceof, 70, 6}},
+    {{QsScan::kShiftLeft, 62, 5}, {QsScan::kShiftRight, 63, 5}, {QsScan::kShiftRightUnsigned, 64, 5}},
+    {{'+', 0, 4}, {'-', 2, 4}, {kAdd, 24, 4}},
+    {{'*', 3, 4}, {'/', 4, 4}, {'%', 5, 4}},
+};
+constexpr int kBinaryLevelCount = sizeof(kBinaryLevels) / sizeof(kBinaryLevels[0]);
+
+const BinaryOperator kAssignments[] = {
+    {'=', 36, 4},
+    {QsScan::kPlusAssign, 37, 4},
+    {QsScan::kMinusAssign, 38, 4},
+    {QsScan::kTimesAssign, 39, 4},
+    {QsScan::kDivideAssign, 40, 4},
+    {QsScan::kModuloAssign, 41, 4},
+    {QsScan::kAndAssign, 42, 5},
+    {QsScan::kOrAssign, 43, 5},
+    {QsScan::kXorAssign, 44, 5},
+    {QsScan::kShiftLeftAssign, 65, 5},
+    {QsScan::kShiftRightAssign, 66, 5},
+    {QsScan::kShiftRightUnsignedAssign, 67, 5},
+};
+
+const BinaryOperator kUnaryOperators[] = {
+    {'!', 20, 4},
+    {'+', 45, 4},
+    {'-', 6, 4},
+    {'~', 60, 5},
+    {QsScan::kIncrement, 46, 4},
+    {QsScan::kDecrement, 47, 4},
+    {kTypeof, 53, 5},
+    {kNot, 19, 4},
+    {kVoid, 61, 5},
+};
+
+// The text that names an operator in error messages; the bitwise family has none.
+const char* OperatorText(int code) {
+    switch (code) {
+    case 0:
+    case 45:
+        return "+";
+    case 2:
+    case 6:
+        return "-";
+    case 3:
+        return "*";
+    case 4:
+        return "/";
+    case 5:
+        return "%";
+    case 8:
+        return "==";
+    case 9:
+        return "<>";
+    case 10:
+        return "!=";
+    case 11:
+        return "<";
+    case 12:
+        return ">";
+    case 13:
+        return "<=";
+    case 14:
+        return ">=";
+    case 15:
+        return "and";
+    case 16:
+        return "&&";
+    case 17:
+        return "or";
+    case 18:
+        return "||";
+    case 19:
+        return "not";
+    case 20:
+        return "!";
+    case 23:
+        return "eq";
+    case 24:
+        return "add";
+    case 25:
+        return "ne";
+    case 26:
+        return "lt";
+    case 27:
+        return "gt";
+    case 28:
+        return "le";
+    case 29:
+        return "ge";
+    case 30:
+        return "?";
+    case 36:
+        return "=";
+    case 37:
+        return "+=";
+    case 38:
+        return "-=";
+    case 39:
+        return "*=";
+    case 40:
+        return "/=";
+    case 41:
+        return "%=";
+    case 46:
+        return "++";
+    case 47:
+        return "--";
+    case 53:
+        return "typeof";
+    case 56:
+        return ",";
+    case 61:
+        return "void";
+    case 68:
+        return "===";
+    case 69:
+        return "!==";
+    case 70:
+        return "instanceof";
+    default:
+        return nullptr;
+    }
+}
+
+// Feature codes of the built-ins and the player that has them.
+struct Feature {
+    int code;
+    const char* name;
+    int minimumPlayer;
+    int error;
+};
+const Feature kFeatures[] = {
+    {1, "onReleaseOutside", 0, 1181}, {2, "onDragOver", 0, 1182},
+    {3, "onDragOut", 0, 1183},        {4, "drag", 4, 1184},
+    {5, "loadMovie", 3, 1185},        {6, "getURL", 0, 1186},
+    {7, "FSCommand", 0, 1187},        {8, "FSCommand2", 999, 1205},
+};
+
+struct BuiltIn {
+    int code;
+    int minimum;
+    int maximum; // -1: no upper bound
+};
+const BuiltIn kBuiltInActions[] = {
+    {0, 1, 2},  {1, 1, 2},  {2, 0, 0},  {3, 0, 0},  {4, 0, 0},  {5, 0, 0},  {6, 0, 0},   {7, 0, 0},
+    {8, 0, 0},  {9, 0, 0},  {10, 1, 2}, {11, 1, 1}, {12, 1, 6}, {13, 0, 0}, {14, 3, 3},  {15, 1, 1},
+    {16, 2, 2}, {17, 3, 3}, {25, 1, 3}, {26, 2, 3}, {27, 2, 3}, {28, 2, 3}, {29, 2, 3},  {30, 1, 1},
+    {31, 1, 1}, {32, 2, 2}, {33, 2, 2}, {34, 2, 2}, {35, 2, 2}, {45, 1, 1}, {69, 0, -1},
+};
+const BuiltIn kBuiltInFunctions[] = {
+    {47, 1, 1}, {48, 1, 1}, {49, 2, 3}, {50, 2, 3}, {51, 1, 1}, {52, 1, 1},
+    {53, 1, 1}, {54, 1, 1}, {55, 2, 2}, {56, 1, 1}, {57, 1, 1}, {58, 1, 1},
+    {59, 1, 1}, {61, 0, 0}, {62, 1, 1}, {63, 1, 1}, {64, 1, 1}, {66, 0, 0},
+};
+
+const BuiltIn* FindBuiltIn(const BuiltIn* table, size_t count, int code) {
+    for (size_t i = 0; i < count; ++i) {
+        if (table[i].code == code)
+            return &table[i];
+    }
+    return nullptr;
+}
+
+bool IsStringLiteral(const QsNode* node) {
+    return node && node->kind == kQsString;
+}
+bool IsNumberLiteral(const QsNode* node) {
+    return node && node->kind == kQsNumber;
+}
+
+char16string Decimal(long value) {
+    return QsWide(std::to_string(value).c_str());
+}
+
+} // namespace
+
+class QsParse::NestGuard {
+public:
+    explicit NestGuard(QsParse& parse) : m_parse(parse), m_entered(parse.Enter()) {}
+    ~NestGuard() { m_parse.Leave(); }
+    bool Ok() const { return m_entered; }
+
+private:
+    QsParse& m_parse;
+    bool m_entered;
+};
+
+void QsParse::ResetState() {
+    m_pushedTokens.clear();
+    m_pendingOperator = -1;
+    m_nesting = 0;
+    m_aborted = false;
+    m_inEventHandler = false;
+    m_withDepth = m_tellTargetDepth = m_ifFrameLoadedDepth = m_switchDepth = 0;
+    m_defaultCount = 0;
+}
+
+// --- token access -------------------------------------------------------------------------
+
+void QsParse::GetToken(Token& token) {
+    if (!m_pushedTokens.empty()) {
+        token = std::move(m_pushedTokens.back());
+        m_pushedTokens.pop_back();
+        return;
+    }
+    m_scan->GetToken(token);
+}
+
+void QsParse::PushBackToken(const Token& token) {
+    m_pushedTokens.push_back(token);
+}
+
+const QsParse::Token& QsParse::PeekToken() {
+    if (m_pushedTokens.empty()) {
+        m_pushedTokens.emplace_back();
+        m_scan->GetToken(m_pushedTokens.back());
+    }
+    return m_pushedTokens.back();
+}
+
+int QsParse::PeekKind() {
+    return PeekToken().kind;
+}
+
+bool QsParse::ParseChar(unsigned short c) {
+    Token token;
+    GetToken(token);
+    if (token.kind == c)
+        return true;
+    char16string text(1, c);
+    Error(1033, text.c_str());
+    PushBackToken(token);
+    return false;
+}
+
+void QsParse::RecoverFromSyntaxError() {
+    Token token;
+    for (;;) {
+        GetToken(token);
+        if (token.kind == QsScan::kEnd || token.kind == ')' || token.kind == ';' || token.kind == '}')
+            return;
+        if (token.newlineBefore) {
+            PushBackToken(token);
+            return;
+        }
+    }
+}
+
+void QsParse::Error(int number, const unsigned short* arg1, const unsigned short* arg2,
+                    const unsigned short* arg3) {
+    if (m_aborted)
+        return;
+    m_compiler->ReportError(m_scan->GetTopStream(), number, m_scan->GetLineNumber(), arg1, arg2, arg3);
+}
+
+void QsParse::ErrorAt(int line, int number, const unsigned short* arg1, const unsigned short* arg2) {
+    if (m_aborted)
+        return;
+    m_compiler->ReportError(m_scan->GetTopStream(), number, line, arg1, arg2);
+}
+
+void QsParse::Warning(int line, int number) {
+    if (m_aborted)
+        return;
+    m_compiler->ReportWarning(m_scan->GetTopStream(), number, line);
+}
+
+void QsParse::RequireOrvex(int version) {
+    if (!m_aborted)
+        m_compiler->RequireOrvex(version);
+}
+
+void QsParse::ExprRequireOrvex(int version) {
+    if (!m_aborted)
+        m_compiler->ExprRequireOrvex(version);
+}
+
+bool QsParse::Enter() {
+    ++m_nesting;
+    if (m_aborted)
+        return false;
+    if (m_nesting > kMaxNesting) {
+        Abort();
+        return false;
+    }
+    return true;
+}
+
+void QsParse::Abort() {
+    Error(kQsErrorNestedTooDeeply);
+    m_aborted = true;
+    m_pushedTokens.clear();
+    m_scan->StopInput();
+}
+
+// --- node builders ------------------------------------------------------------------------
+
+QsNode* QsParse::Make(QsNodeKind kind) {
+    return m_compiler->MakeNode(kind, m_scan->GetLineNumber());
+}
+
+void QsParse::Adopt(QsNode* parent, QsNode* child) {
+    parent->kids.push_back(child);
+    if (child && child->depth + 1 > parent->depth)
+        parent->depth = child->depth + 1;
+}
+
+QsNode* QsParse::MakeOper(int code, QsNode* a, QsNode* b, QsNode* c) {
+    QsNode* node = Make(kQsOper);
+    node->code = code;
+    Adopt(node, a);
+    Adopt(node, b);
+    Adopt(node, c);
+    return node;
+}
+
+QsNode* QsParse::MakeString(const char16string& text) {
+    QsNode* node = Make(kQsString);
+    node->text = text;
+    node->extra = '"';
+    return node;
+}
+
+QsNode* QsParse::MakeNumber(double value) {
+    QsNode* node = Make(kQsNumber);
+    node->value = value;
+    return node;
+}
+
+QsNode* QsParse::MakeVariable(const char16string& name) {
+    QsNode* node = Make(kQsVariable);
+    node->text = name;
+    return node;
+}
+
+bool QsParse::CheckTreeDepth(QsNode* node) {
+    if (node && node->depth > kMaxTreeDepth && !m_aborted) {
+        Abort();
+        return false;
+    }
+    return !m_aborted;
+}
+
+// --- statements ---------------------------------------------------------------------------
+
+QsNode* QsParse::CompileScript() {
+    if (m_compiler->GetScriptVersion() >= 2) {
+        // Without a package manager there are no classes to type-check against.
+        m_compiler->ReportWarning(m_scan->GetTopStream(), 1202, m_scan->GetLineNumber());
+        m_compiler->SetOptions(m_compiler->GetOptions() | kQsOptionNoTypeCheck);
+    }
+    return ParseStatements();
+}
+
+QsNode* QsParse::CompileExpression() {
+    return ParseExpression();
+}
+
+QsNode* QsParse::CompileLValue() {
+    QsNode* node = ParseExpression();
+    if (node)
+        CheckLValue(node);
+    return node;
+}
+
+QsNode* QsParse::ParseStatements() {
+    QsNode* list = Make(kQsList);
+    int type = m_compiler->GetActionType();
+    int player = m_compiler->GetPlayerVersion();
+    while (PeekKind() != QsScan::kEnd) {
+        int line = m_scan->GetLineNumber();
+        {
+            Token first;
+            GetToken(first);
+            line = first.line;
+            PushBackToken(first);
+        }
+        QsNode* statement = ParseStatement();
+        if (!statement)
+            break;
+        Adopt(list, statement);
+        if (statement->kind == kQsComment || statement->kind == kQsInclude)
+            continue;
+        const char* allowed = nullptr;
+        if (type == 2 && statement->kind != kQsOnMouseEvent)
+            allowed = "on";
+        else if (type == 3 && player < 6 && statement->kind != kQsOnClipEvent)
+            allowed = "onClipEvent";
+        else if (type == 3 && player >= 6 && statement->kind != kQsOnClipEvent &&
+                 statement->kind != kQsOnMouseEvent)
+            allowed = "on/onClipEvent";
+        if (allowed)
+            ErrorAt(line, 1015, QsWide(allowed).c_str());
+    }
+    return list;
+}
+
+QsNode* QsParse::ParseStatement() {
+    NestGuard guard(*this);
+    if (!guard.Ok())
+        return nullptr;
+    Token token;
+    GetToken(token);
+    return ParseStatementBody(token);
+}
+
+QsNode* QsParse::ParseStatementBody(Token& token) {
+    int line = token.line;
+    switch (token.kind) {
+    case ';':
+        return Make(kQsEmpty);
+    case '{':
+        return ParseBlock();
+    case QsScan::kLineComment:
+    case QsScan::kBlockComment: {
+        QsNode* node = Make(kQsComment);
+        node->text = token.text;
+        node->code = token.kind == QsScan::kBlockComment;
+        return node;
+    }
+    case kIf:
+        return ParseIf();
+    case kWhile:
+        return ParseWhile();
+    case kFor:
+        return ParseFor();
+    case kDo:
+        return ParseDo();
+    case kBreak: {
+        RequireOrvex(4);
+        ParseSemicolon();
+        return Make(kQsBreak);
+    }
+    case kContinue: {
+        RequireOrvex(4);
+        ParseSemicolon();
+        return Make(kQsContinue);
+    }
+    case kElse:
+        Error(1013);
+        return ParseStatement();
+    case kVar: {
+        QsNode* node = ParseVar();
+        ParseSemicolon();
+        return node;
+    }
+    case kReturn:
+        return ParseReturn();
+    case kFunction:
+        if (PeekKind() != '(')
+            return ParseFunction(true, line);
+        break;
+    case kOnClipEvent:
+        return ParseOnClipEvent();
+    case kOn:
+        return ParseOn();
+    case kTellTarget:
+        return ParseTellTarget();
+    case kIfFrameLoaded:
+        return ParseIfFrameLoaded();
+    case QsScan::kInclude: {
+        QsNode* node = Make(kQsInclude);
+        Adopt(node, MakeString(token.text));
+        return node;
+    }
+    case kSwitch:
+        return ParseSwitch();
+    case kWith:
+        return ParseWith();
+    case kTry:
+        return ParseTry();
+    case kThrow:
+        return ParseThrow();
+    case kCatch:
+    case kFinally: {
+        RequireOrvex(7);
+        if (m_compiler->GetPlayerVersion() > 6)
+            Error(1152);
+        return Make(kQsEmpty);
+    }
+    case kDefault:
+        return ParseCase(true);
+    case kCase:
+        return ParseCase(false);
+    case QsScan::kInitClip: {
+        RequireOrvex(6);
+        QsNode* node = Make(kQsInitClip);
+        node->value = token.value;
+        return node;
+    }
+    case QsScan::kEndInitClip:
+        RequireOrvex(6);
+        return Make(kQsEndClip);
+    case QsScan::kStrictDirective:
+        return Make(kQsStrict);
+    default:
+        break;
+    }
+    PushBackToken(token);
+    QsNode* expression = ParseExpression();
+    if (!expression)
+        return nullptr;
+    expression->origin = kQsOriginStatement;
+    ParseSemicolon();
+    return expression;
+}
+
+bool QsParse::ParseSemicolon() {
+    Token token;
+    GetToken(token);
+    if (token.kind == ';')
+        return true;
+    PushBackToken(token);
+    if (token.newlineBefore || token.kind == '}' || token.kind == QsScan::kEnd ||
+        token.kind == QsScan::kLineComment || token.kind == QsScan::kBlockComment)
+        return true;
+    Error(1000);
+    return false;
+}
+
+QsNode* QsParse::ParseBlock() {
+    int line = m_scan->GetLineNumber();
+    QsNode* list = Make(kQsList);
+    Token token;
+    GetToken(token);
+    if (token.kind == '}')
+        return list;
+    PushBackToken(token);
+    for (;;) {
+        QsNode* statement = ParseStatement();
+        if (!statement)
+            break;
+        Adopt(list, statement);
+        GetToken(token);
+        if (token.kind == '}')
+            break;
+        if (token.kind == QsScan::kEnd)
+            ErrorAt(line, 1030);
+        PushBackToken(token);
+    }
+    return list;
+}
+
+void QsParse::SkipTypeID() {
+    if (m_compiler->GetScriptVersion() < 2 || PeekKind() != ':')
+        return;
+    Token token;
+    GetToken(token);
+    GetToken(token);
+    if (token.kind != QsScan::kIdentifier) {
+        Error(1131);
+        PushBackToken(token);
+        return;
+    }
+    while (PeekKind() == '.') {
+        GetToken(token);
+        GetToken(token);
+        if (token.kind != QsScan::kIdentifier) {
+            Error(1131);
+            PushBackToken(token);
+            return;
+        }
+    }
+}
+
+QsNode* QsParse::ParseVar() {
+    RequireOrvex(5);
+    QsNode* declare = Make(kQsDeclareVars);
+    Token token;
+    for (;;) {
+        GetToken(token);
+        if (token.kind != QsScan::kIdentifier) {
+            Error(1007);
+            PushBackToken(token);
+            break;
+        }
+        QsNode* local = Make(kQsLocalVar);
+        local->text = token.text;
+        SkipTypeID();
+        QsNode* init = nullptr;
+        if (PeekKind() == '=') {
+            GetToken(token);
+            init = ParseAssignmentExpr();
+        }
+        Adopt(local, init);
+        Adopt(declare, local);
+        GetToken(token);
+        if (token.kind != ',') {
+            PushBackToken(token);
+            break;
+        }
+    }
+    return declare;
+}
+
+QsNode* QsParse::ParseIf() {
+    RequireOrvex(4);
+    QsNode* node = Make(kQsIf);
+    ParseChar('(');
+    QsNode* condition = ParseExpression();
+    ParseChar(')');
+    QsNode* thenPart = ParseInnerStatement();
+    QsNode* elsePart = nullptr;
+    Token token;
+    GetToken(token);
+    if (token.kind == kElse)
+        elsePart = ParseInnerStatement();
+    else
+        PushBackToken(token);
+    Adopt(node, condition);
+    Adopt(node, thenPart);
+    Adopt(node, elsePart);
+    return node;
+}
+
+QsNode* QsParse::ParseWhile() {
+    RequireOrvex(4);
+    QsNode* node = Make(kQsWhile);
+    ParseChar('(');
+    QsNode* condition = ParseExpression();
+    ParseChar(')');
+    Adopt(node, condition);
+    Adopt(node, ParseInnerStatement());
+    return node;
+}
+
+QsNode* QsParse::ParseDo() {
+    RequireOrvex(4);
+    QsNode* node = Make(kQsDoWhile);
+    QsNode* body = ParseInnerStatement();
+    Token token;
+    GetToken(token);
+    QsNode* condition = nullptr;
+    if (token.kind != kWhile) {
+        Error(1033, QsWide("while").c_str());
+        PushBackToken(token);
+    } else {
+        ParseChar('(');
+        condition = ParseExpression();
+        ParseChar(')');
+        ParseSemicolon();
+    }
+    Adopt(node, condition);
+    Adopt(node, body);
+    return node;
+}
+
+QsNode* QsParse::ParseFor() {
+    RequireOrvex(4);
+    int line = m_scan->GetLineNumber();
+    ParseChar('(');
+    Token first;
+    GetToken(first);
+    bool declared = first.kind == kVar;
+    Token varToken = first;
+    if (declared)
+        GetToken(first);
+    if (first.kind == QsScan::kIdentifier) {
+        Token second;
+        GetToken(second);
+        if (second.kind == ':' && m_compiler->GetScriptVersion() >= 2) {
+            PushBackToken(second);
+            SkipTypeID();
+            GetToken(second);
+        }
+        if (second.kind == kIn) {
+            RequireOrvex(5);
+            QsNode* node = m_compiler->MakeNode(kQsForIn, line);
+            node->flags = declared;
+            QsNode* variable = ResolveID(first.text);
+            QsNode* object = ParseExpression();
+            ParseChar(')');
+            Adopt(node, variable);
+            Adopt(node, object);
+            Adopt(node, ParseInnerStatement());
+            return node;
+        }
+        PushBackToken(second);
+    }
+    PushBackToken(first);
+    if (declared)
+        PushBackToken(varToken);
+    QsNode* node = m_compiler->MakeNode(kQsFor, line);
+    QsNode* init = nullptr;
+    QsNode* condition = nullptr;
+    QsNode* step = nullptr;
+    Token token;
+    GetToken(token);
+    if (token.kind == kVar) {
+        init = ParseVar();
+    } else if (token.kind != ';') {
+        PushBackToken(token);
+        init = ParseExpression();
+    } else {
+        PushBackToken(token);
+    }
+    ParseChar(';');
+    if (PeekKind() != ';')
+        condition = ParseExpression();
+    ParseChar(';');
+    if (PeekKind() != ')')
+        step = ParseExpression();
+    ParseChar(')');
+    if (init)
+        init->origin = kQsOriginStatement;
+    if (step)
+        step->origin = kQsOriginStatement;
+    Adopt(node, init);
+    Adopt(node, condition);
+    Adopt(node, step);
+    Adopt(node, ParseInnerStatement());
+    return node;
+}
+
+QsNode* QsParse::ParseSwitch() {
+    RequireOrvex(4);
+    QsNode* node = Make(kQsSwitch);
+    ParseChar('(');
+    QsNode* discriminant = ParseExpression();
+    ParseChar(')');
+    Adopt(node, discriminant);
+    Token token;
+    GetToken(token);
+    if (token.kind != '{') {
+        PushBackToken(token);
+        Error(1033, QsWide("{").c_str());
+        return Make(kQsEmpty);
+    }
+    ++m_switchDepth;
+    int savedDefaults = m_defaultCount;
+    m_defaultCount = 0;
+    QsNode* current = nullptr;
+    int firstPreCaseLine = -1;
+    for (;;) {
+        GetToken(token);
+        if (token.kind == '}')
+            break;
+        PushBackToken(token);
+        if (token.kind == QsScan::kEnd)
+            break;
+        int line = token.line;
+        QsNode* statement = ParseStatement();
+        if (!statement)
+            break;
+        if (statement->kind == kQsCase) {
+            current = statement;
+            Adopt(node, statement);
+        } else if (current) {
+            Adopt(current, statement);
+        } else if (firstPreCaseLine < 0 && statement->kind != kQsComment) {
+            firstPreCaseLine = line;
+        }
+    }
+    --m_switchDepth;
+    m_defaultCount = savedDefaults;
+    if (node->kids.size() == 1)
+        Warning(m_scan->GetLineNumber(), 1057);
+    else if (firstPreCaseLine >= 0)
+        Warning(firstPreCaseLine, 1056);
+    return node;
+}
+
+QsNode* QsParse::ParseCase(bool isDefault) {
+    RequireOrvex(4);
+    if (m_switchDepth == 0) {
+        Error(1053);
+        return nullptr;
+    }
+    int line = m_scan->GetLineNumber();
+    QsNode* value = isDefault ? nullptr : ParseExpression();
+    Token token;
+    GetToken(token);
+    if (token.kind != ':') {
+        PushBackToken(token);
+        ErrorAt(line, 1054);
+        return nullptr;
+    }
+    if (isDefault && ++m_defaultCount >= 2)
+        Warning(line, 1090);
+    QsNode* node = m_compiler->MakeNode(kQsCase, line);
+    node->flags = !isDefault;
+    Adopt(node, value);
+    return node;
+}
+
+QsNode* QsParse::ParseWith() {
+    RequireOrvex(5);
+    QsNode* node = Make(kQsWith);
+    ParseChar('(');
+    Adopt(node, ParseExpression());
+    ParseChar(')');
+    ++m_withDepth;
+    Adopt(node, ParseInnerStatement());
+    --m_withDepth;
+    return node;
+}
+
+QsNode* QsParse::ParseTellTarget() {
+    QsNode* node = Make(kQsTellTarget);
+    ParseChar('(');
+    Adopt(node, ParseExpression());
+    ParseChar(')');
+    ++m_tellTargetDepth;
+    Adopt(node, ParseInnerStatement());
+    --m_tellTargetDepth;
+    return node;
+}
+
+QsNode* QsParse::ParseIfFrameLoaded() {
+    if (m_tellTargetDepth > 0 || m_ifFrameLoadedDepth > 0)
+        Error(1016);
+    QsNode* node = Make(kQsIfFrameLoaded);
+    ParseChar('(');
+    QsNode* first = ParseAssignmentExpr();
+    QsNode* second = nullptr;
+    if (PeekKind() == ',') {
+        Token comma;
+        GetToken(comma);
+        second = ParseAssignmentExpr();
+    }
+    ParseChar(')');
+    ++m_ifFrameLoadedDepth;
+    QsNode* body = ParseInnerStatement();
+    --m_ifFrameLoadedDepth;
+    Adopt(node, second ? second : first);
+    Adopt(node, second ? first : nullptr);
+    Adopt(node, body);
+    return node;
+}
+
+QsNode* QsParse::ParseTry() {
+    RequireOrvex(7);
+    QsNode* node = Make(kQsTryCatch);
+    QsNode* body = ParseInnerStatement();
+    QsNode* catches = nullptr;
+    QsNode* finallyPart = nullptr;
+    Token token;
+    bool untypedSeen = false;
+    for (;;) {
+        GetToken(token);
+        if (token.kind == kCatch && !finallyPart) {
+            QsNode* clause = Make(kQsCatch);
+            ParseChar('(');
+            QsNode* variable = ParseExpression();
+            if (!variable || variable->kind != kQsVariable)
+                Error(1007);
+            SkipTypeID();
+            if (untypedSeen)
+                Error(1152);
+            untypedSeen = true;
+            ParseChar(')');
+            Adopt(clause, variable);
+            Adopt(clause, ParseInnerStatement());
+            if (!catches)
+                catches = Make(kQsList);
+            Adopt(catches, clause);
+            continue;
+        }
+        if (token.kind == kFinally && !finallyPart) {
+            finallyPart = ParseInnerStatement();
+            continue;
+        }
+        PushBackToken(token);
+        if (!catches && !finallyPart)
+            Error(1033, QsWide("catch/finally").c_str());
+        break;
+    }
+    Adopt(node, body);
+    Adopt(node, catches);
+    Adopt(node, finallyPart);
+    return node;
+}
+
+QsNode* QsParse::ParseThrow() {
+    RequireOrvex(7);
+    QsNode* node = Make(kQsThrow);
+    Adopt(node, ParseExpression());
+    return node;
+}
+
+QsNode* QsParse::ParseReturn() {
+    RequireOrvex(5);
+    QsNode* node = Make(kQsReturn);
+    Token token;
+    GetToken(token);
+    if (token.kind == ';')
+        return node;
+    PushBackToken(token);
+    if (token.newlineBefore || token.kind == QsScan::kEnd)
+        return node;
+    Adopt(node, ParseExpression());
+    ParseSemicolon();
+    return node;
+}
+
+QsNode* QsParse::ParseFunction(bool named, int line) {
+    NestGuard guard(*this);
+    if (!guard.Ok())
+        return nullptr;
+    QsNode* node = m_compiler->MakeNode(kQsFunction, line);
+    Token token;
+    GetToken(token);
+    if (named) {
+        if (token.kind != QsScan::kIdentifier) {
+            Error(1007);
+            PushBackToken(token);
+            return nullptr;
+        }
+        node->text = token.text;
+        GetToken(token);
+    }
+    QsNode* params = Make(kQsList);
+    if (token.kind != '(') {
+        Error(1033, QsWide("(").c_str());
+        PushBackToken(token);
+        return nullptr;
+    }
+    GetToken(token);
+    if (token.kind != ')') {
+        PushBackToken(token);
+        for (;;) {
+            GetToken(token);
+            if (token.kind != QsScan::kIdentifier) {
+                Error(1007);
+                PushBackToken(token);
+                RecoverFromSyntaxError();
+                return nullptr;
+            }
+            Adopt(params, MakeString(token.text));
+            SkipTypeID();
+            GetToken(token);
+            if (token.kind == ')')
+                break;
+            if (token.kind != ',') {
+                Error(1034, QsWide(")").c_str(), QsWide(",").c_str());
+                PushBackToken(token);
+                return nullptr;
+            }
+        }
+    }
+    SkipTypeID();
+    GetToken(token);
+    if (token.kind != '{') {
+        Error(1033, QsWide("{").c_str());
+        PushBackToken(token);
+        return nullptr;
+    }
+    Adopt(node, params);
+    Adopt(node, ParseBlock());
+    return node;
+}
+
+int QsParse::LookupEvent(const char16string& name) {
+    int code = -1;
+    QsKeywords::GetInstance().LookupFunction(name, code);
+    struct {
+        int code;
+        int flag;
+        int feature;
+    } const kEvents[] = {{18, 0x01, 0}, {19, 0x02, 0}, {20, 0x04, 1}, {22, 0x08, 0},
+                         {21, 0x10, 0}, {23, 0x20, 2}, {24, 0x40, 3}};
+    for (const auto& e : kEvents) {
+        if (e.code == code) {
+            if (e.feature)
+                CheckFeatureSupport(e.feature);
+            return e.flag;
+        }
+    }
+    Error(1039);
+    return 0;
+}
+
+int QsParse::LookupClipEvent(const char16string& name) {
+    int code = -1;
+    QsKeywords::GetInstance().LookupFunction(name, code);
+    static const int kClipEvents[][2] = {{36, 0x001}, {37, 0x002}, {38, 0x004}, {39, 0x008},
+                                         {40, 0x010}, {41, 0x020}, {42, 0x040}, {43, 0x080},
+                                         {44, 0x100}, {67, 0x200}, {68, 0x400}};
+    for (const auto& e : kClipEvents) {
+        if (e[0] == code && (code != 68 || m_compiler->GetPlayerVersion() >= 7))
+            return e[1];
+    }
+    Error(1051);
+    return 0;
+}
+
+QsNode* QsParse::ParseOn() {
+    int type = m_compiler->GetActionType();
+    if (!(type == 2 || (type == 3 && m_compiler->GetPlayerVersion() >= 6)))
+        Error(1027);
+    if (m_inEventHandler)
+        Error(1024, QsWide("on").c_str());
+    m_inEventHandler = true;
+    QsNode* node = Make(kQsOnMouseEvent);
+    node->extra = 0;
+    int flags = 0;
+    int keyCode = 0;
+    Token token;
+    if (ParseChar('(')) {
+        GetToken(token);
+        if (token.kind == ')') {
+            Error(1011);
+        } else {
+            PushBackToken(token);
+            for (;;) {
+                GetToken(token);
+                if (token.kind != QsScan::kIdentifier) {
+                    Error(1011);
+                    PushBackToken(token);
+                    break;
+                }
+                if (QsFoldCase(token.text) == QsWide("keypress")) {
+                    RequireOrvex(4);
+                    if (flags & 0x80)
+                        Error(1041);
+                    GetToken(token);
+                    if (token.kind != QsScan::kString) {
+                        Error(1012);
+                        PushBackToken(token);
+                        break;
+                    }
+                    flags |= 0x80;
+                    int code = QsKeyboard::GetInstance().LookupKeyCode(token.text);
+                    if (code < 0) {
+                        Error(1040);
+                        code = 0;
+                    }
+                    keyCode = code;
+                } else {
+                    int flag = LookupEvent(token.text);
+                    if (flag == 0)
+                        break;
+                    if (flags & flag)
+                        Error(1041);
+                    flags |= flag;
+                }
+                GetToken(token);
+                if (token.kind == ')')
+                    break;
+                PushBackToken(token);
+                if (!ParseChar(','))
+                    break;
+            }
+        }
+    }
+    node->code = flags;
+    node->extra = keyCode;
+    GetToken(token);
+    QsNode* body = nullptr;
+    if (token.kind == '{') {
+        body = ParseBlock();
+    } else {
+        Error(1033, QsWide("{").c_str());
+        PushBackToken(token);
+    }
+    m_inEventHandler = false;
+    Adopt(node, body);
+    return node;
+}
+
+QsNode* QsParse::ParseOnClipEvent() {
+    RequireOrvex(5);
+    if (m_compiler->GetActionType() != 3)
+        Error(1028);
+    if (m_inEventHandler)
+        Error(1024, QsWide("onClipEvent").c_str());
+    m_inEventHandler = true;
+    QsNode* node = Make(kQsOnClipEvent);
+    int flags = 0;
+    Token token;
+    if (ParseChar('(')) {
+        GetToken(token);
+        if (token.kind == QsScan::kIdentifier) {
+            flags = LookupClipEvent(token.text);
+        } else {
+            Error(1007);
+            PushBackToken(token);
+        }
+        ParseChar(')');
+    }
+    node->code = flags;
+    GetToken(token);
+    QsNode* body = nullptr;
+    if (token.kind == '{') {
+        body = ParseBlock();
+    } else {
+        Error(1033, QsWide("{").c_str());
+        PushBackToken(token);
+    }
+    m_inEventHandler = false;
+    Adopt(node, body);
+    return node;
+}
+
+// --- expressions --------------------------------------------------------------------------
+
+QsNode* QsParse::ParseExpression() {
+    QsNode* left = ParseAssignmentExpr();
+    for (;;) {
+        if (PeekKind() != ',')
+            return left;
+        SkipToken();
+        m_pendingOperator = 56;
+        QsNode* right = ParseAssignmentExpr();
+        m_pendingOperator = -1;
+        left = MakeOper(56, left, right);
+        if (!CheckTreeDepth(left))
+            return left;
+    }
+}
+
+QsNode* QsParse::ParseAssignmentExpr() {
+    QsNode* left = ParseConditionalExpr();
+    int kind = PeekKind();
+    const BinaryOperator* op = nullptr;
+    for (const auto& candidate : kAssignments) {
+        if (candidate.token == kind)
+            op = &candidate;
+    }
+    if (!op)
+        return left;
+    SkipToken();
+    NestGuard guard(*this);
+    if (!guard.Ok())
+        return left;
+    ExprRequireOrvex(op->gate);
+    CheckLValue(left);
+    m_pendingOperator = op->code;
+    QsNode* right = ParseAssignmentExpr();
+    m_pendingOperator = -1;
+    QsNode* node = MakeOper(op->code, left, right);
+    CheckTreeDepth(node);
+    return node;
+}
+
+QsNode* QsParse::ParseConditionalExpr() {
+    QsNode* condition = ParseBinary(0);
+    if (PeekKind() != '?')
+        return condition;
+    NestGuard guard(*this);
+    if (!guard.Ok())
+        return condition;
+    Token token;
+    GetToken(token);
+    m_pendingOperator = 30;
+    QsNode* middle = ParseAssignmentExpr();
+    QsNode* last = nullptr;
+    if (ParseChar(':'))
+        last = ParseAssignmentExpr();
+    m_pendingOperator = -1;
+    ExprRequireOrvex(4);
+    QsNode* node = MakeOper(30, condition, middle, last);
+    CheckTreeDepth(node);
+    return node;
+}
+
+QsNode* QsParse::ParseBinary(int level) {
+    if (level == kBinaryLevelCount)
+        return ParseUnaryExpr();
+    QsNode* left = ParseBinary(level + 1);
+    for (;;) {
+        int kind = PeekKind();
+        const BinaryOperator* op = nullptr;
+        for (const auto& candidate : kBinaryLevels[level]) {
+            if (candidate.token == kind)
+                op = &candidate;
+        }
+        if (!op)
+            return left;
+        SkipToken();
+        ExprRequireOrvex(op->gate);
+        m_pendingOperator = op->code;
+        QsNode* right = ParseBinary(level + 1);
+        m_pendingOperator = -1;
+        left = MakeOper(op->code, left, right);
+        if (!CheckTreeDepth(left))
+            return left;
+    }
+}
+
+QsNode* QsParse::ParseUnaryExpr() {
+    int kind = PeekKind();
+    if (kind == kDelete) {
+        SkipToken();
+        NestGuard guard(*this);
+        if (!guard.Ok())
+            return nullptr;
+        ExprRequireOrvex(5);
+        QsNode* node = Make(kQsDelete);
+        Adopt(node, ParseUnaryExpr());
+        return node;
+    }
+    for (const auto& op : kUnaryOperators) {
+        if (op.token != kind)
+            continue;
+        SkipToken();
+        NestGuard guard(*this);
+        if (!guard.Ok())
+            return nullptr;
+        ExprRequireOrvex(op.gate);
+        int saved = m_pendingOperator;
+        m_pendingOperator = op.code;
+        QsNode* operand = ParseUnaryExpr();
+        m_pendingOperator = saved;
+        if (op.code == 46 || op.code == 47)
+            CheckLValue(operand);
+        QsNode* node = MakeOper(op.code, operand);
+        CheckTreeDepth(node);
+        return node;
+    }
+    return ParsePostfixExpr();
+}
+
+QsNode* QsParse::ParsePostfixExpr() {
+    QsNode* operand = ParseLeftHandSideExpr();
+    const Token& token = PeekToken();
+    if (!token.newlineBefore && (token.kind == QsScan::kIncrement || token.kind == QsScan::kDecrement)) {
+        int code = token.kind == QsScan::kIncrement ? 48 : 49;
+        SkipToken();
+        ExprRequireOrvex(4);
+        CheckLValue(operand);
+        QsNode* node = MakeOper(code, operand);
+        CheckTreeDepth(node);
+        return node;
+    }
+    return operand;
+}
+
+QsNode* QsParse::ParseLeftHandSideExpr() {
+    QsNode* node = ParseMemberExpr();
+    if (!node || PeekKind() != '(')
+        return node;
+    QsNode* args = ParseArguments();
+    if (!args)
+        return node;
+    node = ResolveFunction(node, args);
+    Token token;
+    while (node && CheckTreeDepth(node)) {
+        GetToken(token);
+        if (token.kind == '.') {
+            ExprRequireOrvex(4);
+            Token name;
+            GetToken(name);
+            if (name.kind != QsScan::kIdentifier) {
+                PushBackToken(name);
+                Error(1049);
+                break;
+            }
+            QsNode* reference = Make(kQsArrayReference);
+            reference->code = '.';
+            Adopt(reference, node);
+            Adopt(reference, MakeString(name.text));
+            node = reference;
+        } else if (token.kind == '(') {
+            PushBackToken(token);
+            QsNode* more = ParseArguments();
+            if (!more)
+                break;
+            QsNode* call = ResolveFunction(node, more);
+            if (!call)
+                break;
+            node = call;
+        } else if (token.kind == '[') {
+            ExprRequireOrvex(4);
+            QsNode* index = ParseExpression();
+            if (!index || !ParseChar(']'))
+                break;
+            QsNode* reference = Make(kQsArrayReference);
+            reference->code = '[';
+            Adopt(reference, node);
+            Adopt(reference, index);
+            node = reference;
+        } else {
+            PushBackToken(token);
+            break;
+        }
+    }
+    return node;
+}
+
+QsNode* QsParse::ParseMemberExpr() {
+    Token token;
+    GetToken(token);
+    QsNode* node = nullptr;
+    if (token.kind == kNew) {
+        NestGuard guard(*this);
+        if (!guard.Ok())
+            return nullptr;
+        ExprRequireOrvex(5);
+        QsNode* constructor = ParseMemberExpr();
+        if (!constructor)
+            return nullptr;
+        QsNode* args = nullptr;
+        if (PeekKind() == '(') {
+            args = ParseArguments();
+            if (!args)
+                return nullptr;
+        }
+        node = MakeCallFunction(constructor, args, 1);
+    } else if (token.kind == kFunction) {
+        node = ParseFunction(false, token.line);
+    } else {
+        PushBackToken(token);
+        node = ParsePrimaryExpr();
+    }
+    while (node && CheckTreeDepth(node)) {
+        int next = PeekKind();
+        if (next != '.' && next != '[')
+            break;
+        GetToken(token);
+        if (token.kind == '.') {
+            Token name;
+            GetToken(name);
+            if (name.kind != QsScan::kIdentifier) {
+                PushBackToken(name);
+                Error(1049);
+                break;
+            }
+            QsNode* reference = Make(kQsArrayReference);
+            reference->code = '.';
+            Adopt(reference, node);
+            Adopt(reference, MakeString(name.text));
+            node = reference;
+        } else if (token.kind == '[') {
+            QsNode* index = ParseExpression();
+            if (!index || !ParseChar(']'))
+                break;
+            QsNode* reference = Make(kQsArrayReference);
+            reference->code = '[';
+            Adopt(reference, node);
+            Adopt(reference, index);
+            node = reference;
+        } else {
+            PushBackToken(token);
+            break;
+        }
+    }
+    return node;
+}
+
+QsNode* QsParse::ParsePrimaryExpr() {
+    const char* pending = m_pendingOperator >= 0 ? OperatorText(m_pendingOperator) : nullptr;
+    Token token;
+    GetToken(token);
+    switch (token.kind) {
+    case '(': {
+        NestGuard guard(*this);
+        if (!guard.Ok())
+            return nullptr;
+        int saved = m_pendingOperator;
+        m_pendingOperator = -1;
+        QsNode* inner = ParseExpression();
+        m_pendingOperator = saved;
+        ParseChar(')');
+        QsNode* group = Make(kQsGroup);
+        Adopt(group, inner);
+        return group;
+    }
+    case '{': {
+        NestGuard guard(*this);
+        return guard.Ok() ? ParseObjectInit() : nullptr;
+    }
+    case '[': {
+        NestGuard guard(*this);
+        return guard.Ok() ? ParseArrayInit() : nullptr;
+    }
+    case QsScan::kIdentifier: {
+        static const char16string kConstants[] = {QsWide("true"), QsWide("false"), QsWide("newline"),
+                                                  QsWide("null"), QsWide("undefined")};
+        for (int code = 0; code < 5; ++code) {
+            if (token.text == kConstants[code]) {
+                if (code >= 3)
+                    ExprRequireOrvex(5);
+                QsNode* node = Make(kQsConstant);
+                node->code = code;
+                return node;
+            }
+        }
+        return ResolveID(token.text);
+    }
+    case QsScan::kString: {
+        QsNode* node = Make(kQsString);
+        node->text = token.text;
+        node->extra = token.quote;
+        return node;
+    }
+    case QsScan::kNumber: {
+        QsNode* node = Make(kQsNumber);
+        node->value = token.value;
+        node->text = token.text;
+        return node;
+    }
+    case kThis:
+        ExprRequireOrvex(5);
+        return MakeVariable(QsWide("this"));
+    default:
+        break;
+    }
+    if (pending)
+        Error(1004, QsWide(pending).c_str());
+    else if (!token.text.empty())
+        Error(1029, token.text.c_str());
+    else
+        Error(1000);
+    PushBackToken(token);
+    RecoverFromSyntaxError();
+    return nullptr;
+}
+
+QsNode* QsParse::ParseArguments() {
+    if (!ParseChar('('))
+        return nullptr;
+    QsNode* list = Make(kQsList);
+    Token token;
+    GetToken(token);
+    if (token.kind == ')')
+        return list;
+    PushBackToken(token);
+    int saved = m_pendingOperator;
+    m_pendingOperator = -1;
+    for (;;) {
+        Adopt(list, ParseAssignmentExpr());
+        if (m_aborted)
+            break;
+        GetToken(token);
+        if (token.kind == ')')
+            break;
+        if (token.kind != ',') {
+            Error(1034, QsWide(")").c_str(), QsWide(",").c_str());
+            PushBackToken(token);
+            break;
+        }
+    }
+    m_pendingOperator = saved;
+    return list;
+}
+
+QsNode* QsParse::ParseObjectInit() {
+    ExprRequireOrvex(5);
+    int line = m_scan->GetLineNumber();
+    QsNode* list = Make(kQsList);
+    Token token;
+    m_scan->SetSlashPathSuppressed(true);
+    GetToken(token);
+    m_scan->SetSlashPathSuppressed(false);
+    if (token.kind != '}') {
+        PushBackToken(token);
+        int saved = m_pendingOperator;
+        m_pendingOperator = -1;
+        for (;;) {
+            m_scan->SetSlashPathSuppressed(true);
+            GetToken(token);
+            m_scan->SetSlashPathSuppressed(false);
+            if (token.kind != QsScan::kIdentifier) {
+                Error(1007);
+                PushBackToken(token);
+                break;
+            }
+            if (!ParseChar(':'))
+                break;
+            QsNode* value = ParseAssignmentExpr();
+            if (!value)
+                break;
+            QsNode* entry = Make(kQsLocalVar);
+            entry->text = token.text;
+            Adopt(entry, value);
+            Adopt(list, entry);
+            GetToken(token);
+            if (token.kind == '}')
+                break;
+            if (token.kind == ',')
+                continue;
+            if (token.kind == QsScan::kEnd) {
+                ErrorAt(line, 1031, QsWide("}").c_str());
+                break;
+            }
+            Error(1034, QsWide("}").c_str(), QsWide(",").c_str());
+            PushBackToken(token);
+            break;
+        }
+        m_pendingOperator = saved;
+    }
+    QsNode* node = MakeOper(52, list);
+    return node;
+}
+
+QsNode* QsParse::ParseArrayInit() {
+    ExprRequireOrvex(5);
+    int line = m_scan->GetLineNumber();
+    QsNode* list = Make(kQsList);
+    Token token;
+    GetToken(token);
+    if (token.kind != ']') {
+        PushBackToken(token);
+        int saved = m_pendingOperator;
+        m_pendingOperator = -1;
+        for (;;) {
+            QsNode* element = ParseAssignmentExpr();
+            if (!element)
+                break;
+            Adopt(list, element);
+            GetToken(token);
+            if (token.kind == ']')
+                break;
+            if (token.kind == ',')
+                continue;
+            if (token.kind == QsScan::kEnd) {
+                ErrorAt(line, 1031, QsWide("]").c_str());
+                continue;
+            }
+            Error(1034, QsWide("]").c_str(), QsWide(",").c_str());
+            PushBackToken(token);
+            break;
+        }
+        m_pendingOperator = saved;
+    }
+    return MakeOper(51, list);
+}
+
+bool QsParse::CheckLValue(QsNode* node) {
+    while (node && node->kind == kQsGroup)
+        node = node->Kid(0);
+    if (!node)
+        return false;
+    bool ok = node->kind == kQsProperty || node->kind == kQsArrayReference ||
+              (node->kind == kQsVariable && (node->extra < 0 || m_compiler->AllowEvalOnLeftSide()));
+    if (!ok)
+        Error(1025);
+    return ok;
+}
+
+// --- names and built-in calls -------------------------------------------------------------
+
+QsNode* QsParse::ResolveID(const char16string& name) {
+    if (!name.empty() && name[0] == '_') {
+        int number = QsProperties::GetInstance().LookupProperty(name);
+        if (number >= 0) {
+            if (number >= 19 && number <= 21)
+                ExprRequireOrvex(5);
+            QsNode* node = Make(kQsProperty);
+            node->code = number;
+            node->kids.push_back(nullptr);
+            return node;
+        }
+    }
+    return MakeVariable(name);
+}
+
+QsNode* QsParse::MakeCallFunction(QsNode* callee, QsNode* args, int newFlag) {
+    QsNode* node = Make(kQsCallFunction);
+    node->flags = newFlag;
+    Adopt(node, callee);
+    Adopt(node, args);
+    return node;
+}
+
+bool QsParse::CheckArgumentCount(const char16string& name, size_t count, int minimum, int maximum) {
+    if (count >= static_cast<size_t>(minimum) && (maximum < 0 || count <= static_cast<size_t>(maximum)))
+        return true;
+    if (minimum == maximum)
+        Error(1036, name.c_str(), Decimal(minimum).c_str());
+    else
+        Error(1023, name.c_str(), Decimal(minimum).c_str(), Decimal(maximum).c_str());
+    return false;
+}
+
+bool QsParse::CheckFeatureSupport(int feature) {
+    for (const auto& f : kFeatures) {
+        if (f.code != feature)
+            continue;
+        int answer = m_compiler->GetFeatureSupport(QsWide(f.name).c_str());
+        bool supported = answer == 1 || (answer == 2 && m_compiler->GetPlayerVersion() >= f.minimumPlayer);
+        if (!supported)
+            Error(f.error);
+        return supported;
+    }
+    return false;
+}
+
+int QsParse::ResolveMethod(QsNode* node) {
+    if (IsStringLiteral(node)) {
+        char16string folded = QsFoldCase(node->text);
+        if (folded == QsWide("get"))
+            return 1;
+        if (folded == QsWide("post"))
+            return 2;
+    }
+    Error(1047);
+    return -1;
+}
+
+int QsParse::ResolveBoundsType(QsNode* node) {
+    if (IsStringLiteral(node)) {
+        char16string folded = QsFoldCase(node->text);
+        if (folded == QsWide("bmovie"))
+            return 0;
+        if (folded == QsWide("bframe"))
+            return 1;
+        if (folded == QsWide("bmax"))
+            return 2;
+    }
+    Error(1048);
+    return -1;
+}
+
+bool QsParse::ResolveLockCenter(QsNode* node, int& lock) {
+    if (node && node->kind == kQsConstant && node->code <= 1) {
+        lock = node->code == 0;
+        return true;
+    }
+    if (IsNumberLiteral(node)) {
+        lock = node->value != 0.0;
+        return true;
+    }
+    Error(1022);
+    return false;
+}
+
+int QsParse::PropertyNumberOf(QsNode* node) {
+    if (node && node->kind == kQsProperty && !node->Kid(0))
+        return node->code;
+    if (node && node->kind == kQsVariable)
+        return QsProperties::GetInstance().LookupProperty(node->text);
+    return -1;
+}
+
+QsNode* QsParse::ResolveStatementFunction(QsNode* callee, QsNode* args) {
+    if (!callee || callee->kind != kQsVariable || callee->extra >= 0)
+        return nullptr;
+    int code = -1;
+    if (!QsKeywords::GetInstance().LookupFunction(callee->text, code))
+        return nullptr;
+    const BuiltIn* entry = FindBuiltIn(kBuiltInActions, std::size(kBuiltInActions), code);
+    if (!entry)
+        return nullptr;
+    if (!CheckArgumentCount(callee->text, args->kids.size(), entry->minimum, entry->maximum))
+        return nullptr;
+    return MakeBuiltInAction(code, callee->text, args);
+}
+
+QsNode* QsParse::ResolveFunction(QsNode* callee, QsNode* args) {
+    if (m_aborted)
+        return nullptr;
+    if (!args)
+        args = Make(kQsList);
+    int code = -1;
+    bool isFunctionName = callee && callee->kind == kQsVariable && callee->extra < 0 &&
+                          QsKeywords::GetInstance().LookupFunction(callee->text, code);
+    if (isFunctionName && FindBuiltIn(kBuiltInActions, std::size(kBuiltInActions), code)) {
+        return ResolveStatementFunction(callee, args);
+    }
+    if (isFunctionName) {
+        const BuiltIn* entry = FindBuiltIn(kBuiltInFunctions, std::size(kBuiltInFunctions), code);
+        if (entry) {
+            if ((code == 49 || code == 50) && args->kids.size() == 2)
+                Adopt(args, MakeNumber(-1.0));
+            if (!CheckArgumentCount(callee->text, args->kids.size(), entry->minimum, entry->maximum))
+                return nullptr;
+            return MakeBuiltInFunction(code, callee->text, args);
+        }
+        RequireOrvex(5);
+        return MakeCallFunction(callee, args, 0);
+    }
+    if (callee && callee->kind == kQsArrayReference && callee->Kid(0) &&
+        callee->Kid(0)->kind == kQsVariable) {
+        char16string object = QsFoldCase(callee->Kid(0)->text);
+        if (object == QsWide("math") || object == QsWide("number"))
+            return MakeCallFunction(callee, args, 0);
+    }
+    RequireOrvex(5);
+    return MakeCallFunction(callee, args, 0);
+}
+
+QsNode* QsParse::MakeBuiltInFunction(int code, const char16string&, QsNode* args) {
+    QsNode* a = args->Kid(0);
+    QsNode* node = nullptr;
+    switch (code) {
+    case 47:
+    case 48:
+        node = Make(kQsVariable);
+        node->extra = code;
+        Adopt(node, a);
+        return node;
+    case 49:
+    case 50:
+        node = Make(kQsSubstring);
+        node->flags = code == 50;
+        Adopt(node, a);
+        Adopt(node, args->Kid(1));
+        Adopt(node, args->Kid(2));
+        return node;
+    case 51:
+        return MakeOper(34, a);
+    case 52:
+    case 53:
+        node = Make(kQsStringLength);
+        node->flags = code == 53;
+        Adopt(node, a);
+        return node;
+    case 54:
+        return MakeOper(33, a);
+    case 55: {
+        int number = PropertyNumberOf(args->Kid(1));
+        if (number < 0) {
+            Error(1037);
+            return nullptr;
+        }
+        if (number >= 19 && number <= 21)
+            ExprRequireOrvex(5);
+        node = Make(kQsProperty);
+        node->code = number;
+        Adopt(node, a);
+        return node;
+    }
+    case 56:
+    case 58:
+        node = Make(kQsCharToAscii);
+        node->flags = code == 58;
+        Adopt(node, a);
+        return node;
+    case 57:
+    case 59:
+        node = Make(kQsAsciiToChar);
+        node->flags = code == 59;
+        Adopt(node, a);
+        return node;
+    case 61:
+        return MakeOper(35, nullptr);
+    case 62:
+        ExprRequireOrvex(5);
+        return MakeOper(50, a);
+    case 63:
+        return MakeOper(21, a);
+    case 64:
+        return MakeOper(22, a);
+    default:
+        return MakeOper(31, nullptr);
+    }
+}
+
+QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) {
+    QsNode* a = args->Kid(0);
+    QsNode* b = args->Kid(1);
+    QsNode* c = args->Kid(2);
+    size_t count = args->kids.size();
+    QsNode* node = nullptr;
+    switch (code) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
+        node = Make(kQsGoto);
+        node->code = code == 0 ? 1 : code == 1 ? 0 : code;
+        if (code <= 1) {
+            QsNode* scene = count == 2 ? a : nullptr;
+            QsNode* frame = count == 2 ? b : a;
+            if (scene && !IsStringLiteral(scene)) {
+                Error(1046);
+                return nullptr;
+            }
+            Adopt(node, frame);
+            Adopt(node, scene);
+        }
+        return node;
+    }
+    case 6:
+        return Make(kQsToggleQuality);
+    case 7:
+        return Make(kQsStopSounds);
+    case 8:
+        return Make(kQsPlay);
+    case 9:
+        return Make(kQsStop);
+    case 10: {
+        CheckFeatureSupport(7);
+        node = Make(kQsFSCommand);
+        Adopt(node, a);
+        Adopt(node, count == 1 ? MakeString(char16string()) : b);
+        return node;
+    }
+    case 11:
+        RequireOrvex(4);
+        node = Make(kQsTrace);
+        Adopt(node, a);
+        return node;
+    case 12: {
+        CheckFeatureSupport(4);
+        if (count >= 3 && count <= 5) {
+            Error(1021);
+            return nullptr;
+        }
+        int lock = 0;
+        if (count >= 2 && !ResolveLockCenter(b, lock))
+            return nullptr;
+        node = Make(kQsStartDrag);
+        node->flags = lock | (count == 6 ? 2 : 0);
+        Adopt(node, a);
+        for (size_t i = 2; i < count; ++i)
+            Adopt(node, args->Kid(i));
+        return node;
+    }
+    case 13:
+        CheckFeatureSupport(4);
+        return Make(kQsStopDrag);
+    case 14:
+        RequireOrvex(4);
+        node = Make(kQsCloneSprite);
+        Adopt(node, a);
+        Adopt(node, b);
+        Adopt(node, c);
+        return node;
+    case 15:
+        RequireOrvex(4);
+        node = Make(kQsRemoveSprite);
+        Adopt(node, a);
+        return node;
+    case 16:
+        RequireOrvex(4);
+        node = Make(kQsSetVariable);
+        node->flags = 1;
+        Adopt(node, a);
+        Adopt(node, b);
+        return node;
+    case 17: {
+        RequireOrvex(4);
+        int number = PropertyNumberOf(b);
+        if (number < 0) {
+            Error(1037);
+            return nullptr;
+        }
+        if (number >= 19 && number <= 21)
+            RequireOrvex(5);
+        node = Make(kQsSetProperty);
+        node->code = number;
+        Adopt(node, a);
+        Adopt(node, c);
+        return node;
+    }
+    case 25: {
+        CheckFeatureSupport(6);
+        if (!IsStringLiteral(a))
+            ExprRequireOrvex(4);
+        int method = 0;
+        if (count == 3) {
+            RequireOrvex(4);
+            method = ResolveMethod(c);
+            if (method < 0)
+                return nullptr;
+        }
+        node = Make(kQsGetURL);
+        node->code = method;
+        Adopt(node, a);
+        Adopt(node, b);
+        return node;
+    }
+    case 26:
+    case 27:
+    case 28:
+    case 29: {
+        CheckFeatureSupport(5);
+        bool level = code == 27 || code == 29;
+        bool variables = code == 28 || code == 29;
+        if (!IsStringLiteral(a))
+            ExprRequireOrvex(4);
+        int method = 0;
+        if (count == 3) {
+            RequireOrvex(4);
+            method = ResolveMethod(c);
+            if (method < 0)
+                return nullptr;
+        }
+        if (!IsNumberLiteral(b) || !level || variables)
+            RequireOrvex(4);
+        node = Make(kQsLoadMovie);
+        node->code = method;
+        node->flags = (variables ? 1 : 0) | (level ? 2 : 0);
+        Adopt(node, a);
+        Adopt(node, b);
+        return node;
+    }
+    case 30:
+    case 31:
+        CheckFeatureSupport(5);
+        if (code == 30 || !IsNumberLiteral(a))
+            RequireOrvex(4);
+        node = Make(kQsUnloadMovie);
+        node->flags = code == 31 ? 2 : 0;
+        Adopt(node, a);
+        return node;
+    case 32:
+    case 33:
+    case 34:
+    case 35: {
+        RequireOrvex(4);
+        int bounds = ResolveBoundsType(b);
+        if (bounds < 0)
+            return nullptr;
+        node = Make(kQsPrint);
+        node->code = bounds;
+        node->flags = (code == 33 || code == 35 ? 1 : 0) | (code == 34 || code == 35 ? 2 : 0);
+        Adopt(node, a);
+        return node;
+    }
+    case 45:
+        RequireOrvex(4);
+        node = Make(kQsCall);
+        Adopt(node, a);
+        return node;
+    default:
+        CheckFeatureSupport(8);
+        node = Make(kQsFSCommand2);
+        Adopt(node, args);
+        return node;
+    }
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "imported/coretypes/char16.h"
+#include "scriptcompiler/QsNode.h"
+#include "scriptcompiler/QsScan.h"
+
+#include <vector>
+
+class QsCompiler;
+
+// The recursive-descent parser of the legacy language: statements, expressions, built-in calls
+// and event handlers, building the syntax tree with error reports and recovery.
+class QsParse {
+public:
+    QsParse(QsCompiler* compiler, QsScan* scan) : m_compiler(compiler), m_scan(scan) {}
+
+    QsNode* CompileScript();
+    QsNode* CompileExpression();
+    QsNode* CompileLValue();
+    // Forgets the state of an earlier parse.
+    void ResetState();
+
+    // Nesting of statements, groups, literals and prefix operators, and the height of operator
+    // chains, beyond which a script is refused: every level recurses in each compiler pass.
+    static constexpr int kMaxNesting = 256;
+    static constexpr int kMaxTreeDepth = 1024;
+
+private:
+    using Token = QsScan::Token;
+
+    class NestGuard;
+
+    // Token access.
+    void GetToken(Token& token);
+    void PushBackToken(const Token& token);
+    int PeekKind();
+    // The next token, left in place.
+    const Token& PeekToken();
+    void SkipToken() { m_pushedTokens.pop_back(); }
+    bool ParseChar(unsigned short c);
+    void RecoverFromSyntaxError();
+    void Error(int number, const unsigned short* arg1 = nullptr, const unsigned short* arg2 = nullptr,
+               const unsigned short* arg3 = nullptr);
+    void ErrorAt(int line, int number, const unsigned short* arg1 = nullptr,
+                 const unsigned short* arg2 = nullptr);
+    void Warning(int line, int number);
+    void RequireOrvex(int version);
+    void ExprRequireOrvex(int version);
+    bool Enter();
+    void Leave() { --m_nesting; }
+    void Abort();
+
+    // Node builders.
+    QsNode* Make(QsNodeKind kind);
+    QsNode* MakeOper(int code, QsNode* a, QsNode* b = nullptr, QsNode* c = nullptr);
+    QsNode* MakeString(const char16string& text);
+    QsNode* MakeNumber(double value);
+    QsNode* MakeVariable(const char16string& name);
+    void Adopt(QsNode* parent, QsNode* child);
+
+    // Statements.
+    QsNode* ParseStatements();
+    QsNode* ParseStatement();
+    QsNode* ParseStatementBody(Token& token);
+    QsNode* ParseBlock();
+    QsNode* ParseInnerStatement() { return ParseStatement(); }
+    bool ParseSemicolon();
+    QsNode* ParseVar();
+    QsNode* ParseIf();
+    QsNode* ParseWhile();
+    QsNode* ParseDo();
+    QsNode* ParseFor();
+    QsNode* ParseSwitch();
+    QsNode* ParseCase(bool isDefault);
+    QsNode* ParseWith();
+    QsNode* ParseTellTarget();
+    QsNode* ParseIfFrameLoaded();
+    QsNode* ParseTry();
+    QsNode* ParseThrow();
+    QsNode* ParseReturn();
+    QsNode* ParseFunction(bool named, int line);
+    QsNode* ParseOn();
+    QsNode* ParseOnClipEvent();
+    void SkipTypeID();
+    int LookupEvent(const char16string& name);
+    int LookupClipEvent(const char16string& name);
+
+    // Expressions.
+    QsNode* ParseExpression();
+    QsNode* ParseAssignmentExpr();
+    QsNode* ParseConditionalExpr();
+    QsNode* ParseBinary(int level);
+    QsNode* ParseUnaryExpr();
+    QsNode* ParsePostfixExpr();
+    QsNode* ParseLeftHandSideExpr();
+    QsNode* ParseMemberExpr();
+    QsNode* ParsePrimaryExpr();
+    QsNode* ParseArguments();
+    QsNode* ParseObjectInit();
+    QsNode* ParseArrayInit();
+    bool CheckLValue(QsNode* node);
+    bool CheckTreeDepth(QsNode* node);
+
+    // Names and built-in calls.
+    QsNode* ResolveID(const char16string& name);
+    QsNode* ResolveFunction(QsNode* callee, QsNode* args);
+    QsNode* ResolveStatementFunction(QsNode* callee, QsNode* args);
+    QsNode* MakeCallFunction(QsNode* callee, QsNode* args, int newFlag);
+    QsNode* MakeBuiltInAction(int code, const char16string& name, QsNode* args);
+    QsNode* MakeBuiltInFunction(int code, const char16string& name, QsNode* args);
+    bool CheckArgumentCount(const char16string& name, size_t count, int minimum, int maximum);
+    bool CheckFeatureSupport(int feature);
+    int ResolveMethod(QsNode* node);
+    int ResolveBoundsType(QsNode* node);
+    bool ResolveLockCenter(QsNode* node, int& lock);
+    int PropertyNumberOf(QsNode* node);
+
+    QsCompiler* m_compiler;
+    QsScan* m_scan;
+    std::vector<Token> m_pushedTokens;
+    int m_pendingOperator = -1;
+    int m_nesting = 0;
+    bool m_aborted = false;
+    bool m_inEventHandler = false;
+    int m_withDepth = 0;
+    int m_tellTargetDepth = 0;
+    int m_ifFrameLoadedDepth = 0;
+    int m_switchDepth = 0;
+    int m_defaultCount = 0;
+};

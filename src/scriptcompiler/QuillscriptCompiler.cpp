@@ -1,0 +1,146 @@
+#include "scriptcompiler/QuillscriptCompiler.h"
+
+#include "scriptcompiler/ActionRecorder.h"
+#include "scriptcompiler/QsCodeGen.h"
+#include "scriptcompiler/QsKeyboard.h"
+#include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsProperties.h"
+#include "scriptcompiler/QsRecorder.h"
+#include "scriptcompiler/QscText.h"
+
+#include <cstring>
+
+int QscAutoFormat::s_lockCount = 0;
+
+void QsActionsContainerInfo::SetModuleName(const char16string& name) {
+    delete[] moduleName;
+    moduleName = new unsigned short[name.size() + 1];
+    std::memcpy(moduleName, name.c_str(), (name.size() + 1) * sizeof(unsigned short));
+}
+
+void QsActionsContainerInfo::AdjustBreakpoints(int amount) {
+    for (int i = 0; i < breakpointCount && breakpoints; ++i)
+        breakpoints[i] += amount;
+}
+
+QuillscriptCompiler::QuillscriptCompiler(int playerVersion, QsActionsContainerInfo* info, ACTIONTYPE type,
+                                         unsigned long options, int scriptVersion)
+    : m_type(type), m_info(info), m_playerVersion(playerVersion), m_options(options),
+      m_scriptVersion(scriptVersion) {
+    m_sink = std::make_unique<QsRecorder>();
+    m_recorder = std::make_unique<ActionRecorder>(m_sink.get());
+    // FIXME: debug records are not written yet, so the debug flag of the info changes nothing.
+    m_codeGen = std::make_unique<QsCodeGen>(this, type, playerVersion, m_recorder.get(), info, options,
+                                            scriptVersion);
+}
+
+QuillscriptCompiler::~QuillscriptCompiler() = default;
+
+bool QuillscriptCompiler::Compile(void* text, bool isFile, QSENCODING encoding, bool generate) {
+    char16string source;
+    if (isFile) {
+        // FIXME: whole-file compiles arrive with the class path support.
+        return false;
+    }
+    if (!text)
+        return false;
+    m_codeGen->SetFileName(char16string());
+    if (encoding == kUTF8 || encoding == kSystemCodePage) {
+        const char* bytes = static_cast<const char*>(text);
+        size_t count = std::strlen(bytes);
+        source = encoding == kUTF8 ? QscText::DecodeUTF8(bytes, count) : QscText::DecodeCP1252(bytes, count);
+    } else {
+        source = static_cast<const unsigned short*>(text);
+    }
+    // The text ends at its first NUL, whatever the encoding made of the bytes.
+    source = char16string(source.c_str());
+
+    m_sink->Clear();
+    m_recorder->ResetRecords();
+    int flagsPosition = -1;
+    if (m_type == kClip) {
+        m_recorder->SetClipActionMode(true);
+        m_sink->PutWord(0);
+        flagsPosition = m_sink->GetPos();
+        if (m_playerVersion < 6)
+            m_sink->PutWord(0);
+        else
+            m_sink->PutDWord(0);
+    } else {
+        m_recorder->SetClipActionMode(false);
+    }
+    m_recorder->SetRecordPosition(m_type == kButton ? 0 : -1);
+    m_recorder->ResetRecords();
+    m_recorder->SetCondition(8);
+    m_bytes.reset();
+
+    bool warnings = false;
+    m_codeGen->SetScriptVersionForNextCompile(m_scriptVersion);
+    m_codeGen->SetOptions(m_options);
+    int result = m_codeGen->ParseStep(source.c_str(), warnings, generate);
+    m_length = result;
+    m_errorsExist = result == -1;
+    if (generate) {
+        if (m_type == kClip) {
+            if (m_playerVersion < 6)
+                m_sink->PutWord(0);
+            else
+                m_sink->PutDWord(0);
+            int end = m_sink->GetPos();
+            m_sink->SetPos(flagsPosition);
+            unsigned flags = m_errorsExist ? 0 : m_codeGen->GetClipEventFlags();
+            if (m_playerVersion < 6)
+                m_sink->PutWord(static_cast<unsigned short>(flags));
+            else
+                m_sink->PutDWord(flags);
+            m_sink->SetPos(end);
+        } else {
+            m_recorder->BeginAction(0);
+        }
+        m_length = m_sink->GetLength();
+        m_bytes.reset(new unsigned char[static_cast<size_t>(m_length) + 1]);
+        if (m_length > 0)
+            std::memcpy(m_bytes.get(), m_sink->GetBuffer(), static_cast<size_t>(m_length));
+    }
+    return !warnings;
+}
+
+unsigned char* QuillscriptCompiler::GetQsBytesCopy() const {
+    if (m_length <= 0 || !m_bytes)
+        return nullptr;
+    auto* copy = new unsigned char[static_cast<size_t>(m_length)];
+    std::memcpy(copy, m_bytes.get(), static_cast<size_t>(m_length));
+    return copy;
+}
+
+unsigned QuillscriptCompiler::GetClipEventFlags() const {
+    return m_codeGen->GetClipEventFlags();
+}
+
+int QuillscriptCompiler::GetInitClipOrder() const {
+    return m_codeGen->GetInitClipOrder();
+}
+
+QsError* QuillscriptCompiler::GetLastError() const {
+    return m_codeGen->GetLastError();
+}
+
+void QuillscriptCompiler::SetFileName(const unsigned short* name) {
+    m_codeGen->SetFileName(name ? char16string(name) : char16string());
+}
+
+void QuillscriptCompiler::SetClassnameForRegister(const unsigned short* className,
+                                                  const unsigned short* linkage) {
+    m_registerClass = className ? className : char16string();
+    m_registerLinkage = linkage ? linkage : char16string();
+}
+
+void QuillscriptCompiler::CleanCompiler() {
+    m_codeGen->CleanCompiler();
+}
+
+void QuillscriptCompiler::Shutdown() {
+    QsKeywords::Shutdown();
+    QsProperties::Shutdown();
+    QsKeyboard::Shutdown();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "imported/coretypes/char16.h"
+
+#include <memory>
+
+class ActionRecorder;
+class QsCodeGen;
+class QsError;
+class QsPackageManager;
+class QsRecorder;
+
+// What the caller fills in about the action container being compiled.
+struct QsActionsContainerInfo {
+    unsigned moduleNumber = 0;
+    unsigned short* moduleName = nullptr; // new[], freed by the caller
+    int breakpointCount = 0;
+    int* breakpoints = nullptr;
+    unsigned scriptTag = static_cast<unsigned>(-1);
+    int debugFlag = 0;
+
+    void SetModuleName(const char16string& name);
+    void AdjustBreakpoints(int amount);
+};
+
+// Nesting count of the editors' auto-format commands, which the expression parser consults.
+class QscAutoFormat {
+public:
+    QscAutoFormat() { ++s_lockCount; }
+    ~QscAutoFormat() { --s_lockCount; }
+    QscAutoFormat(const QscAutoFormat&) = delete;
+    QscAutoFormat& operator=(const QscAutoFormat&) = delete;
+    static bool InAutoFormat() { return s_lockCount != 0; }
+
+private:
+    static int s_lockCount;
+};
+
+// The one object through which a legacy script is compiled into action bytes: a frame's
+// action list, button condition records or a clip's event handlers.
+class QuillscriptCompiler {
+public:
+    enum ACTIONTYPE { kSyntaxCheck = 0, kFrame = 1, kButton = 2, kClip = 3, kInitClip = 4, kClassFile = 5 };
+    enum QSENCODING { kSystemCodePage = 0, kUTF8 = 1, kUTF16 = 2, kUTF16LittleEndian = 3 };
+
+    QuillscriptCompiler(int playerVersion, QsActionsContainerInfo* info, ACTIONTYPE type,
+                        unsigned long options, int scriptVersion);
+    virtual ~QuillscriptCompiler();
+
+    QuillscriptCompiler(const QuillscriptCompiler&) = delete;
+    QuillscriptCompiler& operator=(const QuillscriptCompiler&) = delete;
+
+    // False only when warnings and no errors were reported; errors are told by ErrorsExist.
+    bool Compile(void* text, bool isFile, QSENCODING encoding, bool generate);
+    bool CompileScript(void* text, QSENCODING encoding, bool generate) {
+        return Compile(text, false, encoding, generate);
+    }
+
+    // A new[] copy of the compiled bytes for the caller to free, or null.
+    unsigned char* GetQsBytesCopy() const;
+    // The byte count of the last generating compile.
+    int GetQsBytesLength() const { return m_length; }
+    // The union of the event flags of all clip handlers, as written in the clip-action header.
+    unsigned GetClipEventFlags() const;
+    int GetInitClipOrder() const;
+    bool ErrorsExist() const { return m_errorsExist; }
+    QsError* GetLastError() const;
+    void SetQuillscriptVersion(int version) { m_scriptVersion = version; }
+    void SetFileName(const unsigned short* name);
+    // Class lookup is not part of this compiler yet; the manager is kept for when it is.
+    void SetPackageManager(QsPackageManager* packageManager) { m_packageManager = packageManager; }
+    void SetClassnameForRegister(const unsigned short* className, const unsigned short* linkage);
+    virtual void CleanCompiler();
+    static void Shutdown();
+
+    // Hooks for the host; the answers here serve a compile without a document.
+    virtual void ReportString(const unsigned short*) {}
+    virtual bool GetMathXML(char16string& xml) {
+        xml.clear();
+        return false;
+    }
+    virtual unsigned short* ResolveErrorFilePath() { return nullptr; }
+    virtual int GetFeatureSupport(const unsigned short*) { return 2; }
+    virtual char16string ResolveInclude(const unsigned short* path, const unsigned short*) {
+        return char16string(path);
+    }
+    virtual int ResolvePrevScene() { return 0; }
+    virtual int ResolveNextScene() { return 0; }
+    virtual int ResolveFrame(unsigned short*) { return 0; }
+    virtual int ResolveScene(unsigned short*) { return 0; }
+    virtual void ShowWarning(int) {}
+    virtual void ReportError(QsError*) {}
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    int m_length = 0;
+    ACTIONTYPE m_type;
+    std::unique_ptr<QsRecorder> m_sink;
+    std::unique_ptr<ActionRecorder> m_recorder;
+    std::unique_ptr<QsCodeGen> m_codeGen;
+    QsActionsContainerInfo* m_info;
+    int m_playerVersion;
+    unsigned long m_options;
+    int m_scriptVersion;
+    bool m_errorsExist = false;
+    QsPackageManager* m_packageManager = nullptr;
+    char16string m_registerClass;
+    char16string m_registerLinkage;
+};

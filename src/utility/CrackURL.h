@@ -1,0 +1,11 @@
+#pragma once
+
+#include "imported/coretypes/CString.h"
+
+// URL kinds of CrackURL.
+enum { kURLKindHTTP = 0, kURLKindFTP = 1, kURLKindFile = 2 };
+
+// Splits a URL. HTTP, HTTPS and scheme-less text are kind 0, FTP kind 1: the host up to the first
+// '/' (with ":80" appended when it names no port) and the path from that '/'. File URLs are kind 2
+// with the local path, percent escapes decoded as UTF-8. False for an empty host or a bad escape.
+bool CrackURL(const unsigned short* url, int& kind, CString& host, CString& path);

@@ -1,0 +1,172 @@
+#include "package/pkg/UCFPackagingUtils.h"
+#include "utility/CUTFConversion.h"
+#include "PackageTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+CString S(const std::string& utf8) {
+    CString out;
+    UTF8ToCString(out, utf8.c_str());
+    return out;
+}
+
+std::string U(const CString& text) {
+    char* bytes = nullptr;
+    CStringToUTF8(bytes, text);
+    std::string out = bytes ? bytes : "";
+    delete[] bytes;
+    return out;
+}
+
+std::vector<std::string> Listing(const std::string& zip) {
+    CStringArray list;
+    EXPECT_TRUE(UCFPackagingUtils::GetPackageListing(S(zip), list));
+    std::vector<std::string> names;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        names.push_back(U(list.GetAt(i)));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+TEST(UCFPackagingUtilsTest, FolderPacksListsAndExtracts) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "src/a/deep");
+    WriteAll(dir / "src/a/b.xml", "<b/>");
+    WriteAll(dir / "src/a/deep/c.bin", std::string(10000, 'c'));
+    WriteAll(dir / "src/top.txt", "top");
+    ASSERT_TRUE(UCFPackagingUtils::CreatePackageFile(S(dir / "pkg.zip"), S(dir / "src")));
+    EXPECT_EQ(Listing(dir / "pkg.zip"),
+              (std::vector<std::string>{"a/b.xml", "a/deep/c.bin", "mimetype", "top.txt"}));
+    EXPECT_EQ(std::system(("unzip -tq " + dir / "pkg.zip" + " >/dev/null 2>&1").c_str()), 0);
+
+    ASSERT_TRUE(UCFPackagingUtils::ExtractPackageFile(S(dir / "pkg.zip"), S(dir / "out")));
+    EXPECT_EQ(ReadAll(dir / "out/a/deep/c.bin"), std::string(10000, 'c'));
+    EXPECT_EQ(ReadAll(dir / "out/mimetype"), "application/vnd.veyra.oxl");
+
+    CString text;
+    EXPECT_TRUE(UCFPackagingUtils::ExtractFileFromPackageToString(S(dir / "pkg.zip"), S("a/b.xml"), text));
+    EXPECT_EQ(U(text), "<b/>");
+    EXPECT_FALSE(UCFPackagingUtils::ExtractFileFromPackageToString(S(dir / "pkg.zip"), S("none"), text));
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_TRUE(UCFPackagingUtils::ExtractSingleFileFromPackage(S(dir / "pkg.zip"), S("top.txt"),
+                                                                S(dir / "one.txt")));
+    EXPECT_EQ(ReadAll(dir / "one.txt"), "top");
+
+    std::filesystem::create_directories(dir / "empty");
+    EXPECT_FALSE(UCFPackagingUtils::CreatePackageFile(S(dir / "e.zip"), S(dir / "empty")));
+    EXPECT_FALSE(UCFPackagingUtils::CreatePackageFile(S(dir / "e.zip"), S(dir / "src/top.txt")));
+    EXPECT_FALSE(
+        UCFPackagingUtils::CreatePackageFile(S(dir / "e.zip"), S(dir / "src/" + std::string(1100, 'x'))));
+    EXPECT_FALSE(std::filesystem::exists(dir / "e.zip"));
+}
+
+// A failed packing publishes nothing: the file at the path, if any, stays as it was.
+TEST(UCFPackagingUtilsTest, FailedCreateLeavesThePreviousFileAlone) {
+    ScratchDir dir;
+    WriteAll(dir / "one", "1");
+    CStringArray sources, names, none;
+    sources.SetAtGrow(0, S(dir / "one"));
+    EXPECT_FALSE(UCFPackagingUtils::createUCFPackage(S(dir / "p.zip"), sources, names));
+    EXPECT_FALSE(UCFPackagingUtils::createUCFPackage(S(dir / "p.zip"), none, none));
+    EXPECT_FALSE(std::filesystem::exists(dir / "p.zip"));
+
+    names.SetAtGrow(0, S("/one"));
+    ASSERT_TRUE(UCFPackagingUtils::createUCFPackage(S(dir / "p.zip"), sources, names));
+    const std::string before = ReadAll(dir / "p.zip");
+    sources.SetAtGrow(1, S(dir / "missing"));
+    names.SetAtGrow(1, S("two"));
+    EXPECT_FALSE(UCFPackagingUtils::createUCFPackage(S(dir / "p.zip"), sources, names));
+    EXPECT_FALSE(UCFPackagingUtils::createUCFPackage(S(dir / "p.zip"), none, none));
+    EXPECT_EQ(ReadAll(dir / "p.zip"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// Extraction replaces a longer file at the target whole, leaving no stale tail.
+TEST(UCFPackagingUtilsTest, ExtractionTruncatesALongerExistingFile) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "src");
+    WriteAll(dir / "src/a.txt", "short");
+    ASSERT_TRUE(UCFPackagingUtils::CreatePackageFile(S(dir / "p.zip"), S(dir / "src")));
+    std::filesystem::create_directories(dir / "out");
+    WriteAll(dir / "out/a.txt", std::string(1000, 'L'));
+    WriteAll(dir / "single.txt", std::string(1000, 'L'));
+    EXPECT_TRUE(UCFPackagingUtils::extractUCFPackage(S(dir / "p.zip"), S(dir / "out")));
+    EXPECT_TRUE(UCFPackagingUtils::ExtractSingleFileFromPackage(S(dir / "p.zip"), S("a.txt"),
+                                                                S(dir / "single.txt")));
+    EXPECT_EQ(ReadAll(dir / "out/a.txt"), "short");
+    EXPECT_EQ(ReadAll(dir / "single.txt"), "short");
+}
+
+TEST(UCFPackagingUtilsTest, EntriesThatWouldLeaveTheDestinationAreRefused) {
+    ScratchDir dir;
+    ASSERT_EQ(RunPython("import zipfile,warnings\n"
+                        "warnings.simplefilter(\"ignore\")\n"
+                        "z=zipfile.ZipFile(\"" +
+                        dir / "evil.zip" +
+                        "\",\"w\")\n"
+                        "z.writestr(\"mimetype\",\"x\")\n"
+                        "z.writestr(\"x#/../../o.txt\",\"escaped\")\n"
+                        "z.writestr(\"ok.txt\",\"fine\\x00tail\")\n"
+                        "z.close()"),
+              0);
+    std::filesystem::create_directories(dir / "deep/dest");
+    EXPECT_TRUE(UCFPackagingUtils::extractUCFPackage(S(dir / "evil.zip"), S(dir / "deep/dest")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "o.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "deep/o.txt"));
+    EXPECT_EQ(ReadAll(dir / "deep/dest/o.txt"), "escaped");
+    EXPECT_EQ(ReadAll(dir / "deep/dest/ok.txt"), std::string("fine\0tail", 9));
+
+    CString text;
+    EXPECT_TRUE(UCFPackagingUtils::ExtractFileFromPackageToString(S(dir / "evil.zip"), S("ok.txt"), text));
+    EXPECT_EQ(U(text), "fine");
+}
+
+TEST(UCFPackagingUtilsTest, DamagedEntryFailsAndLeavesNoPartialFile) {
+    ScratchDir dir;
+    WriteAll(dir / "big", std::string(50000, 'z'));
+    CStringArray sources, names;
+    sources.SetAtGrow(0, S(dir / "big"));
+    names.SetAtGrow(0, S("big"));
+    ASSERT_TRUE(UCFPackagingUtils::createUCFPackage(S(dir / "p.zip"), sources, names));
+    std::string zip = ReadAll(dir / "p.zip");
+    const auto* p = reinterpret_cast<const unsigned char*>(zip.data()) + zip.size() - 22;
+    size_t central = p[16] | (p[17] << 8) | (p[18] << 16) | (static_cast<size_t>(p[19]) << 24);
+    central += 46 + 8; // past "mimetype"
+    ASSERT_EQ(zip.substr(central + 46, 3), "big");
+    zip[central + 16] ^= 0x5A; // the CRC-32
+    WriteAll(dir / "p.zip", zip);
+    EXPECT_FALSE(
+        UCFPackagingUtils::ExtractSingleFileFromPackage(S(dir / "p.zip"), S("big"), S(dir / "big.out")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.out"));
+    EXPECT_FALSE(UCFPackagingUtils::extractUCFPackage(S(dir / "p.zip"), S(dir / "x")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x/big"));
+}
+
+TEST(UCFPackagingUtilsTest, ReadXMLFileHonoursByteOrderMarks) {
+    ScratchDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"plain", "<a>\xC3\xA9</a>"},
+        {"utf8 mark", "\xEF\xBB\xBF<a>\xC3\xA9</a>"},
+        {"utf16le", std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18)},
+        {"utf16be", std::string("\xFE\xFF\0<\0a\0>\0\xE9\0<\0/\0a\0>", 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(dir / "f.xml", c.bytes);
+        CString text;
+        EXPECT_TRUE(UCFPackagingUtils::ReadXMLFile(S(dir / "f.xml"), text));
+        EXPECT_EQ(U(text), "<a>\xC3\xA9</a>");
+    }
+    WriteAll(dir / "empty.xml", "");
+    CString text;
+    EXPECT_TRUE(UCFPackagingUtils::ReadXMLFile(S(dir / "empty.xml"), text));
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_FALSE(UCFPackagingUtils::ReadXMLFile(S(dir / "none.xml"), text));
+}

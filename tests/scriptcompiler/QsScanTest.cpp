@@ -1,0 +1,101 @@
+#include "scriptcompiler/QsCompiler.h"
+#include "scriptcompiler/QsKeyboard.h"
+#include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsProperties.h"
+#include "scriptcompiler/QsScan.h"
+#include "scriptcompiler/QsStrStream.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Kinds and texts of every token, read by a scanner attached to a driver of the given script
+// version.
+std::vector<std::pair<int, std::u16string>> Tokens(const char16_t* text, int scriptVersion = 1) {
+    QsCompiler driver;
+    QsNode* tree = nullptr;
+    const char16_t empty[] = u"";
+    driver.ParseString(1, reinterpret_cast<const unsigned short*>(empty), 1, &tree, 6, scriptVersion);
+    QsScan scan(&driver);
+    scan.PushStream(
+        std::make_unique<QsStrStream>(reinterpret_cast<const unsigned short*>(text), char16string(), 0, 0));
+    std::vector<std::pair<int, std::u16string>> out;
+    QsScan::Token token;
+    for (scan.GetToken(token); token.kind != QsScan::kEnd; scan.GetToken(token)) {
+        std::u16string value(token.text.begin(), token.text.end());
+        if (token.kind == QsScan::kNumber)
+            value = std::u16string(1, static_cast<char16_t>(token.value));
+        out.emplace_back(token.kind, value);
+    }
+    return out;
+}
+
+TEST(QsScanTest, SlashPathsAreSingleNamesInVersion1) {
+    auto tokens = Tokens(u"/clip/sub:count = _level0:x + a.b;");
+    ASSERT_EQ(tokens.size(), 8u);
+    EXPECT_EQ(tokens[0], std::make_pair(int(QsScan::kIdentifier), std::u16string(u"/clip/sub:count")));
+    EXPECT_EQ(tokens[2].second, u"_level0:x");
+    EXPECT_EQ(tokens[4].second, u"a");
+    EXPECT_EQ(tokens[5].first, '.');
+    EXPECT_EQ(Tokens(u"a:b", 2).size(), 3u);
+}
+
+TEST(QsScanTest, NumbersOctalHexAndOperators) {
+    auto tokens = Tokens(u"010 08 0x1F >>>= !== #'A' .5");
+    ASSERT_EQ(tokens.size(), 8u);
+    EXPECT_EQ(tokens[0].second[0], 8);
+    EXPECT_EQ(tokens[1].second[0], 0);
+    EXPECT_EQ(tokens[2].second[0], 8);
+    EXPECT_EQ(tokens[3].second[0], 31);
+    EXPECT_EQ(tokens[4].first, QsScan::kShiftRightUnsignedAssign);
+    EXPECT_EQ(tokens[5].first, QsScan::kStrictNotEqual);
+    EXPECT_EQ(tokens[6].second[0], u'A');
+    EXPECT_EQ(tokens[7].first, QsScan::kNumber);
+}
+
+TEST(QsScanTest, KeywordsAreCaseSensitiveAndUnknownDirectivesRescan) {
+    auto tokens = Tokens(u"if If #foo");
+    ASSERT_EQ(tokens.size(), 4u);
+    EXPECT_EQ(tokens[0].first, 525);
+    EXPECT_EQ(tokens[1].first, QsScan::kIdentifier);
+    EXPECT_EQ(tokens[2].first, '#');
+    EXPECT_EQ(tokens[3].second, u"foo");
+}
+
+TEST(QsScanTest, EscapesInStrings) {
+    struct Case {
+        const char16_t* raw;
+        const char16_t* value;
+    } const cases[] = {
+        {u"a\\nb", u"a\nb"}, {u"\\101\\7", u"A\a"}, {u"\\u0041\\u41", u"Au41"}, {u"\\x41\\x42", u"AB"},
+        {u"\\q", u"\\"},     {u"end\\", u"end\\"},  {u"\\\"\\'", u"\"'"},
+    };
+    for (const auto& c : cases) {
+        char16string raw(reinterpret_cast<const unsigned short*>(c.raw));
+        char16string value = QsScan::UnescapeStringLiteral(raw);
+        EXPECT_EQ(std::u16string(value.begin(), value.end()), c.value);
+    }
+}
+
+TEST(QsScanTest, VocabularyTables) {
+    int code = -1;
+    EXPECT_TRUE(QsKeywords::GetInstance().LookupFunction(QsWide("TRACE"), code));
+    EXPECT_EQ(code, 11);
+    EXPECT_FALSE(QsKeywords::GetInstance().LookupKeyword(QsWide("If"), code));
+    EXPECT_EQ(QsProperties::GetInstance().LookupProperty(QsWide("_X")), 0);
+    EXPECT_FALSE(QsProperties::GetInstance().PropertyWriteOK(20));
+    QsKeyboard& keys = QsKeyboard::GetInstance();
+    EXPECT_EQ(keys.LookupKeyCode(QsWide("<pageup>")), 16);
+    EXPECT_EQ(keys.LookupKeyCode(QsWide("a")), 97);
+    EXPECT_EQ(keys.LookupKeyCode(QsWide("")), -1);
+    EXPECT_EQ(keys.LookupKeyCode(QsWide("ab")), -1);
+    EXPECT_EQ(keys.GetKeyString(13), QsWide("<Enter>"));
+    EXPECT_EQ(keys.GetKeyString(65), QsWide("A"));
+    EXPECT_EQ(keys.GetKeyString(9), char16string());
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "imported/kpa/kpa_wcstod.h"
+#include "utility/OrvexNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+double Read(const char16_t* text, size_t* consumed = nullptr) {
+    const auto* start = reinterpret_cast<const unsigned short*>(text);
+    const unsigned short* end = start;
+    double value = kpa_wcstod(start, &end);
+    if (consumed)
+        *consumed = static_cast<size_t>(end - start);
+    return value;
+}
+
+TEST(OrvexNumberTest, DecimalReadingIgnoresTheLocale) {
+    struct Case {
+        const char16_t* text;
+        double value;
+        size_t consumed;
+    } const cases[] = {
+        {u"  3.5x", 3.5, 5}, {u"-2e3", -2000.0, 4}, {u"1.", 1.0, 2}, {u"1e", 1.0, 1},
+        {u".25", 0.25, 3},   {u"abc", 0.0, 0},      {u".", 0.0, 0},  {u"1e-400", 0.0, 6},
+    };
+    for (const auto& c : cases) {
+        size_t consumed = 0;
+        EXPECT_EQ(Read(c.text, &consumed), c.value);
+        EXPECT_EQ(consumed, c.consumed);
+    }
+    EXPECT_TRUE(std::isinf(Read(u"1e400")));
+    EXPECT_TRUE(std::isinf(Read(u"-1e400")) && Read(u"-1e400") < 0);
+}
+
+TEST(OrvexNumberTest, IntConversionSaturatesToTheMinimum) {
+    EXPECT_EQ(OrvexToInt32(3.9), 3);
+    EXPECT_EQ(OrvexToInt32(-3.9), -3);
+    EXPECT_EQ(OrvexToInt32(2147483647.0), 2147483647);
+    EXPECT_EQ(OrvexToInt32(2147483648.0), INT32_MIN);
+    EXPECT_EQ(OrvexToInt32(1e300), INT32_MIN);
+    EXPECT_EQ(OrvexToInt32(OrvexNaN()), INT32_MIN);
+    EXPECT_EQ(OrvexToInt32(-OrvexInf()), INT32_MIN);
+}
+
+TEST(OrvexNumberTest, ArithmeticFollowsThePlayer) {
+    EXPECT_TRUE(OrvexIsNaN(OrvexDiv(0, 0)));
+    EXPECT_EQ(OrvexDiv(-1, 0), -OrvexInf());
+    EXPECT_TRUE(OrvexIsNaN(OrvexMod(1, 0)));
+    EXPECT_EQ(OrvexMod(-7, 3), -1.0);
+    EXPECT_FALSE(OrvexNumEquals(OrvexNaN(), OrvexNaN()));
+    EXPECT_EQ(OrvexRound(-2.5), -2.0);
+    EXPECT_TRUE(OrvexIsNaN(OrvexMax(1, OrvexNaN())));
+    double value = 0;
+    const char16_t text[] = u" 12abc";
+    EXPECT_TRUE(ConvertStringToDoubleW(reinterpret_cast<const unsigned short*>(text), &value));
+    EXPECT_EQ(value, 12.0);
+}
+
+} // namespace
