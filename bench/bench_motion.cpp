@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,6 +144,69 @@ void BM_LoadManyKeyframes(benchmark::State& state) {
         benchmark::DoNotOptimize(core.SetXmlDescription(text, true));
 }
 BENCHMARK(BM_LoadManyKeyframes)->Unit(benchmark::kMillisecond);
+
+// A path edit's follow-up: roving times and constant-speed time maps of a 10-point curved path with 4
+// rovers over 240 frames.
+void BM_SpatialPathRecalc(benchmark::State& state) {
+    BenchCore core;
+    core.SetDuration(Frame(240), false);
+    Properties::CubicBezierProperty x, y;
+    for (auto* p : {&x, &y})
+        p->SetCorePointer(&core);
+    for (std::int32_t i = 0; i < 10; ++i) {
+        for (auto* p : {&x, &y}) {
+            DataTypes::CubicBezierPoint point;
+            point.anchor.value = p == &x ? i * 40.0 : (i % 2) * 60.0;
+            point.previous.value = point.anchor.value - 15;
+            point.next.value = point.anchor.value + 15;
+            point.SetTimeScale(24000);
+            p->AddKeyframe(Frame(i * 26), point);
+            p->GetKeyframePtr(static_cast<std::uint32_t>(i))
+                ->SetIsRoving(i == 2 || i == 3 || i == 6 || i == 7);
+        }
+    }
+    SpatialPath::SpatialPathManager path;
+    path.SetXProperty(&x);
+    path.SetYProperty(&y);
+    path.SetAnimationCore(&core);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(path.RecalcRovingKeyframeTimes());
+}
+BENCHMARK(BM_SpatialPathRecalc)->Unit(benchmark::kMicrosecond);
+
+// Segment length (at most 100 chords) against a 10^5-chord reference; the worst relative error is a counter.
+void BM_SplineLength(benchmark::State& state) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-200, 200);
+    std::vector<std::array<double, 8>> curves(256);
+    for (auto& c : curves)
+        for (double& v : c)
+            v = coordinate(random);
+    double worst = 0;
+    for (const auto& c : curves) {
+        double length = 0, reference = 0, px = c[0], py = c[1];
+        Utilities::CalculateSplineLength(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], length);
+        for (int i = 1; i <= 100000; ++i) {
+            const double t = i / 100000.0, u = 1 - t;
+            const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+            const double qx = b0 * c[0] + b1 * c[2] + b2 * c[4] + b3 * c[6];
+            const double qy = b0 * c[1] + b1 * c[3] + b2 * c[5] + b3 * c[7];
+            reference += std::hypot(qx - px, qy - py);
+            px = qx, py = qy;
+        }
+        if (reference > 1e-9)
+            worst = std::max(worst, std::abs(length - reference) / reference);
+    }
+    for (auto _ : state)
+        for (const auto& c : curves) {
+            double length = 0;
+            Utilities::CalculateSplineLength(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], length);
+            benchmark::DoNotOptimize(length);
+        }
+    state.counters["max_rel_error"] = worst;
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(curves.size()));
+}
+BENCHMARK(BM_SplineLength);
 
 } // namespace
 

@@ -394,3 +394,53 @@ BOOL DeleteObject(void*) {
 void LPtoGP(CDCImpl*, tagPOINT*, int) {}
 
 void CheckinPort(CDC*, unsigned int) {}
+
+CBrush* CDC::GetHalftoneBrush() {
+    static CBrush* halftone = [] {
+        auto* brush = new CBrush;
+        brush->m_bHalftone = 1;
+        brush->m_bPattern = 1;
+        for (int row = 0; row < 8; ++row)
+            brush->m_pattern[row] = row % 2 == 0 ? 0xAA : 0x55;
+        return brush;
+    }();
+    return halftone;
+}
+
+void CDC::InvertFrame(const CRect& rect, SIZE size, const CBrush* brush) {
+    if (m_port == nullptr || m_port->surface == nullptr || size.cx <= 0 || size.cy <= 0)
+        return;
+    cairo_surface_t* surface = m_port->surface;
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    CRect frame = rect;
+    OffsetOrigin(frame);
+    const bool patterned = brush != nullptr && brush->m_bPattern != 0;
+    // 64-bit bounds: rectangles may come from any drag.
+    const int64_t top = std::max<int64_t>(frame.top, 0);
+    const int64_t bottom = std::min<int64_t>(frame.bottom, height);
+    const int64_t left = std::max<int64_t>(frame.left, 0);
+    const int64_t right = std::min<int64_t>(frame.right, width);
+    for (int64_t y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        const bool band = y < int64_t(frame.top) + size.cy || y >= int64_t(frame.bottom) - size.cy;
+        for (int64_t x = left; x < right; ++x) {
+            if (!band && x >= int64_t(frame.left) + size.cx && x < int64_t(frame.right) - size.cx)
+                continue;
+            if (!patterned || (brush->m_pattern[y & 7] & (0x80 >> (x & 7))) != 0)
+                row[x] ^= 0x00FFFFFF;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+void CDC::DrawDragRect(const CRect* rect, SIZE size, const CRect* lastRect, SIZE lastSize, CBrush* brush,
+                       CBrush* lastBrush) {
+    if (lastRect != nullptr)
+        InvertFrame(*lastRect, lastSize, lastBrush != nullptr ? lastBrush : GetHalftoneBrush());
+    if (rect != nullptr)
+        InvertFrame(*rect, size, brush != nullptr ? brush : GetHalftoneBrush());
+}

@@ -49,6 +49,14 @@ public:
     // The text styles of the process.
     static CUnicodeCache& GetUnicodeCache();
 
+    // The 50% checkerboard brush that drag frames are drawn with.
+    static CBrush* GetHalftoneBrush();
+    // Removes the last drag frame and draws the new one, each by inverting the port's pixels
+    // where its brush's pattern is set (a solid brush inverts all); a frame is size.cx wide at the
+    // sides and size.cy at top and bottom, so a zero size draws nothing. Either rect may be null.
+    void DrawDragRect(const CRect* rect, SIZE size, const CRect* lastRect, SIZE lastSize, CBrush* brush,
+                      CBrush* lastBrush);
+
     CDCImpl* m_hDC = nullptr;
     int32_t m_scaleNum = 1;
     int32_t m_scaleDenom = 1;
@@ -65,6 +73,7 @@ public:
 
 private:
     template <class T> void SelectCounted(T*& slot, T* object);
+    void InvertFrame(const CRect& rect, SIZE size, const CBrush* brush);
 };
 
 // A context for a window's frame, or for the screen when there is no window.

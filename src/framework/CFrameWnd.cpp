@@ -24,3 +24,7 @@ CFrameWnd::~CFrameWnd() {
         }
     }
 }
+
+void CFrameWnd::ActivateFrame(int nCmdShow) {
+    WinShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+}

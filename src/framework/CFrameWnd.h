@@ -10,6 +10,8 @@ public:
     ~CFrameWnd() override;
 
     BOOL IsFrameWnd() const override { return TRUE; }
+    // Shows the frame with the show code given, or the normal one (-1).
+    virtual void ActivateFrame(int nCmdShow = -1);
 
     int32_t m_bAutoMenuEnable = 1;
     CPtrList m_listControlBars; // the bars (CControlBar*) docked in this frame

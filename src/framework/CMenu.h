@@ -3,11 +3,17 @@
 #include "framework/CMenuImplBase.h"
 #include "imported/coretypes/WinTypes.h"
 
-struct tagMEASUREITEMSTRUCT;
+struct tagMEASUREITEMSTRUCT {
+    UINT CtlType = 0; // 1: menu
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemWidth = 0;
+    UINT itemHeight = 0;
+    unsigned long itemData = 0;
+};
 struct tagDRAWITEMSTRUCT;
 
 class CMenuCommandMap;
-struct tagRECT;
 
 // Win32-style menu wrapper; the work is done by its implementation. A wrapper made by the
 // implementation (GetSubMenu) is temporary and deleted at the next idle time.
@@ -45,6 +51,8 @@ public:
     int GetMenuState(UINT item, UINT flags);
     CMenu* GetSubMenu(int position);
     void BuildMenuCommandMap(CMenuCommandMap& map);
+    // Tracks the menu as a popup inside the owner's menu loop.
+    BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const tagRECT* rect = nullptr);
 
     CMenuImplBase* m_pImpl = nullptr;
     int m_temporary = 0;

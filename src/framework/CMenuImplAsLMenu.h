@@ -4,6 +4,7 @@
 #include "platform/toolbox/menus/Menus.h"
 
 #include <map>
+#include <vector>
 
 class CMenuImplAsLMenuBar;
 
@@ -27,6 +28,7 @@ public:
     BOOL InstallAsMenuBar() override { return 0; }
     BOOL IsInstalledInMacMenuList() override { return m_inMenuList; }
     BOOL WinDeleteMenu(UINT item, UINT flags) override;
+    BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const tagRECT* rect) override;
     BOOL WinAppendMenu(UINT flags, uintptr_t idOrMenu, const unsigned short* text) override;
     int WinCheckMenuItem(UINT item, UINT flags) override;
     int EnableMenuItem(UINT item, UINT flags) override;
@@ -70,13 +72,21 @@ public:
 
     static uint32_t s_usedPopupIDs[3001]; // slot s: popup menu id s + 1000
     static void (*s_updateMenuUPP)(MenuRef);
+    static CWnd* s_pTrackPopupMenuWnd; // owner of the popup being tracked
 
 private:
     bool ValidPosition(int position) const;
+    void RemoveItem(int item);
     bool IsSeparator(int item) const;
 
     MenuRef m_menu = nullptr;
+    std::vector<int> m_commands; // the command table: one command per item
 };
+
+// The event handler every program menu but the application menu carries: the first opening in
+// a tracking asks the popup's owner (else the main window) to update the menu, measuring asks
+// the wrapper's MeasureItem.
+int32_t MenuEventHandler(MenuRef menu, const MenuEvent& event, void* userData);
 
 // Runs the update pass for the menu of the installed bar that has the toolbox menu's id.
 void UpdateMenuForToolboxMenu(MenuRef menu);

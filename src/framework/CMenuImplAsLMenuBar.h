@@ -17,6 +17,7 @@ public:
     BOOL InstallAsMenuBar() override;
     BOOL IsInstalledInMacMenuList() override { return s_installed == this; }
     BOOL WinDeleteMenu(UINT item, UINT flags) override;
+    BOOL TrackPopupMenu(UINT, int, int, CWnd*, const tagRECT*) override { return 0; }
     BOOL WinAppendMenu(UINT flags, uintptr_t idOrMenu, const unsigned short* text) override;
     int WinCheckMenuItem(UINT item, UINT flags) override;
     int EnableMenuItem(UINT item, UINT flags) override;

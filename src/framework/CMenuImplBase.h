@@ -10,6 +10,7 @@ class CMenu;
 class CMenuCommandMap;
 class CMenuImplAsLMenu;
 class CWnd;
+struct tagRECT;
 
 // Win32 menu flags and states.
 constexpr UINT MF_GRAYED = 1;
@@ -48,6 +49,9 @@ public:
     virtual BOOL InstallAsMenuBar() = 0;
     virtual BOOL IsInstalledInMacMenuList() = 0;
     virtual BOOL WinDeleteMenu(UINT item, UINT flags) = 0;
+    // Shows the menu as a popup at (x, y) and posts the chosen command to owner; 0 when
+    // nothing was chosen.
+    virtual BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const tagRECT* rect) = 0;
     virtual BOOL WinAppendMenu(UINT flags, uintptr_t idOrMenu, const unsigned short* text) = 0;
     virtual int WinCheckMenuItem(UINT item, UINT flags) = 0;
     virtual int EnableMenuItem(UINT item, UINT flags) = 0;
@@ -77,7 +81,10 @@ public:
     void UpdateCommandStatus(LCommander* commander, UINT command, int position, Boolean& enabled,
                              Boolean& usesMark, uint16_t& mark, unsigned char* text, CWnd* window);
 
+    // The menu and position of a command, depth first; null when no menu holds it.
+    CMenuImplAsLMenu* LocateCommand(UINT command, int& position);
+
     CMenu* m_pCMenu = nullptr;
-    uint32_t m_updateTicks = 0;         // of the mouse-down of the last update
+    uint32_t m_updateTicks = 0;        // of the mouse-down of the last update
     uint32_t m_lastPopupSelection = 1; // low half: the item put under the mouse
 };

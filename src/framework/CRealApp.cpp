@@ -3,6 +3,7 @@
 #include "framework/AfxAppCache.h"
 #include "framework/AfxGlobals.h"
 #include "framework/CEventDispatcher.h"
+#include "framework/CMenuImplAsLMenuBar.h"
 #include "framework/CTimer.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
@@ -100,9 +101,10 @@ void CRealApp::DoQuit(int32_t) {
     m_bQuitting = false;
 }
 
-// FIXME: asks the framework's menu bar to update its menus once framework menus exist.
 void CRealApp::UpdateMenus() {
     BroadcastMessage(kUpdateMenusMessage);
+    if (CMenuImplAsLMenuBar* bar = CMenuImplAsLMenuBar::GetInstalled())
+        bar->UpdateMenus(static_cast<CWnd*>(nullptr), FALSE);
     sUpdateCommandStatus = false;
 }
 

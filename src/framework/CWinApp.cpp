@@ -1,6 +1,7 @@
 #include "framework/CWinApp.h"
 
 #include "framework/CCmdUI.h"
+#include "framework/CDocManager.h"
 #include "framework/CImplBase.h"
 #include "framework/CRealApp.h"
 #include "framework/CWnd.h"
@@ -55,6 +56,7 @@ CWinApp::CWinApp(const unsigned short* appName) : m_pszAppName(HeapCopy(appName)
 }
 
 CWinApp::~CWinApp() {
+    delete m_pDocManager;
     std::free(m_pszAppName);
     std::free(m_pszRegistryKey);
     std::free(m_pszProfileName);
@@ -81,18 +83,43 @@ void CWinApp::SetRegistryKey(const unsigned short* key) {
     Replace(m_pszProfileName, m_pszAppName);
 }
 
-// FIXME: the document manager joins with the documents; until then there is none to create or ask.
 BOOL CWinApp::InitInstance() {
     return TRUE;
 }
 
-CDocument* CWinApp::OpenDocumentFile(const unsigned short*) {
-    return nullptr;
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
+    if (m_pDocManager == nullptr)
+        m_pDocManager = new CDocManager;
+    m_pDocManager->AddDocTemplate(pTemplate);
 }
 
-void CWinApp::OnFileNew() {}
+CDocument* CWinApp::OpenDocumentFile(const unsigned short* path) {
+    return m_pDocManager != nullptr ? m_pDocManager->OpenDocumentFile(path) : nullptr;
+}
 
-void CWinApp::OnFileOpen() {}
+void CWinApp::OnFileNew() {
+    if (m_pDocManager != nullptr)
+        m_pDocManager->OnFileNew();
+}
+
+void CWinApp::OnFileOpen() {
+    if (m_pDocManager != nullptr)
+        m_pDocManager->OnFileOpen();
+}
+
+BOOL CWinApp::SaveAllModified() {
+    return m_pDocManager != nullptr ? m_pDocManager->SaveAllModified() : TRUE;
+}
+
+BOOL CWinApp::SaveNextModified(CDocument* pDocument) {
+    return m_pDocManager != nullptr ? m_pDocManager->SaveNextModified(pDocument) : TRUE;
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                               CDocTemplate* pTemplate) {
+    return m_pDocManager != nullptr &&
+           m_pDocManager->DoPromptFileName(fileName, nIDSTitle, lFlags, bOpenFileDialog, pTemplate);
+}
 
 void CWinApp::Destroy() {
     ExitInstance();

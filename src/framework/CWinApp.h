@@ -4,6 +4,7 @@
 #include "framework/CWinAppImpl.h"
 
 class CDocManager;
+class CDocTemplate;
 class CImplBase;
 
 // A message on its way to a window, as PreTranslateMessage sees it.
@@ -55,6 +56,12 @@ public:
     virtual int ExitInstance() { return 1; }
     virtual void OnUpdateRecentFileMenu(CCmdUI* cmdUI);
     virtual BOOL OnOpenRecentFile(UINT commandID);
+    // The document operations, handed to the document manager (made on the first template).
+    virtual void AddDocTemplate(CDocTemplate* pTemplate);
+    virtual BOOL SaveAllModified();
+    virtual BOOL SaveNextModified(CDocument* pDocument);
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate);
 
     BOOL SetAppName(const unsigned short* name);
     void SetRegistryKey(const unsigned short* key);

@@ -18,18 +18,47 @@ constexpr int kDefaultCodePage = 1252;
 constexpr size_t kMaxPendingBytes = 1 << 16;
 
 struct GroupState {
-    bool skip = false; // inside a destination whose text is not document text
+    bool skip = false;   // inside a destination whose text is not document text
     int unicodeSkip = 1; // \ucN: fallback characters that follow each \uN
 };
 
 // Destinations whose content never shows as text.
 bool IsIgnoredDestination(std::string_view word) {
     static constexpr std::string_view kIgnored[] = {
-        "fonttbl", "colortbl", "stylesheet", "info",      "pict",    "object",   "header",   "footer",
-        "headerl", "headerr",  "headerf",    "footerl",   "footerr", "footerf",  "footnote", "listtable",
-        "listoverridetable", "rsidtbl", "generator", "themedata", "colorschememapping", "latentstyles",
-        "datastore", "xmlnstbl", "filetbl", "revtbl", "pntext", "pntxtb", "pntxta", "fldinst", "bkmkstart",
-        "bkmkend", "field-instructions", "expandedcolortbl",
+        "fonttbl",
+        "colortbl",
+        "stylesheet",
+        "info",
+        "pict",
+        "object",
+        "header",
+        "footer",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "listtable",
+        "listoverridetable",
+        "rsidtbl",
+        "generator",
+        "themedata",
+        "colorschememapping",
+        "latentstyles",
+        "datastore",
+        "xmlnstbl",
+        "filetbl",
+        "revtbl",
+        "pntext",
+        "pntxtb",
+        "pntxta",
+        "fldinst",
+        "bkmkstart",
+        "bkmkend",
+        "field-instructions",
+        "expandedcolortbl",
     };
     return std::find(std::begin(kIgnored), std::end(kIgnored), word) != std::end(kIgnored);
 }
@@ -41,9 +70,9 @@ unsigned short SymbolFor(std::string_view word) {
         unsigned short unit;
     };
     static constexpr Symbol kSymbols[] = {
-        {"par", '\n'},        {"line", '\n'},       {"sect", '\n'},        {"page", '\n'},
-        {"row", '\n'},        {"tab", '\t'},        {"cell", '\t'},        {"emdash", 0x2014},
-        {"endash", 0x2013},   {"bullet", 0x2022},   {"lquote", 0x2018},    {"rquote", 0x2019},
+        {"par", '\n'},         {"line", '\n'},        {"sect", '\n'},      {"page", '\n'},
+        {"row", '\n'},         {"tab", '\t'},         {"cell", '\t'},      {"emdash", 0x2014},
+        {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},  {"rquote", 0x2019},
         {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002},
     };
     for (const Symbol& symbol : kSymbols)
@@ -59,7 +88,8 @@ public:
     // False when the data is not RTF.
     bool Read() {
         static constexpr char kMagic[] = "{\\rtf";
-        if (static_cast<size_t>(m_end - m_p) < sizeof kMagic - 1 || std::memcmp(m_p, kMagic, sizeof kMagic - 1) != 0)
+        if (static_cast<size_t>(m_end - m_p) < sizeof kMagic - 1 ||
+            std::memcmp(m_p, kMagic, sizeof kMagic - 1) != 0)
             return false;
         std::vector<GroupState> groups;
         GroupState state;
@@ -115,7 +145,8 @@ private:
         const uint8_t* wordStart = m_p;
         while (m_p < m_end && IsAlpha(*m_p) && m_p - wordStart < 32)
             ++m_p;
-        const std::string_view word(reinterpret_cast<const char*>(wordStart), static_cast<size_t>(m_p - wordStart));
+        const std::string_view word(reinterpret_cast<const char*>(wordStart),
+                                    static_cast<size_t>(m_p - wordStart));
         bool hasParam = false;
         bool negative = false;
         int64_t param = 0;
@@ -230,7 +261,9 @@ private:
             const int32_t written = ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()),
                                                   m_bytes.data(), count, &status);
             if (U_SUCCESS(status))
-                m_text.append(units, 0, static_cast<size_t>(std::clamp(written, 0, static_cast<int32_t>(units.size()))));
+                m_text.append(
+                    units, 0,
+                    static_cast<size_t>(std::clamp(written, 0, static_cast<int32_t>(units.size()))));
         }
         ucnv_close(converter);
         m_bytes.clear();

@@ -74,7 +74,8 @@ void DrawTextForOS(CDC* dc, const WCHAR* text, int start, int count, bool useThe
     const std::u16string_view units = Units(text, start, count);
     Point dimensions{0, static_cast<int16_t>(boxWidth)};
     int16_t baseline = 0;
-    if (GetThemeTextDimensions(units, kThemeCurrentPortFont, kThemeStateInactive, wrap, &dimensions, &baseline) != 0)
+    if (GetThemeTextDimensions(units, kThemeCurrentPortFont, kThemeStateInactive, wrap, &dimensions,
+                               &baseline) != 0)
         return;
     Point pen{};
     GetPen(&pen);

@@ -42,5 +42,6 @@
 #include "motion/animation-core/MotionXMLUtilities.h"
 #include "motion/animation-core/NumericConversions.h"
 #include "motion/animation-core/PropertyCurvePoint.h"
+#include "motion/animation-core/SpatialPathManager.h"
 #include "motion/animation-core/TimeMap.h"
 #include "motion/animation-core/TypedKeyframe.h"

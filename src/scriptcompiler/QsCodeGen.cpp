@@ -209,9 +209,10 @@ bool QsConstantPool::Lookup(const char16string& text, unsigned short& index) con
 // --- set-up and hooks ---------------------------------------------------------------------
 
 QsCodeGen::QsCodeGen(QuillscriptCompiler* facade, int actionType, int playerVersion, ActionRecorder* recorder,
-                     QsActionsContainerInfo* info, unsigned long options, int scriptVersion)
+                     QscDebugRecorder* debugRecorder, QsActionsContainerInfo* info, unsigned long options,
+                     int scriptVersion)
     : QsCompiler(info), m_facade(facade), m_recorder(recorder), m_sink(recorder->GetSink()),
-      m_optimizer(this), m_nextScriptVersion(scriptVersion) {
+      m_debugRecorder(debugRecorder), m_optimizer(this), m_nextScriptVersion(scriptVersion) {
     SetOptions(options);
     m_compileType = actionType;
     m_compilePlayer = playerVersion;
@@ -269,8 +270,9 @@ void QsCodeGen::GeneratePush(unsigned char type, int size) {
     if (!m_output)
         return;
     long payload = static_cast<long>(m_sink->GetPos()) - m_recorder->GetPendingLengthPosition() - 1 + size;
-    bool merge =
-        GetPlayerVersion() >= 5 && m_recorder->GetLastActionCode() == kActionPush && payload <= 32767;
+    // With debug information every value gets its own Push, so each statement starts an action.
+    bool merge = GetPlayerVersion() >= 5 && !m_debugRecorder &&
+                 m_recorder->GetLastActionCode() == kActionPush && payload <= 32767;
     if (!merge)
         m_recorder->BeginAction(kActionPush);
     m_sink->PutByte(type);
@@ -2034,8 +2036,7 @@ void QsCodeGen::GenerateDeclareVars(QsNode* node) {
         Action(kActionStoreRegister);
         Byte(static_cast<unsigned char>(reg));
         Action(kActionPop);
-        if (m_output)
-            m_frames.back().live[static_cast<size_t>(reg)] = true;
+        m_frames.back().live[static_cast<size_t>(reg)] = true;
     }
 }
 
@@ -2185,7 +2186,7 @@ void QsCodeGen::GenerateFunction(QsNode* function) {
         return;
     }
     QsNode* params = function->Kid(0);
-    bool useFunction2 = player >= 7 || (GetOptions() & kQsOptionFunction2AtPlayer6);
+    bool useFunction2 = (player >= 7 || (GetOptions() & kQsOptionFunction2AtPlayer6)) && !m_debugRecorder;
     QsStackFrame frame;
     unsigned short preloadFlags = 0;
     if (useFunction2)

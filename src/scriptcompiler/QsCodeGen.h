@@ -11,6 +11,7 @@
 
 class ActionRecorder;
 class QsRecorder;
+class QscDebugRecorder;
 class QuillscriptCompiler;
 
 // The strings of a script that the player keeps in its constant pool.
@@ -43,7 +44,8 @@ struct QsStackFrame {
 class QsCodeGen : public QsCompiler {
 public:
     QsCodeGen(QuillscriptCompiler* facade, int actionType, int playerVersion, ActionRecorder* recorder,
-              QsActionsContainerInfo* info, unsigned long options, int scriptVersion);
+              QscDebugRecorder* debugRecorder, QsActionsContainerInfo* info, unsigned long options,
+              int scriptVersion);
 
     // Parses and, when asked and no error was found, generates into the byte sink. Answers -1
     // after errors (nothing generated), else the number of bytes written.
@@ -140,6 +142,7 @@ private:
     QuillscriptCompiler* m_facade;
     ActionRecorder* m_recorder;
     QsRecorder* m_sink;
+    QscDebugRecorder* m_debugRecorder;
     QsOptimizer m_optimizer;
     QsConstantPool m_pool;
     std::vector<LoopItem> m_loops;

@@ -6,6 +6,7 @@
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsProperties.h"
 #include "scriptcompiler/QsRecorder.h"
+#include "scriptcompiler/QscDebugRecorder.h"
 #include "scriptcompiler/QscText.h"
 
 #include <cstring>
@@ -29,12 +30,17 @@ QuillscriptCompiler::QuillscriptCompiler(int playerVersion, QsActionsContainerIn
       m_scriptVersion(scriptVersion) {
     m_sink = std::make_unique<QsRecorder>();
     m_recorder = std::make_unique<ActionRecorder>(m_sink.get());
-    // FIXME: debug records are not written yet, so the debug flag of the info changes nothing.
-    m_codeGen = std::make_unique<QsCodeGen>(this, type, playerVersion, m_recorder.get(), info, options,
-                                            scriptVersion);
+    // FIXME: the recorder only changes the code's shape so far; no debug records are written.
+    if (info && info->debugFlag)
+        m_debugRecorder = std::make_unique<QscDebugRecorder>();
+    m_codeGen = std::make_unique<QsCodeGen>(this, type, playerVersion, m_recorder.get(),
+                                            m_debugRecorder.get(), info, options, scriptVersion);
 }
 
-QuillscriptCompiler::~QuillscriptCompiler() = default;
+QuillscriptCompiler::~QuillscriptCompiler() {
+    m_codeGen.reset();
+    m_debugRecorder.reset();
+}
 
 bool QuillscriptCompiler::Compile(void* text, bool isFile, QSENCODING encoding, bool generate) {
     char16string source;
@@ -56,6 +62,8 @@ bool QuillscriptCompiler::Compile(void* text, bool isFile, QSENCODING encoding, 
     source = char16string(source.c_str());
 
     m_sink->Clear();
+    if (m_debugRecorder)
+        m_debugRecorder->Clear();
     m_recorder->ResetRecords();
     int flagsPosition = -1;
     if (m_type == kClip) {

@@ -9,6 +9,7 @@ class QsCodeGen;
 class QsError;
 class QsPackageManager;
 class QsRecorder;
+class QscDebugRecorder;
 
 // What the caller fills in about the action container being compiled.
 struct QsActionsContainerInfo {
@@ -97,6 +98,7 @@ private:
     ACTIONTYPE m_type;
     std::unique_ptr<QsRecorder> m_sink;
     std::unique_ptr<ActionRecorder> m_recorder;
+    std::unique_ptr<QscDebugRecorder> m_debugRecorder;
     std::unique_ptr<QsCodeGen> m_codeGen;
     QsActionsContainerInfo* m_info;
     int m_playerVersion;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kKeyUnits = 64;     // the work buffer keys are copied into
+constexpr size_t kKeyUnits = 64;      // the work buffer keys are copied into
 constexpr uint32_t kTextUnits = 1024; // texts coming back; the library writes at most one less
 
 const unsigned short* W(const char16_t* text) {
@@ -104,14 +104,16 @@ bool CDesignNotesAdapter::SetNote(uint32_t notes, const CString& key, const CStr
 
 bool CDesignNotesAdapter::RemoveNote(uint32_t notes, const CString& key) {
     std::array<unsigned short, kKeyUnits> keyBuffer{};
-    return m_functions.RemoveNoteW && CopyKey(key, keyBuffer) && m_functions.RemoveNoteW(notes, keyBuffer.data()) == 1;
+    return m_functions.RemoveNoteW && CopyKey(key, keyBuffer) &&
+           m_functions.RemoveNoteW(notes, keyBuffer.data()) == 1;
 }
 
 bool CDesignNotesAdapter::GetNote(uint32_t notes, const CString& key, CString& value) {
     std::array<unsigned short, kKeyUnits> keyBuffer{};
     if (!CopyKey(key, keyBuffer))
         return false;
-    return CallForText(m_functions.GetNoteW, value, notes, static_cast<const unsigned short*>(keyBuffer.data()));
+    return CallForText(m_functions.GetNoteW, value, notes,
+                       static_cast<const unsigned short*>(keyBuffer.data()));
 }
 
 bool CDesignNotesAdapter::GetSiteRootForFile(const CString& location, CString& siteRoot) {

@@ -15,8 +15,10 @@ struct DesignNotesFunctions {
     int32_t (*GetNoteLengthW)(uint32_t notes, Text key) = nullptr;
     int32_t (*GetNoteW)(uint32_t notes, Text key, unsigned short* value, uint32_t maxUnits) = nullptr;
     int32_t (*GetNotesKeyCountW)(uint32_t notes) = nullptr;
-    int32_t (*GetNotesKeysW)(uint32_t notes, unsigned short** keys, uint32_t count, uint32_t maxUnits) = nullptr;
-    int32_t (*GetSiteRootForFileW)(Text path, unsigned short* root, uint32_t maxUnits, uint32_t* unused) = nullptr;
+    int32_t (*GetNotesKeysW)(uint32_t notes, unsigned short** keys, uint32_t count,
+                             uint32_t maxUnits) = nullptr;
+    int32_t (*GetSiteRootForFileW)(Text path, unsigned short* root, uint32_t maxUnits,
+                                   uint32_t* unused) = nullptr;
     int32_t (*GetVersionNumW)() = nullptr;
     int32_t (*GetVersionNameW)(unsigned short* name, uint32_t maxUnits) = nullptr;
     int32_t (*FilePathToLocalURLW)(Text path, unsigned short* url, uint32_t maxUnits) = nullptr;

@@ -10,7 +10,8 @@ void SetSource(cairo_t* cr, COLORREF color) {
 }
 
 RGBColor ToRGB(COLORREF color) {
-    return RGBColor{static_cast<uint16_t>(GetRValue(color) * 257), static_cast<uint16_t>(GetGValue(color) * 257),
+    return RGBColor{static_cast<uint16_t>(GetRValue(color) * 257),
+                    static_cast<uint16_t>(GetGValue(color) * 257),
                     static_cast<uint16_t>(GetBValue(color) * 257)};
 }
 
@@ -19,9 +20,10 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 
 } // namespace
 
-MacHtmlTextRenderer::MacHtmlTextRenderer(ThemeFontID font, ThemeDrawState state, const Rect& rect, int16_t just,
-                                         int16_t depth, bool colorDevice)
-    : m_font(font), m_state(state), m_rect(rect), m_just(just), m_depth(depth), m_colorDevice(colorDevice ? 1 : 0) {}
+MacHtmlTextRenderer::MacHtmlTextRenderer(ThemeFontID font, ThemeDrawState state, const Rect& rect,
+                                         int16_t just, int16_t depth, bool colorDevice)
+    : m_font(font), m_state(state), m_rect(rect), m_just(just), m_depth(depth),
+      m_colorDevice(colorDevice ? 1 : 0) {}
 
 void MacHtmlTextRenderer::Render(std::u16string_view text) {
     Render(CString(reinterpret_cast<const unsigned short*>(text.data()), static_cast<int>(text.size())));
@@ -32,8 +34,9 @@ void MacHtmlTextRenderer::DrawStyledText(const CString& text, const TextStyle& s
     GetPort(&port);
     if (text.GetLength() == 0 || port == nullptr || port->surface == nullptr)
         return;
-    const std::u16string_view units(reinterpret_cast<const char16_t*>(static_cast<const unsigned short*>(text)),
-                                    static_cast<size_t>(text.GetLength()));
+    const std::u16string_view units(
+        reinterpret_cast<const char16_t*>(static_cast<const unsigned short*>(text)),
+        static_cast<size_t>(text.GetLength()));
     const COLORREF foreground = style.hasColor ? style.color : kBlack;
     const COLORREF background = style.hasBackground ? style.background : kWhite;
     const auto font = static_cast<ThemeFontID>(m_font);

@@ -1,3 +1,4 @@
+#include "framework/ArchiveBytes.h"
 #include "framework/CArchive.h"
 #include "framework/CArchiveException.h"
 #include "framework/CMemFile.h"
@@ -30,38 +31,10 @@ IMPLEMENT_SERIAL(CArchiveTestNode, CObject, 1)
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-Bytes Store(const std::function<void(CArchive&)>& store) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    Bytes bytes(file.GetLength());
-    file.Seek(0, CFile::begin);
-    file.Read(bytes.data(), UINT(bytes.size()));
-    return bytes;
-}
-
-void Load(Bytes bytes, const std::function<void(CArchive&)>& load) {
-    bytes.reserve(1);
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    load(ar);
-}
-
-int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& load) {
-    try {
-        Load(bytes, load);
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
+using archive_bytes::Bytes;
+using archive_bytes::Load;
+using archive_bytes::LoadCause;
+using archive_bytes::Store;
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;

@@ -38,7 +38,8 @@ TEST(CBitmapObjectStore, IdleRequestFreesOnePerPassAndKeepsTheFirstFlags) {
         store.GetResourceObject(id)->Release();
     store.GetResourceObject(3); // stays in use
 
-    EXPECT_EQ(store.RequestGarbageCollection(CBitmapObjectStore::kCollectLater | CBitmapObjectStore::kStopAfterFirst),
+    EXPECT_EQ(store.RequestGarbageCollection(CBitmapObjectStore::kCollectLater |
+                                             CBitmapObjectStore::kStopAfterFirst),
               0u);
     // A second request while one is pending changes nothing, not even the flags.
     store.RequestGarbageCollection(CBitmapObjectStore::kCollectLater);

@@ -12,11 +12,21 @@ int Twice(int value) {
 TEST(KOBVTabList, TablesHaveTheirInterfacesProcedureCountsAndCheckIndexes) {
     using namespace KOB_T_NMT;
     const std::pair<const KOBVTabListGeneric*, size_t> tables[] = {
-        {&gTextVTab, 22}, {&gTextListVTab, 5},   {&gTextWithMatrixListVTab, 3},
-        {&gPostScriptEmitterVTab, 8}, {&gGStatePortVTab, 22}, {&gColorConversionSegmentVTab, 13},
-        {&gLineSegmentVTab, 8}, {&gPrintPSResourceInfoVTab, 11}, {&gPrintDeviceControllerVTab, 21},
-        {&gEPSClientVTab, 9},   {&gPortVTab, 66},       {&gVirtualImageVTab, 4},
-        {&gVirtualImageIteratorVTab, 2}, {&gGraphicsPortVTab, 32}, {&gConstantDictionaryVTab, 3},
+        {&gTextVTab, 22},
+        {&gTextListVTab, 5},
+        {&gTextWithMatrixListVTab, 3},
+        {&gPostScriptEmitterVTab, 8},
+        {&gGStatePortVTab, 22},
+        {&gColorConversionSegmentVTab, 13},
+        {&gLineSegmentVTab, 8},
+        {&gPrintPSResourceInfoVTab, 11},
+        {&gPrintDeviceControllerVTab, 21},
+        {&gEPSClientVTab, 9},
+        {&gPortVTab, 66},
+        {&gVirtualImageVTab, 4},
+        {&gVirtualImageIteratorVTab, 2},
+        {&gGraphicsPortVTab, 32},
+        {&gConstantDictionaryVTab, 3},
         {&gDictionaryVTab, 1},
     };
     for (const auto& [table, count] : tables)

@@ -5,6 +5,7 @@
 #include "motion/animation-core/CAnimationCore.h"
 #include "motion/animation-core/CPropertyFactory.h"
 #include "motion/animation-core/CubicBezierProperty.h"
+#include "motion/animation-core/SpatialPathManager.h"
 
 #include <cstdint>
 
@@ -35,14 +36,27 @@ public:
     explicit TestAnimationCore(std::uint32_t timeScale = 24000) {
         SetTimeScale(timeScale);
         SetPropertyFactory(&factory);
+        spatialPath.SetAnimationCore(this);
     }
 
-    void RecalcRovingKeyframeTimes() override { ++rovingRecalcs; }
-    void RecalcSpatialPathTimeMaps() override { ++timeMapRecalcs; }
+    void RecalcRovingKeyframeTimes() override {
+        ++rovingRecalcs;
+        spatialPath.RecalcRovingKeyframeTimes();
+    }
+    void RecalcSpatialPathTimeMaps() override {
+        ++timeMapRecalcs;
+        spatialPath.RecalcSpatialPathTimeMaps();
+    }
+    bool PropertyIsSpatial(const AnimationCore::Properties::AnimationPropertyBase* p) const override {
+        return spatialPath.PropertyIsSpatial(p);
+    }
+    void ValidatePathKeyframes() override { spatialPath.ValidatePathKeyframes(); }
     void WriteXmlMetadata(AnimationCore::XML::CAnimCoreXmlWriter&, xercesc::DOMElement*) const override {}
     void ReadXmlMetadata(AnimationCore::XML::CAnimCoreXmlNode&) override {}
 
     TestPropertyFactory factory;
+    // Over X, Y and Z once a test hands them over; inert until then.
+    AnimationCore::SpatialPath::SpatialPathManager spatialPath;
     int rovingRecalcs = 0;
     int timeMapRecalcs = 0;
 };

@@ -79,8 +79,8 @@ public:
 
     class File : public pkg::IPkgFSFile {
     public:
-        File(MemoryFileSystem* fs, std::shared_ptr<pkg::IPkgFSFileName> name, std::shared_ptr<Storage> storage,
-             pkg::OpenMode mode)
+        File(MemoryFileSystem* fs, std::shared_ptr<pkg::IPkgFSFileName> name,
+             std::shared_ptr<Storage> storage, pkg::OpenMode mode)
             : m_fs(fs), m_name(std::move(name)), m_storage(std::move(storage)), m_mode(mode) {}
         pkg::OpenMode getMode() const override { return m_mode; }
         void close() override { m_open = false; }
@@ -104,8 +104,9 @@ public:
         }
         void seek(int64_t offset, int origin) override {
             check();
-            const int64_t base = origin == 0 ? 0 : origin == 1 ? static_cast<int64_t>(m_position)
-                                                               : static_cast<int64_t>(m_storage->size);
+            const int64_t base = origin == 0   ? 0
+                                 : origin == 1 ? static_cast<int64_t>(m_position)
+                                               : static_cast<int64_t>(m_storage->size);
             if (offset < -base) {
                 pkg::ThrowPkgIO(pkg::PkgErrSeeking);
             }
@@ -160,7 +161,8 @@ public:
     std::shared_ptr<pkg::IPkgFSFileName> getFSFileName(const std::string& path) override {
         return std::make_shared<Name>(this, path);
     }
-    std::shared_ptr<pkg::IPkgFSFile> createSiblingFile(const std::shared_ptr<pkg::IPkgFSFileName>& target) override {
+    std::shared_ptr<pkg::IPkgFSFile>
+    createSiblingFile(const std::shared_ptr<pkg::IPkgFSFileName>& target) override {
         return openFile(getFSFileName("." + target->getName() + ".ucf" + std::to_string(m_next++)),
                         std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
     }

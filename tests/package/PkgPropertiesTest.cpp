@@ -114,10 +114,21 @@ TEST(PkgPropertiesTest, GenericPropertiesLiveInTheirFileOnlyWhileSet) {
         BasePackageUpdate update(package);
         EXPECT_EQ(file->getProperty(UCFPropDateTime), "2020 & <later>");
         file->setProperty(UCFPropDateTime, "");
-        file->setProperty(UCFPropMacType, "");
     }
+    {
+        // One property is left: the file stays, holding only that one.
+        auto package = factory->openPackage(dir / "p.zip", kUpdate, nullptr, nullptr, &parser);
+        const std::string xml = ReadEntry(*package, "META-INF/pkgproperties.xml");
+        EXPECT_EQ(xml.find("datetime"), std::string::npos);
+        EXPECT_NE(xml.find("<prop key=\"mac_type\">TEXT</prop>"), std::string::npos);
+        BasePackageUpdate update(package);
+        package->getFile("a.txt", true)->setProperty(UCFPropMacType, "");
+    }
+    // No property is left: the file is gone, the entries stay.
     auto package = factory->openPackage(dir / "p.zip", ios_base::in, nullptr, nullptr, &parser);
-    EXPECT_EQ(package->entryExists("META-INF/pkgproperties.xml"), PkgEntryFile);
+    EXPECT_EQ(package->entryExists("META-INF/pkgproperties.xml"), PkgEntryNone);
+    EXPECT_EQ(package->getFile("a.txt", true)->getProperty(UCFPropMacType), "");
+    EXPECT_EQ(ReadEntry(*package, "a.txt"), "a");
 }
 
 TEST(PkgPropertiesTest, DamagedPropertiesFileIsIgnoredWhole) {

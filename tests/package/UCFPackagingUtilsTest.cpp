@@ -95,8 +95,8 @@ TEST(UCFPackagingUtilsTest, ExtractionTruncatesALongerExistingFile) {
     WriteAll(dir / "out/a.txt", std::string(1000, 'L'));
     WriteAll(dir / "single.txt", std::string(1000, 'L'));
     EXPECT_TRUE(UCFPackagingUtils::extractUCFPackage(S(dir / "p.zip"), S(dir / "out")));
-    EXPECT_TRUE(UCFPackagingUtils::ExtractSingleFileFromPackage(S(dir / "p.zip"), S("a.txt"),
-                                                                S(dir / "single.txt")));
+    EXPECT_TRUE(
+        UCFPackagingUtils::ExtractSingleFileFromPackage(S(dir / "p.zip"), S("a.txt"), S(dir / "single.txt")));
     EXPECT_EQ(ReadAll(dir / "out/a.txt"), "short");
     EXPECT_EQ(ReadAll(dir / "single.txt"), "short");
 }

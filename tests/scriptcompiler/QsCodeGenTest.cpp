@@ -99,3 +99,16 @@ TEST(QsCodeGenTest, Utf16TextCompilesLikeUtf8) {
 }
 
 } // namespace
+
+namespace {
+
+// Locals in registers are never pushed by name, so they do not enter the constant pool.
+TEST(QsCodeGenTest, RegisterLocalsStayOutOfThePool) {
+    CompileResult result = CompileUTF8("function g() { var s = 1; return s + s; }", 7);
+    EXPECT_FALSE(result.errors) << ReportList(result);
+    EXPECT_EQ(result.hex,
+              "8E 09 00 67 00 00 00 02 2A 00 16 00 96 05 00 07 01 00 00 00 87 01 00 01 17 96 04 00 04 "
+              "01 04 01 47 3E 00");
+}
+
+} // namespace

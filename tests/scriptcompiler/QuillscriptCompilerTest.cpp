@@ -104,3 +104,22 @@ TEST(QuillscriptCompilerTest, DumpsReadableListings) {
 }
 
 } // namespace
+
+namespace {
+
+// Debug information asks for one Push per value and functions without register frames.
+TEST(QuillscriptCompilerTest, DebugCompilesKeepValuesApart) {
+    QsActionsContainerInfo info;
+    info.debugFlag = 1;
+    RecordingCompiler compiler(7, &info, QuillscriptCompiler::kFrame, 0, 1);
+    char script[] = "x = 1;\nfunction f(a) { return a; }";
+    compiler.CompileScript(script, QuillscriptCompiler::kUTF8, true);
+    std::unique_ptr<unsigned char[]> bytes(compiler.GetQsBytesCopy());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(Hex(bytes.get(), compiler.GetQsBytesLength()),
+              "9B 08 00 66 00 01 00 61 00 08 00 96 03 00 00 61 00 1C 3E 96 03 00 00 78 00 96 05 00 07 01 00 "
+              "00 00 1D "
+              "00");
+}
+
+} // namespace

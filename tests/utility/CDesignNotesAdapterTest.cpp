@@ -94,7 +94,7 @@ TEST_F(CDesignNotesAdapterTest, KeysOfTheApplicationsOwnNotes) {
     EXPECT_EQ(U(link), u"b.html");
     EXPECT_TRUE(adapter.RemoveReplaceLinkOld(notes, 3));
     EXPECT_TRUE(adapter.RemoveReplaceLinkNew(notes, 3));
-    EXPECT_EQ(gNotes.size(), 1u); // only the source note is left
+    EXPECT_EQ(gNotes.size(), 1u);                                  // only the source note is left
     EXPECT_FALSE(adapter.SetNote(99, CString("k"), CString("v"))); // any answer but 1 is failure
 }
 

@@ -1,3 +1,4 @@
+#include "framework/ArchiveBytes.h"
 #include "framework/CArchive.h"
 #include "framework/CArchiveException.h"
 #include "framework/CMemFile.h"
@@ -13,35 +14,9 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-// What the store function writes into an archive over memory.
-Bytes Store(const std::function<void(CArchive&)>& store) {
-    CMemFile file;
-    CArchive* ar = new CArchive(&file, CArchive::store);
-    store(*ar);
-    delete ar; // flushes
-    UINT length = UINT(file.GetLength());
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + length);
-    std::free(data);
-    return bytes;
-}
-
-// Loads from the bytes; the cause of the archive exception thrown, or -1.
-int Load(Bytes bytes, const std::function<void(CArchive&)>& load) {
-    bytes.push_back(0); // never an empty buffer
-    CMemFile file(bytes.data(), UINT(bytes.size() - 1));
-    CArchive ar(&file, CArchive::load);
-    try {
-        load(ar);
-    } catch (CArchiveException* e) {
-        int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
+using archive_bytes::Bytes;
+using archive_bytes::LoadCause;
+using archive_bytes::Store;
 
 TEST(EncodingArchiveTest, LengthPrefixes) {
     struct Case {
@@ -60,7 +35,7 @@ TEST(EncodingArchiveTest, LengthPrefixes) {
         ASSERT_EQ(stored.size(), c.prefix.size() + c.length);
         EXPECT_EQ(Bytes(stored.begin(), stored.begin() + ptrdiff_t(c.prefix.size())), c.prefix);
         MBCString back;
-        Load(stored, [&](CArchive& ar) { ar >> back; });
+        LoadCause(stored, [&](CArchive& ar) { ar >> back; });
         EXPECT_EQ(back, text);
     }
     struct Read {
@@ -73,7 +48,7 @@ TEST(EncodingArchiveTest, LengthPrefixes) {
         {{0xFF, 0xFE, 0xFF, 0xFF, 0x10, 0x01}, 0x110, 2},
     };
     for (const Read& r : reads) {
-        Load(r.bytes, [&](CArchive& ar) {
+        LoadCause(r.bytes, [&](CArchive& ar) {
             int charSize = 0;
             EXPECT_EQ(AfxReadStringLength(ar, charSize), r.length);
             EXPECT_EQ(charSize, r.charSize);
@@ -85,14 +60,14 @@ TEST(EncodingArchiveTest, LengthPrefixes) {
 
 TEST(EncodingArchiveTest, ReadsBothFormsAndMapsWindowsBytes) {
     MBCString text;
-    Load({0x02, 'a', 0xE9}, [&](CArchive& ar) { ar >> text; });
+    LoadCause({0x02, 'a', 0xE9}, [&](CArchive& ar) { ar >> text; });
     EXPECT_EQ(text, "a\x8E");
     gSuppressMapping = 1;
-    Load({0x02, 'a', 0xE9}, [&](CArchive& ar) { ar >> text; });
+    LoadCause({0x02, 'a', 0xE9}, [&](CArchive& ar) { ar >> text; });
     gSuppressMapping = 0;
     EXPECT_EQ(text, "a\xE9");
     // UTF-16 text comes in the default code page; ASCII is the same in all of them.
-    Load({0xFF, 0xFE, 0xFF, 0x02, 'h', 0, 'i', 0}, [&](CArchive& ar) { ar >> text; });
+    LoadCause({0xFF, 0xFE, 0xFF, 0x02, 'h', 0, 'i', 0}, [&](CArchive& ar) { ar >> text; });
     EXPECT_EQ(text, "hi");
     CString back;
     MBCString(CString(u"plain")).getCString(back);
@@ -109,13 +84,13 @@ TEST(EncodingArchiveTest, CorruptLengthsThrowEndOfFileWithoutHugeAllocations) {
     };
     for (const Bytes& bytes : corrupt) {
         SCOPED_TRACE(testing::PrintToString(bytes));
-        EXPECT_EQ(Load(bytes,
+        EXPECT_EQ(LoadCause(bytes,
                        [](CArchive& ar) {
                            MBCString text;
                            ar >> text;
                        }),
                   CArchiveException::endOfFile);
-        EXPECT_EQ(Load(bytes,
+        EXPECT_EQ(LoadCause(bytes,
                        [](CArchive& ar) {
                            CString text;
                            UTFMap::ReadActionsFromArchive(ar, text, 3);
@@ -126,22 +101,22 @@ TEST(EncodingArchiveTest, CorruptLengthsThrowEndOfFileWithoutHugeAllocations) {
 
 TEST(EncodingArchiveTest, ActionBlocksTravelPackedInAString) {
     CString actions;
-    Load({0x06, 1, 2, 3, 4, 5, 6}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 3); });
+    LoadCause({0x06, 1, 2, 3, 4, 5, 6}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 3); });
     ASSERT_EQ(actions.GetLength(), 4);
     EXPECT_EQ(actions[0], 0x0201);
     EXPECT_EQ(actions[2], 0x0605);
     EXPECT_EQ(actions[3], 0);
-    Load({0x05, 1, 2, 3, 4, 5}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 3); });
+    LoadCause({0x05, 1, 2, 3, 4, 5}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 3); });
     ASSERT_EQ(actions.GetLength(), 3);
     EXPECT_EQ(actions[1], 0x0403);
     EXPECT_EQ(actions[2], 0);
-    Load({0x04, 1, 2, 3, 4}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
+    LoadCause({0x04, 1, 2, 3, 4}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
     EXPECT_EQ(actions.GetLength(), 2);
-    Load({0xFF, 0xFE, 0xFF, 0x01, 0x34, 0x12},
+    LoadCause({0xFF, 0xFE, 0xFF, 0x01, 0x34, 0x12},
          [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
     ASSERT_EQ(actions.GetLength(), 1);
     EXPECT_EQ(actions[0], 0x1234);
-    Load({0x00}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
+    LoadCause({0x00}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
     EXPECT_TRUE(actions.IsEmpty());
 }
 
@@ -151,12 +126,12 @@ TEST(EncodingArchiveTest, StringMapsRoundTripThroughMultibyteKeys) {
     map.SetAt(CString(u"beta"), CString(u"two"));
     Bytes stored = Store([&](CArchive& ar) { map.SerializeMBCS(ar); });
     OrvexCMapStringToString back;
-    Load(stored, [&](CArchive& ar) { back.SerializeMBCS(ar); });
+    LoadCause(stored, [&](CArchive& ar) { back.SerializeMBCS(ar); });
     EXPECT_EQ(back.GetCount(), 2);
     CString value;
     EXPECT_TRUE(back.Lookup(CString(u"beta"), value));
     EXPECT_TRUE(value == u"two");
-    EXPECT_EQ(Load(Bytes(stored.begin(), stored.end() - 2),
+    EXPECT_EQ(LoadCause(Bytes(stored.begin(), stored.end() - 2),
                    [](CArchive& ar) {
                        OrvexCMapStringToString cut;
                        cut.SerializeMBCS(ar);

@@ -37,17 +37,20 @@ std::vector<std::string> Runs(const char* html) {
 
 TEST(HtmlTextRenderer, ParsesRunsEntitiesAndTheStyleStack) {
     using R = std::vector<std::string>;
-    EXPECT_EQ(Runs("&lt;word&GT;"), (R{"<|00 -000000 0:000000", "word|00 -000000 0:000000", ">|00 -000000 0:000000"}));
+    EXPECT_EQ(Runs("&lt;word&GT;"),
+              (R{"<|00 -000000 0:000000", "word|00 -000000 0:000000", ">|00 -000000 0:000000"}));
     EXPECT_EQ(Runs("<font color=\"#FF8000\">hot</font>cold"),
               (R{"hot|00 c0080ff 0:000000", "cold|00 -000000 0:000000"}));
     EXPECT_EQ(Runs("<u type=squiggle color=00ff00>typo</u>"), (R{"typo|00 -000000 2:00ff00"}));
-    EXPECT_EQ(Runs("a&nbsp;b"), (R{"a|00 -000000 0:000000", "&|00 -000000 0:000000", "nbsp;b|00 -000000 0:000000"}));
-    EXPECT_EQ(Runs("1 < 2 & 3"), (R{"1 |00 -000000 0:000000", "<|00 -000000 0:000000", " 2 |00 -000000 0:000000",
-                                     "&|00 -000000 0:000000", " 3|00 -000000 0:000000"}));
+    EXPECT_EQ(Runs("a&nbsp;b"),
+              (R{"a|00 -000000 0:000000", "&|00 -000000 0:000000", "nbsp;b|00 -000000 0:000000"}));
+    EXPECT_EQ(Runs("1 < 2 & 3"),
+              (R{"1 |00 -000000 0:000000", "<|00 -000000 0:000000", " 2 |00 -000000 0:000000",
+                 "&|00 -000000 0:000000", " 3|00 -000000 0:000000"}));
     // Closing tags count, whatever their names; extra ones leave the plain style.
     EXPECT_EQ(Runs("<b>x</i>y</b></b>z<I><x-tag>w</x-tag>v"),
-              (R{"x|10 -000000 0:000000", "y|00 -000000 0:000000", "z|00 -000000 0:000000", "w|01 -000000 0:000000",
-                 "v|01 -000000 0:000000"}));
+              (R{"x|10 -000000 0:000000", "y|00 -000000 0:000000", "z|00 -000000 0:000000",
+                 "w|01 -000000 0:000000", "v|01 -000000 0:000000"}));
 }
 
 TEST(HtmlTextRenderer, HexValuesAndAttributes) {
@@ -83,8 +86,10 @@ TEST(HtmlTextRenderer, MacRendererLaysRunsOutWithBackgroundsAndSquiggles) {
     CGrafPtr saved = nullptr;
     GetPort(&saved);
     SetPort(port.get());
-    MacHtmlTextRenderer renderer(kThemeCurrentPortFont, kThemeStateActive, Rect{2, 2, 20, 300}, teFlushLeft, 32, true);
-    renderer.Render(std::u16string_view(u"<font bgcolor=0000ff>ab</font><u type=squiggle color=ff0000>cd</u>"));
+    MacHtmlTextRenderer renderer(kThemeCurrentPortFont, kThemeStateActive, Rect{2, 2, 20, 300}, teFlushLeft,
+                                 32, true);
+    renderer.Render(
+        std::u16string_view(u"<font bgcolor=0000ff>ab</font><u type=squiggle color=ff0000>cd</u>"));
     const int end = renderer.GetRect().left;
     EXPECT_GT(end, 2);
     EXPECT_EQ(Pixel(port.get(), 2, 2), 0x0000ffu); // blue background (pixels are 0xRRGGBB)

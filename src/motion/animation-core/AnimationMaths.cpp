@@ -366,9 +366,12 @@ double FindTimeForDistanceInChordedApproximation(double distance, const std::vec
         return 1.0;
     if (FloatingPointSign(distance) == 0)
         return 0.0;
-    std::size_t i = 0;
-    while (i < distances.size() && FloatingPointCompare(distances[i], distance) < 0)
-        ++i;
+    // Cumulative distances never decrease, so bisection finds the first one not below the target; the
+    // spatial path asks once per frame of a segment.
+    const std::size_t i = static_cast<std::size_t>(
+        std::partition_point(distances.begin(), distances.end(),
+                             [distance](double d) { return FloatingPointCompare(d, distance) < 0; }) -
+        distances.begin());
     if (i == 0)
         return times[0];
     if (i == distances.size())

@@ -196,6 +196,14 @@ void PkgPropertyMgr::setGenericProperty(const std::string& path, int name, const
     if (!fromFile && !m_loaded) {
         readGenericProperties();
     }
+    // An empty value is no value: clearing every property lets the properties file go.
+    if (value.empty()) {
+        const auto entry = m_store.find(path);
+        if (entry != m_store.end()) {
+            entry->second.erase(name);
+        }
+        return;
+    }
     m_store[path][name] = ValueElem{true, value};
 }
 

@@ -2,6 +2,7 @@
 
 #include "package/pkg/PackageException.h"
 #include "package/pkg/ZipPackage.h"
+#include "package/pkg/ZpLocalFileEntry.h"
 
 namespace pkg::zip {
 
@@ -17,7 +18,7 @@ ZipPkgDirectory::ZipPkgDirectory(ZipPackage* package, const std::string& name, Z
 void ZipPkgDirectory::remove() {
     ZipPackage& owner = package();
     const OpenMode both = std::ios_base::in | std::ios_base::out;
-    if ((owner.getOpenMode(true) & both) == both) {
+    if (owner.isUpdating() || (owner.getOpenMode(true) & both) == both) {
         owner.deleteCentralEntry(m_name);
         m_modified = false;
     } else {
@@ -59,6 +60,11 @@ void ZipPkgDirectory::write() {
     createZipData(m_central != nullptr);
     updateSizes(0, 0);
     writeHeader();
+    // A header that announces a descriptor is followed by one, even with no data between.
+    if (m_newLocal->m_header.flags & kFlagDataDescriptor) {
+        m_newLocal->updateFromCDEntry(false, *m_newCentral);
+        m_newLocal->writeDD(*owner.zipFile(true));
+    }
     m_inUpdateList = false;
     if (owner.isUpdating()) {
         owner.markDirty();

@@ -271,8 +271,9 @@ void ZipPkgFile::remove() {
     if ((owner.getPolicy(IPkgPolicies::PolicyConformance) & 1) && m_name == kMimetype) {
         ThrowPkg(PkgErrConformance);
     }
+    // During an update the entry has already gone into the new archive and must leave it again.
     const OpenMode both = std::ios_base::in | std::ios_base::out;
-    if ((owner.getOpenMode(true) & both) == both) {
+    if (owner.isUpdating() || (owner.getOpenMode(true) & both) == both) {
         owner.deleteCentralEntry(m_name);
         m_modified = false;
     } else {

@@ -5,6 +5,7 @@
 // Result codes of the toolbox stand-ins, one list for every area so that no two headers
 // define the same code.
 using OSErr = int16_t;
+using OSStatus = int32_t;
 
 constexpr OSErr noErr = 0;
 constexpr OSErr memFullErr = -108;   // not enough room
@@ -35,3 +36,7 @@ constexpr OSErr dirNFErr = -120;
 constexpr OSErr notAFileErr = -1302;
 constexpr OSErr errFSNoMoreItems = -1417;
 constexpr OSErr afpAccessDenied = -5000;
+
+constexpr OSStatus eventParameterNotFoundErr = -9870;
+constexpr OSStatus eventNotHandledErr = -9874;
+constexpr OSStatus eventLoopTimedOutErr = -9875;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/toolbox/core/MacErrors.h"
+
 #include <cstdint>
 
 // The toolbox's application event loop and its timers, over the host event loop.
-using OSStatus = int32_t;
 using EventTimerInterval = double; // [s]
 struct OpaqueEventLoopRef;
 using EventLoopRef = OpaqueEventLoopRef*;
@@ -14,7 +15,6 @@ using EventLoopTimerProcPtr = void (*)(EventLoopTimerRef timer, void* userData);
 constexpr EventTimerInterval kEventDurationForever = -1.0;
 constexpr EventTimerInterval kEventDurationSecond = 1.0;
 constexpr EventTimerInterval kEventDurationMillisecond = 0.001;
-constexpr OSStatus eventNotHandledErr = -9874;
 
 EventLoopRef GetMainEventLoop();
 // An interval of 0 fires once; a negative delay installs the timer asleep.

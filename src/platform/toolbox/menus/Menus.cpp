@@ -206,3 +206,41 @@ void InvalMenuBar() {
 uint32_t GetMenuBarInvalidations() {
     return sMenuBarInvalidations;
 }
+
+MenuRef HMGetHelpMenu(uint16_t* firstProgramItem) {
+    static MenuRecord* help = [] {
+        MenuRecord* menu = NewMenu(-16490, u"Help");
+        InsertMenuItemText(menu, u"Search", 0);
+        return menu;
+    }();
+    if (firstProgramItem)
+        *firstProgramItem = 2;
+    return help;
+}
+
+namespace {
+PopUpMenuSelectScript sPopUpScript = nullptr;
+} // namespace
+
+void SetPopUpMenuSelectScript(PopUpMenuSelectScript script) {
+    sPopUpScript = script;
+}
+
+int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t popUpItem) {
+    return sPopUpScript ? sPopUpScript(menu, top, left, popUpItem) : 0;
+}
+
+void InstallMenuEventHandler(MenuRef menu, MenuEventHandlerProc handler, void* userData) {
+    if (menu) {
+        menu->handler = handler;
+        menu->handlerData = userData;
+    }
+}
+
+void RemoveMenuEventHandler(MenuRef menu) {
+    InstallMenuEventHandler(menu, nullptr, nullptr);
+}
+
+int32_t SendMenuEvent(MenuRef menu, const MenuEvent& event) {
+    return menu && menu->handler ? menu->handler(menu, event, menu->handlerData) : kMenuEventNotHandled;
+}

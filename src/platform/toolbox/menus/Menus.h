@@ -19,6 +19,23 @@ constexpr uint8_t kMenuOptionModifier = 2;
 constexpr uint8_t kMenuControlModifier = 4;
 constexpr uint8_t kMenuNoCommandModifier = 8;
 
+struct MenuRecord;
+
+// Menu events, delivered synchronously to the one handler a menu may carry.
+constexpr uint32_t kEventMenuOpening = 4;
+constexpr uint32_t kEventMenuMeasureItemWidth = 100;
+constexpr uint32_t kEventMenuMeasureItemHeight = 101;
+constexpr uint32_t kEventMenuDrawItemContent = 103;
+constexpr int32_t kMenuEventNotHandled = -1708;
+
+struct MenuEvent {
+    uint32_t kind = 0;
+    bool firstOpen = false; // opening: the first opening of the menu in this tracking
+    uint16_t item = 0;      // measure and draw: the 1-based item
+};
+
+using MenuEventHandlerProc = int32_t (*)(MenuRecord* menu, const MenuEvent& event, void* userData);
+
 struct MenuItemRecord {
     std::u16string text;
     uint32_t commandID = 0;
@@ -38,6 +55,8 @@ struct MenuRecord {
     std::u16string title;
     std::vector<MenuItemRecord> items;
     bool enabled = true; // the menu as a whole (item 0)
+    MenuEventHandlerProc handler = nullptr;
+    void* handlerData = nullptr;
 };
 
 typedef MenuRecord* MenuRef;
@@ -82,3 +101,17 @@ MenuRef GetMenuHandle(int16_t menuID);
 std::vector<int16_t> GetMenuBarIDs();
 void InvalMenuBar();
 uint32_t GetMenuBarInvalidations();
+
+// The system Help menu (id -16490). Items before firstProgramItem are the system's own.
+MenuRef HMGetHelpMenu(uint16_t* firstProgramItem);
+
+// Popup tracking. The host (or a test) scripts the choice: (menu id << 16) | item, or 0 when
+// the popup is dismissed. Without a script every popup is dismissed.
+using PopUpMenuSelectScript = int32_t (*)(MenuRef menu, int16_t top, int16_t left, int16_t popUpItem);
+void SetPopUpMenuSelectScript(PopUpMenuSelectScript script);
+int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t popUpItem);
+
+void InstallMenuEventHandler(MenuRef menu, MenuEventHandlerProc handler, void* userData);
+void RemoveMenuEventHandler(MenuRef menu);
+// The handler's answer, or kMenuEventNotHandled when the menu has none.
+int32_t SendMenuEvent(MenuRef menu, const MenuEvent& event);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/toolbox/files/Files.h"
+#include "platform/toolbox/core/MacErrors.h"
 
-using OSStatus = int32_t;
+#include "platform/toolbox/files/Files.h"
 
 #include <cstdint>
 #include <vector>

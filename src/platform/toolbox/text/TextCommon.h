@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/toolbox/core/MacErrors.h"
+
 #include <cstdint>
 
 // Text-encoding values of the toolbox: base encoding in bits 0-15, variant in bits 16-25,
@@ -8,7 +10,6 @@ using TextEncoding = uint32_t;
 using TextEncodingBase = uint32_t;
 using TextEncodingVariant = uint32_t;
 using TextEncodingFormat = uint32_t;
-using OSStatus = int32_t;
 using UniChar = unsigned short;
 using ByteCount = unsigned long;
 using ItemCount = unsigned long;

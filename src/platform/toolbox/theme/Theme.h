@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/toolbox/core/MacErrors.h"
+
 #include "platform/toolbox/qd/QDTypes.h"
 
 #include <cstdint>
 
 using ThemeBrush = int16_t;
 using ThemeTextColor = int16_t;
-using OSStatus = int32_t;
 
 constexpr OSStatus themeInvalidBrushErr = -30560;
 

@@ -5,6 +5,8 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -71,17 +73,22 @@ cairo_scaled_font_t* CreateThemeScaledFont(ThemeFontID font, CGrafPtr port) {
     const FMFontFamily family = portFont ? port->txFont : kSystemFontFamily;
     const int16_t style = portFont ? static_cast<int16_t>(port->txFace & 3) : 0;
     const int16_t pixels = portFont && port->txSize > 0 ? port->txSize : kDefaultPixels;
-    cairo_font_face_t* face = CreateCairoFontFace(family, style);
-    cairo_matrix_t size;
-    cairo_matrix_t identity;
-    cairo_matrix_init_scale(&size, pixels, pixels);
-    cairo_matrix_init_identity(&identity);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &size, &identity, options);
-    cairo_font_options_destroy(options);
-    cairo_font_face_destroy(face);
-    return scaled;
+    // Finding a face goes through fontconfig: keep every font made, a few per run.
+    static std::map<std::tuple<FMFontFamily, int16_t, int16_t>, cairo_scaled_font_t*> cache;
+    cairo_scaled_font_t*& cached = cache[{family, style, pixels}];
+    if (cached == nullptr) {
+        cairo_font_face_t* face = CreateCairoFontFace(family, style);
+        cairo_matrix_t size;
+        cairo_matrix_t identity;
+        cairo_matrix_init_scale(&size, pixels, pixels);
+        cairo_matrix_init_identity(&identity);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cached = cairo_scaled_font_create(face, &size, &identity, options);
+        cairo_font_options_destroy(options);
+        cairo_font_face_destroy(face);
+    }
+    return cairo_scaled_font_reference(cached);
 }
 
 double MeasureThemeText(cairo_scaled_font_t* font, std::u16string_view text) {
@@ -93,13 +100,29 @@ double MeasureThemeText(cairo_scaled_font_t* font, std::u16string_view text) {
     return extents.x_advance;
 }
 
-std::vector<ThemeTextLine> BreakThemeTextLines(cairo_scaled_font_t* font, std::u16string_view text, double width) {
+std::vector<ThemeTextLine> BreakThemeTextLines(cairo_scaled_font_t* font, std::u16string_view text,
+                                               double width) {
     std::vector<ThemeTextLine> lines;
     if (text.empty())
         return lines;
+    if (width <= 0) {
+        // Without wrapping only the line ends break; "\r\n" is one break.
+        size_t start = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (!IsLineEnd(text[i]))
+                continue;
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            lines.push_back({start, i + 1 - start});
+            start = i + 1;
+        }
+        if (start < text.size())
+            lines.push_back({start, text.size() - start});
+        return lines;
+    }
     UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator* breaker =
-        ubrk_open(UBRK_LINE, "", reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
+    UBreakIterator* breaker = ubrk_open(UBRK_LINE, "", reinterpret_cast<const UChar*>(text.data()),
+                                        static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status)) {
         lines.push_back({0, text.size()});
         return lines;
@@ -108,7 +131,8 @@ std::vector<ThemeTextLine> BreakThemeTextLines(cairo_scaled_font_t* font, std::u
     size_t lastFit = 0;
     for (int32_t boundary = ubrk_next(breaker); boundary != UBRK_DONE; boundary = ubrk_next(breaker)) {
         const auto end = static_cast<size_t>(boundary);
-        if (width > 0 && lastFit > lineStart && FitWidth(font, text.substr(lineStart, end - lineStart)) > width) {
+        if (width > 0 && lastFit > lineStart &&
+            FitWidth(font, text.substr(lineStart, end - lineStart)) > width) {
             lines.push_back({lineStart, lastFit - lineStart});
             lineStart = lastFit;
         }
@@ -145,8 +169,8 @@ OSStatus GetThemeTextDimensions(std::u16string_view text, ThemeFontID font, Them
     return 0;
 }
 
-OSStatus DrawThemeTextBox(std::u16string_view text, ThemeFontID font, ThemeDrawState, bool wrapToWidth, const Rect* box,
-                          int16_t, void*) {
+OSStatus DrawThemeTextBox(std::u16string_view text, ThemeFontID font, ThemeDrawState, bool wrapToWidth,
+                          const Rect* box, int16_t, void*) {
     CGrafPtr port = nullptr;
     GetPort(&port);
     if (box == nullptr || port == nullptr || port->surface == nullptr)

@@ -31,12 +31,13 @@ cairo_scaled_font_t* CreateThemeScaledFont(ThemeFontID font, CGrafPtr port);
 double MeasureThemeText(cairo_scaled_font_t* font, std::u16string_view text);
 // Lines broken at hard breaks and, when width > 0, at line-break opportunities (ICU) so that
 // each line fits the width where it can. The break characters belong to the line they end.
-std::vector<ThemeTextLine> BreakThemeTextLines(cairo_scaled_font_t* font, std::u16string_view text, double width);
+std::vector<ThemeTextLine> BreakThemeTextLines(cairo_scaled_font_t* font, std::u16string_view text,
+                                               double width);
 
 // ioBounds.h is the width to wrap to when wrapping; out: the height and width of the text and
 // the baseline of its last line below the bottom, as a negative number.
-OSStatus GetThemeTextDimensions(std::u16string_view text, ThemeFontID font, ThemeDrawState state, bool wrapToWidth,
-                                Point* ioBounds, int16_t* outBaseline);
+OSStatus GetThemeTextDimensions(std::u16string_view text, ThemeFontID font, ThemeDrawState state,
+                                bool wrapToWidth, Point* ioBounds, int16_t* outBaseline);
 // Draws the text into the box of the current port: the first baseline one ascent below the top.
 OSStatus DrawThemeTextBox(std::u16string_view text, ThemeFontID font, ThemeDrawState state, bool wrapToWidth,
                           const Rect* box, int16_t just, void* context);
