@@ -13,3 +13,11 @@ CRect GetMultiScreenRect();
 // The screen holding the largest part of the rectangle (the main one without its menu bar);
 // (0, 0, width, height) of all screens when none does.
 CRect GetMultiScreenRect(const CRect& rect);
+
+class CWnd;
+
+// Snaps a window rectangle being dragged, or stretched by the edge with the given code, onto
+// the edges of the other windows and the screen; the rectangle is adjusted in place.
+void CheckForSnap(CRect& rect, int edgeCode, CWnd* window, bool stretching);
+// The snap handler's edge flags for a sizing edge code; 0 for codes that name no edge.
+int SnapEdgesForEdgeCode(int edgeCode);

@@ -2,6 +2,7 @@
 
 #include "framework/AfxMessageBox.h"
 #include "framework/CRect.h"
+#include "framework/CSnapWindowHandler.h"
 #include "framework/CStringZ.h"
 #include "framework/CTabCtrl.h"
 #include "framework/CWinApp.h"
@@ -185,4 +186,37 @@ CRect GetMultiScreenRect(const CRect& rect) {
         }
     }
     return best;
+}
+
+int SnapEdgesForEdgeCode(int edgeCode) {
+    // Sizing edge codes (left, right, top, top-left, top-right, bottom, bottom-left, and the
+    // bottom-right grip) as the snap handler's left 1, right 2, top 4, bottom 8 flags.
+    switch (edgeCode) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 4;
+    case 5:
+        return 6;
+    case 6:
+        return 8;
+    case 7:
+        return 5;
+    case 8:
+        return 10;
+    case 16:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+void CheckForSnap(CRect& rect, int edgeCode, CWnd* window, bool stretching) {
+    theSnapWindowHandler.Init(window, rect);
+    if (stretching)
+        theSnapWindowHandler.SnapStretchRect(SnapEdgesForEdgeCode(edgeCode), rect);
+    else
+        theSnapWindowHandler.SnapDragRect(rect);
 }

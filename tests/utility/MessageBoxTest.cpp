@@ -197,3 +197,28 @@ TEST_F(MessageBoxTest, ScreenRectangles) {
     plat::SetVirtualScreens({}, 0);
     EXPECT_EQ(GetMultiScreenRect().Width(), 0);
 }
+
+TEST_F(MessageBoxTest, CheckForSnapTranslatesEdgeCodesAndSnapsToTheScreen) {
+    const struct {
+        int code;
+        int edges;
+    } cases[] = {{1, 1}, {2, 2}, {3, 4}, {4, 0}, {5, 6}, {6, 8}, {7, 5}, {8, 10}, {16, 9}, {9, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(SnapEdgesForEdgeCode(c.code), c.edges);
+    }
+
+    // Dragged to 3 pixels from the screen's left edge, the window lands on it, keeping its size.
+    const CRect screen = GetScreenRect();
+    CRect dragged(screen.left + 3, screen.top + 100, screen.left + 203, screen.top + 200);
+    CheckForSnap(dragged, 0, nullptr, false);
+    EXPECT_EQ(dragged.left, screen.left);
+    EXPECT_EQ(dragged.Width(), 200);
+
+    // Stretching by the top edge (code 3) moves only the top onto the screen's top.
+    CRect stretched(screen.left + 300, screen.top + 4, screen.left + 500, screen.top + 300);
+    CheckForSnap(stretched, 3, nullptr, true);
+    EXPECT_EQ(stretched.top, screen.top);
+    EXPECT_EQ(stretched.left, screen.left + 300);
+    EXPECT_EQ(stretched.bottom, screen.top + 300);
+}
