@@ -168,8 +168,7 @@ void PkgPropertyMgr::setZipProperty(const std::string& path, int name, const std
     m_store[path][name] = ValueElem{!fromZip, value};
 }
 
-std::string PkgPropertyMgr::getZipProperty(const std::string& path, int name, bool* fromClient) const {
-    CheckZipName(path, name);
+std::string PkgPropertyMgr::storedValue(const std::string& path, int name, bool* fromClient) const {
     const auto entry = m_store.find(path);
     if (entry == m_store.end()) {
         return std::string();
@@ -182,6 +181,11 @@ std::string PkgPropertyMgr::getZipProperty(const std::string& path, int name, bo
         *fromClient = value->second.m_fromClient;
     }
     return value->second.m_value;
+}
+
+std::string PkgPropertyMgr::getZipProperty(const std::string& path, int name, bool* fromClient) const {
+    CheckZipName(path, name);
+    return storedValue(path, name, fromClient);
 }
 
 void PkgPropertyMgr::setGenericProperty(const std::string& path, int name, const std::string& value,
@@ -215,18 +219,7 @@ std::string PkgPropertyMgr::getGenericProperty(const std::string& path, int name
     if (!m_loaded) {
         readGenericProperties();
     }
-    const auto entry = m_store.find(path);
-    if (entry == m_store.end()) {
-        return std::string();
-    }
-    const auto value = entry->second.find(name);
-    if (value == entry->second.end()) {
-        return std::string();
-    }
-    if (fromClient) {
-        *fromClient = value->second.m_fromClient;
-    }
-    return value->second.m_value;
+    return storedValue(path, name, fromClient);
 }
 
 size_t PkgPropertyMgr::getFileLevelGenPropCount(const std::string& path) const {

@@ -74,6 +74,8 @@ private:
     static void CheckGenericName(const std::string& path, int name);
     void readGenericProperties();
     void writeGenericProperties();
+    // The value stored for a path and name, or empty; tells whether a client set it.
+    std::string storedValue(const std::string& path, int name, bool* fromClient) const;
 
     IPackage* m_package;
     IXMLParser* m_parser;

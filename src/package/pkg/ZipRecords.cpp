@@ -5,78 +5,133 @@
 
 namespace pkg::zip {
 
+namespace {
+
+// Each record's layout is written once, as (offset, field) pairs; reading and writing walk it.
+template <class Value> void getField(const uint8_t* p, Value& value) {
+    if constexpr (sizeof(Value) == 1) {
+        value = p[0];
+    } else if constexpr (sizeof(Value) == 2) {
+        value = Get16(p);
+    } else if constexpr (sizeof(Value) == 4) {
+        value = Get32(p);
+    } else {
+        value = Get64(p);
+    }
+}
+
+template <class Value> void putField(uint8_t* p, Value value) {
+    if constexpr (sizeof(Value) == 1) {
+        p[0] = value;
+    } else if constexpr (sizeof(Value) == 2) {
+        Put16(p, value);
+    } else if constexpr (sizeof(Value) == 4) {
+        Put32(p, value);
+    } else {
+        Put64(p, value);
+    }
+}
+
+struct FieldReader {
+    const uint8_t* bytes;
+    template <class Value> void operator()(size_t offset, Value& value) const {
+        getField(bytes + offset, value);
+    }
+};
+
+struct FieldWriter {
+    uint8_t* bytes;
+    template <class Value> void operator()(size_t offset, const Value& value) const {
+        putField(bytes + offset, value);
+    }
+};
+
+template <class Record, class Visit> void localHeaderLayout(Record& r, Visit&& visit) {
+    visit(0, r.signature);
+    visit(4, r.versionNeeded);
+    visit(5, r.hostNeeded);
+    visit(6, r.flags);
+    visit(8, r.method);
+    visit(10, r.time);
+    visit(12, r.date);
+    visit(14, r.crc32);
+    visit(18, r.compressedSize);
+    visit(22, r.uncompressedSize);
+    visit(26, r.nameLength);
+    visit(28, r.extraLength);
+}
+
+template <class Record, class Visit> void centralHeaderLayout(Record& r, Visit&& visit) {
+    visit(0, r.signature);
+    visit(4, r.versionMadeBy);
+    visit(5, r.hostSystem);
+    visit(6, r.versionNeeded);
+    visit(7, r.hostNeeded);
+    visit(8, r.flags);
+    visit(10, r.method);
+    visit(12, r.time);
+    visit(14, r.date);
+    visit(16, r.crc32);
+    visit(20, r.compressedSize);
+    visit(24, r.uncompressedSize);
+    visit(28, r.nameLength);
+    visit(30, r.extraLength);
+    visit(32, r.commentLength);
+    visit(34, r.diskStart);
+    visit(36, r.internalAttributes);
+    visit(38, r.externalAttributes);
+    visit(42, r.localHeaderOffset);
+}
+
+template <class Record, class Visit> void endRecordLayout(Record& r, Visit&& visit) {
+    visit(0, r.signature);
+    visit(4, r.diskNumber);
+    visit(6, r.directoryDisk);
+    visit(8, r.entriesOnDisk);
+    visit(10, r.totalEntries);
+    visit(12, r.directorySize);
+    visit(16, r.directoryOffset);
+    visit(20, r.commentLength);
+}
+
+template <class Record, class Visit> void zip64EndRecordLayout(Record& r, Visit&& visit) {
+    visit(0, r.signature);
+    visit(4, r.restSize);
+    visit(12, r.versionMadeBy);
+    visit(13, r.hostSystem);
+    visit(14, r.versionNeeded);
+    visit(15, r.hostNeeded);
+    visit(16, r.diskNumber);
+    visit(20, r.directoryDisk);
+    visit(24, r.entriesOnDisk);
+    visit(32, r.totalEntries);
+    visit(40, r.directorySize);
+    visit(48, r.directoryOffset);
+}
+
+template <class Record, class Visit> void zip64LocatorLayout(Record& r, Visit&& visit) {
+    visit(0, r.signature);
+    visit(4, r.disk);
+    visit(8, r.endRecordOffset);
+    visit(16, r.diskCount);
+}
+
+} // namespace
+
 void LocalFileHeader::load(const uint8_t* p) {
-    signature = Get32(p);
-    versionNeeded = p[4];
-    hostNeeded = p[5];
-    flags = Get16(p + 6);
-    method = Get16(p + 8);
-    time = Get16(p + 10);
-    date = Get16(p + 12);
-    crc32 = Get32(p + 14);
-    compressedSize = Get32(p + 18);
-    uncompressedSize = Get32(p + 22);
-    nameLength = Get16(p + 26);
-    extraLength = Get16(p + 28);
+    localHeaderLayout(*this, FieldReader{p});
 }
 
 void LocalFileHeader::store(uint8_t* p) const {
-    Put32(p, signature);
-    p[4] = versionNeeded;
-    p[5] = hostNeeded;
-    Put16(p + 6, flags);
-    Put16(p + 8, method);
-    Put16(p + 10, time);
-    Put16(p + 12, date);
-    Put32(p + 14, crc32);
-    Put32(p + 18, compressedSize);
-    Put32(p + 22, uncompressedSize);
-    Put16(p + 26, nameLength);
-    Put16(p + 28, extraLength);
+    localHeaderLayout(*this, FieldWriter{p});
 }
 
 void CentralDirHeader::load(const uint8_t* p) {
-    signature = Get32(p);
-    versionMadeBy = p[4];
-    hostSystem = p[5];
-    versionNeeded = p[6];
-    hostNeeded = p[7];
-    flags = Get16(p + 8);
-    method = Get16(p + 10);
-    time = Get16(p + 12);
-    date = Get16(p + 14);
-    crc32 = Get32(p + 16);
-    compressedSize = Get32(p + 20);
-    uncompressedSize = Get32(p + 24);
-    nameLength = Get16(p + 28);
-    extraLength = Get16(p + 30);
-    commentLength = Get16(p + 32);
-    diskStart = Get16(p + 34);
-    internalAttributes = Get16(p + 36);
-    externalAttributes = Get32(p + 38);
-    localHeaderOffset = Get32(p + 42);
+    centralHeaderLayout(*this, FieldReader{p});
 }
 
 void CentralDirHeader::store(uint8_t* p) const {
-    Put32(p, signature);
-    p[4] = versionMadeBy;
-    p[5] = hostSystem;
-    p[6] = versionNeeded;
-    p[7] = hostNeeded;
-    Put16(p + 8, flags);
-    Put16(p + 10, method);
-    Put16(p + 12, time);
-    Put16(p + 14, date);
-    Put32(p + 16, crc32);
-    Put32(p + 20, compressedSize);
-    Put32(p + 24, uncompressedSize);
-    Put16(p + 28, nameLength);
-    Put16(p + 30, extraLength);
-    Put16(p + 32, commentLength);
-    Put16(p + 34, diskStart);
-    Put16(p + 36, internalAttributes);
-    Put32(p + 38, externalAttributes);
-    Put32(p + 42, localHeaderOffset);
+    centralHeaderLayout(*this, FieldWriter{p});
 }
 
 LocalFileHeader CentralDirHeader::toLocalHeader() const {
@@ -96,55 +151,19 @@ LocalFileHeader CentralDirHeader::toLocalHeader() const {
 }
 
 void EndCentralDirectory::load(const uint8_t* p) {
-    signature = Get32(p);
-    diskNumber = Get16(p + 4);
-    directoryDisk = Get16(p + 6);
-    entriesOnDisk = Get16(p + 8);
-    totalEntries = Get16(p + 10);
-    directorySize = Get32(p + 12);
-    directoryOffset = Get32(p + 16);
-    commentLength = Get16(p + 20);
+    endRecordLayout(*this, FieldReader{p});
 }
 
 void EndCentralDirectory::store(uint8_t* p) const {
-    Put32(p, signature);
-    Put16(p + 4, diskNumber);
-    Put16(p + 6, directoryDisk);
-    Put16(p + 8, entriesOnDisk);
-    Put16(p + 10, totalEntries);
-    Put32(p + 12, directorySize);
-    Put32(p + 16, directoryOffset);
-    Put16(p + 20, commentLength);
+    endRecordLayout(*this, FieldWriter{p});
 }
 
 void Zip64EndCentralDirectory::load(const uint8_t* p) {
-    signature = Get32(p);
-    restSize = Get64(p + 4);
-    versionMadeBy = p[12];
-    hostSystem = p[13];
-    versionNeeded = p[14];
-    hostNeeded = p[15];
-    diskNumber = Get32(p + 16);
-    directoryDisk = Get32(p + 20);
-    entriesOnDisk = Get64(p + 24);
-    totalEntries = Get64(p + 32);
-    directorySize = Get64(p + 40);
-    directoryOffset = Get64(p + 48);
+    zip64EndRecordLayout(*this, FieldReader{p});
 }
 
 void Zip64EndCentralDirectory::store(uint8_t* p) const {
-    Put32(p, signature);
-    Put64(p + 4, restSize);
-    p[12] = versionMadeBy;
-    p[13] = hostSystem;
-    p[14] = versionNeeded;
-    p[15] = hostNeeded;
-    Put32(p + 16, diskNumber);
-    Put32(p + 20, directoryDisk);
-    Put64(p + 24, entriesOnDisk);
-    Put64(p + 32, totalEntries);
-    Put64(p + 40, directorySize);
-    Put64(p + 48, directoryOffset);
+    zip64EndRecordLayout(*this, FieldWriter{p});
 }
 
 void Zip64EndCentralDirectory::updateFromECD(const EndCentralDirectory& end) {
@@ -156,17 +175,11 @@ void Zip64EndCentralDirectory::updateFromECD(const EndCentralDirectory& end) {
 }
 
 void Zip64EndCentralDirectoryLocator::load(const uint8_t* p) {
-    signature = Get32(p);
-    disk = Get32(p + 4);
-    endRecordOffset = Get64(p + 8);
-    diskCount = Get32(p + 16);
+    zip64LocatorLayout(*this, FieldReader{p});
 }
 
 void Zip64EndCentralDirectoryLocator::store(uint8_t* p) const {
-    Put32(p, signature);
-    Put32(p + 4, disk);
-    Put64(p + 8, endRecordOffset);
-    Put32(p + 16, diskCount);
+    zip64LocatorLayout(*this, FieldWriter{p});
 }
 
 size_t DataDescriptor::store(uint8_t* p, bool zip64) const {

@@ -5,6 +5,7 @@
 #include "package/pkg/PackageException.h"
 #include "package/pkg/PkgPropertyMgr.h"
 #include "package/pkg/ZpCentralDirEntry.h"
+#include "package/pkg/ZipEntryIO.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,9 +18,6 @@ constexpr size_t kWindow = 4096;
 // An end record lies at most its own size plus the longest comment from the end.
 constexpr uint64_t kFarthestEndRecord = 65535 + EndCentralDirectory::kSize;
 
-bool ReadExact(IPkgFSFileCommon& file, void* buffer, size_t count) {
-    return count == 0 || file.read(buffer, count) == count;
-}
 } // namespace
 
 ZpCentralDir::ZpCentralDir(bool forWriting) {

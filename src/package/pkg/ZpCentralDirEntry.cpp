@@ -6,13 +6,11 @@
 #include "package/pkg/PackageException.h"
 #include "package/pkg/PkgPropertyMgr.h"
 #include "package/pkg/ZpLocalFileEntry.h"
+#include "package/pkg/ZipEntryIO.h"
 
 namespace pkg::zip {
 
 namespace {
-bool ReadExact(IPkgFSFileCommon& file, void* buffer, size_t count) {
-    return count == 0 || file.read(buffer, count) == count;
-}
 
 std::string LookupNameOf(const std::string& name) {
     return name.empty() ? name : BasePackageFactory::canonicalize(name, false);
@@ -27,22 +25,7 @@ ZpCentralDirEntry::ZpCentralDirEntry(int) {
 ZpCentralDirEntry::~ZpCentralDirEntry() = default;
 
 void ZpCentralDirEntry::readCDH(IPkgFSFileCommon& file, PkgPropertyMgr& properties) {
-    uint8_t bytes[CentralDirHeader::kSize];
-    if (!ReadExact(file, bytes, sizeof(bytes))) {
-        ThrowPkgIO(PkgErrCDHShortRead);
-    }
-    m_header.load(bytes);
-    if (m_header.signature != kCentralHeaderSignature) {
-        ThrowPkgIO(PkgErrCDHSignature);
-    }
-    m_name.assign(m_header.nameLength, '\0');
-    if (!ReadExact(file, m_name.data(), m_name.size())) {
-        ThrowPkgIO(PkgErrFileNameRead);
-    }
-    m_extra.assign(m_header.extraLength, 0);
-    if (!ReadExact(file, m_extra.data(), m_extra.size())) {
-        ThrowPkgIO(PkgErrExtraFieldRead);
-    }
+    ReadHeaderRecord(file, m_header, PkgErrCDHSignature, m_name, m_extra);
     m_comment.assign(m_header.commentLength, '\0');
     if (!ReadExact(file, m_comment.data(), m_comment.size())) {
         ThrowPkgIO(PkgErrCommentRead);
@@ -52,15 +35,7 @@ void ZpCentralDirEntry::readCDH(IPkgFSFileCommon& file, PkgPropertyMgr& properti
     m_compressedSize = m_header.compressedSize;
     m_localHeaderOffset = m_header.localHeaderOffset;
 
-    // A block is taken only when all of it lies inside the extra field.
-    size_t at = 0;
-    while (m_extra.size() - at >= 4) {
-        const uint16_t id = Get16(&m_extra[at]);
-        const size_t size = Get16(&m_extra[at + 2]);
-        if (size > m_extra.size() - at - 4) {
-            break;
-        }
-        const uint8_t* data = &m_extra[at + 4];
+    ForEachExtraBlock(m_extra, [&](uint16_t id, size_t, const uint8_t* data, size_t size) {
         if (id == kZip64BlockId) {
             size_t used = 0;
             const auto take = [&](uint32_t field, uint64_t& value) {
@@ -77,22 +52,14 @@ void ZpCentralDirEntry::readCDH(IPkgFSFileCommon& file, PkgPropertyMgr& properti
             properties.setZipProperty(m_lookupName, UCFPropZipTypeCreator,
                                       BasePkgHexStrings::getInstance().encodeHexString(data + 4, 8), true);
         }
-        at += 4 + size;
-    }
+        return true;
+    });
 }
 
 uint64_t ZpCentralDirEntry::writeCDH(IPkgFSFileCommon& file, PkgPropertyMgr& properties) {
     std::string typeCreator;
     if (!m_name.empty()) {
-        const auto& hex = BasePkgHexStrings::getInstance();
-        const std::string date = properties.getZipProperty(m_lookupName, UCFPropZipDate);
-        const std::string time = properties.getZipProperty(m_lookupName, UCFPropZipTime);
-        if (!date.empty()) {
-            hex.hexStringToI(date, m_header.date);
-        }
-        if (!time.empty()) {
-            hex.hexStringToI(time, m_header.time);
-        }
+        ApplyDateTimeProperties(properties, m_lookupName, m_header.date, m_header.time);
         typeCreator = properties.getZipProperty(m_lookupName, UCFPropZipTypeCreator);
     }
     const auto narrow = [](uint64_t value) {
@@ -128,13 +95,7 @@ uint64_t ZpCentralDirEntry::writeCDH(IPkgFSFileCommon& file, PkgPropertyMgr& pro
 
     std::vector<uint8_t> extra;
     bool wroteZip64 = false, sawTypeCreator = false;
-    size_t at = 0;
-    while (m_extra.size() - at >= 4) {
-        const uint16_t id = Get16(&m_extra[at]);
-        const size_t size = Get16(&m_extra[at + 2]);
-        if (size > m_extra.size() - at - 4) {
-            break;
-        }
+    ForEachExtraBlock(m_extra, [&](uint16_t id, size_t at, const uint8_t*, size_t size) {
         if (id == kZip64BlockId) {
             if (!zip64.empty() && !wroteZip64) {
                 appendZip64(extra);
@@ -149,8 +110,8 @@ uint64_t ZpCentralDirEntry::writeCDH(IPkgFSFileCommon& file, PkgPropertyMgr& pro
             extra.insert(extra.end(), m_extra.begin() + static_cast<long>(at),
                          m_extra.begin() + static_cast<long>(at + 4 + size));
         }
-        at += 4 + size;
-    }
+        return true;
+    });
     if (!zip64.empty() && !wroteZip64) {
         std::vector<uint8_t> first;
         appendZip64(first);

@@ -5,15 +5,13 @@
 #include "package/pkg/PackageException.h"
 #include "package/pkg/PkgPropertyMgr.h"
 #include "package/pkg/ZpCentralDirEntry.h"
+#include "package/pkg/ZipEntryIO.h"
 
 #include <zlib.h>
 
 namespace pkg::zip {
 
 namespace {
-bool ReadExact(IPkgFSFileCommon& file, void* buffer, size_t count) {
-    return count == 0 || file.read(buffer, count) == count;
-}
 constexpr size_t kZip64LocalSize = 20;
 } // namespace
 
@@ -50,52 +48,25 @@ ZpLocalFileEntry::ZpLocalFileEntry(const ZpCentralDirEntry& central, PkgProperty
 }
 
 long ZpLocalFileEntry::findZip64Block() const {
-    size_t at = 0;
-    while (m_extra.size() - at >= 4) {
-        const uint16_t id = Get16(&m_extra[at]);
-        const size_t size = Get16(&m_extra[at + 2]);
-        if (size > m_extra.size() - at - 4) {
-            break;
-        }
+    long found = -1;
+    ForEachExtraBlock(m_extra, [&found](uint16_t id, size_t at, const uint8_t*, size_t size) {
         if (id == kZip64BlockId && size == 16) {
-            return static_cast<long>(at);
+            found = static_cast<long>(at);
+            return false;
         }
-        at += 4 + size;
-    }
-    return -1;
+        return true;
+    });
+    return found;
 }
 
 void ZpLocalFileEntry::readLFH(IPkgFSFileCommon& file) {
-    uint8_t bytes[LocalFileHeader::kSize];
-    if (!ReadExact(file, bytes, sizeof(bytes))) {
-        ThrowPkgIO(PkgErrCDHShortRead);
-    }
-    m_header.load(bytes);
-    if (m_header.signature != kLocalHeaderSignature) {
-        ThrowPkgIO(PkgErrLFHSignature);
-    }
-    m_name.assign(m_header.nameLength, '\0');
-    if (!ReadExact(file, m_name.data(), m_name.size())) {
-        ThrowPkgIO(PkgErrFileNameRead);
-    }
-    m_extra.assign(m_header.extraLength, 0);
-    if (!ReadExact(file, m_extra.data(), m_extra.size())) {
-        ThrowPkgIO(PkgErrExtraFieldRead);
-    }
+    ReadHeaderRecord(file, m_header, PkgErrLFHSignature, m_name, m_extra);
     m_zip64 = findZip64Block() >= 0;
 }
 
 void ZpLocalFileEntry::writeLFH(IPkgFSFileCommon& file, PkgPropertyMgr& properties) {
     if (!m_propertyName.empty()) {
-        const auto& hex = BasePkgHexStrings::getInstance();
-        const std::string date = properties.getZipProperty(m_propertyName, UCFPropZipDate);
-        const std::string time = properties.getZipProperty(m_propertyName, UCFPropZipTime);
-        if (!date.empty()) {
-            hex.hexStringToI(date, m_header.date);
-        }
-        if (!time.empty()) {
-            hex.hexStringToI(time, m_header.time);
-        }
+        ApplyDateTimeProperties(properties, m_propertyName, m_header.date, m_header.time);
     }
     const long zip64 = findZip64Block();
     m_zip64Position = zip64 >= 0 ? static_cast<size_t>(zip64) : 0;
