@@ -1,5 +1,6 @@
 #pragma once
 
+#include "motion/animation-core/AnimationPropertyBase.h"
 #include "motion/animation-core/CRationalTime.h"
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -24,7 +25,6 @@ class CAnimCoreXmlWriter;
 
 namespace AnimationCore::Properties {
 
-class AnimationPropertyBase;
 class BasicColorProperty;
 class BasicGradientProperty;
 class ConstantBoolProperty;

@@ -267,6 +267,7 @@ bool SpatialPathManager::OffsetPathPointsInRange(double dx, double dy, double dz
         return false;
     last = std::min(last, count - 1);
     const double d[3] = {dx, dy, m_z ? dz : 0.0};
+    const bool outerBatch = m_busy;
     m_busy = true;
     bool ok = true;
     for (std::uint32_t i = first; ok && i <= last; ++i) {
@@ -276,7 +277,7 @@ bool SpatialPathManager::OffsetPathPointsInRange(double dx, double dy, double dz
             p[c] += d[c], a[c] += d[c], n[c] += d[c];
         ok = ok && SetPoint(i, p, a, n);
     }
-    m_busy = false;
+    m_busy = outerBatch;
     RecalcRovingKeyframeTimes();
     return ok;
 }
@@ -339,6 +340,7 @@ void SpatialPathManager::SetPathKeyframesRovingStatus(bool roving) {
     const std::uint32_t count = GetTotalPathBezierPoints();
     if (!HaveValidPath() || count == 0)
         return;
+    const bool outerBatch = m_busy;
     m_busy = true;
     for (std::uint32_t i = 1; i + 1 < count; ++i)
         SetPathKeyframeRovingStatus(i, roving);
@@ -347,7 +349,7 @@ void SpatialPathManager::SetPathKeyframesRovingStatus(bool roving) {
         SetPathKeyframeRovingStatus(count - 1, false);
     }
     SetCoreHasChanges(true);
-    m_busy = false;
+    m_busy = outerBatch;
     RecalcRovingKeyframeTimes();
 }
 
@@ -725,8 +727,10 @@ bool SpatialPathManager::RecalcRovingKeyframeTimes() {
                     }
                     ok = FindFreeTime(c, t);
                     if (ok && m_x->GetKeyframePtr(c)->GetTime() != t) {
+                        // No other keyframe holds t and the index is known: no search per rover.
                         for (auto* p : props)
-                            p->SetKeyframeTime(c, t, false, false);
+                            if (auto* k = p->GetKeyframePtr(c))
+                                k->SetTime(t);
                         moved = true;
                     }
                 }
@@ -746,8 +750,10 @@ bool SpatialPathManager::RecalcRovingKeyframeTimes() {
             }
         }
         if (moved)
-            for (auto* p : props)
+            for (auto* p : props) {
                 p->EnsureKeyframeTimeOrder();
+                p->NotifyCoreOfChanges();
+            }
         for (auto* p : props)
             p->EnableBinaryKeyframeSearches();
     }

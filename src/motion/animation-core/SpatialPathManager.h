@@ -32,6 +32,8 @@ public:
     void SetYProperty(Property* p) { m_y = p; }
     void SetZProperty(Property* p) { m_z = p; }
     void SetAnimationCore(Core::CAnimationCore* core) { m_core = core; }
+    // While a batch runs, roving times and the path's time maps wait for the batch's end.
+    void SetBatchMode(bool on) { m_busy = on; }
 
     bool HaveValid2DProperties() const;
     bool HaveValid3DProperties() const;
