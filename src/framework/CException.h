@@ -51,6 +51,9 @@ constexpr UINT AFX_IDP_FILE_NONE = 58544; // + cause
 constexpr UINT AFX_IDS_UNNAMED_FILE = 58561;
 constexpr UINT AFX_IDP_ARCH_NONE = 61872; // + cause
 
+// (Re)defines the exception message texts in the framework's string table; runs at start-up.
+void AfxDefineExceptionMessages();
+
 // The message of `id` with "%1" replaced by the file name (or the unnamed-file text when the name
 // is empty), cut into the caller's buffer.
 void AfxFormatFileMessage(unsigned short* lpszError, UINT nMaxError, UINT id, const unsigned short* fileName);

@@ -336,6 +336,14 @@ OSErr CFile::MakeFSSpec(const unsigned short* path, FSSpec* fsSpec) {
     return fnfErr;
 }
 
+AliasHandle CFile::CreateAlias(const unsigned short* path, long pathStyle) {
+    FSRef ref;
+    AliasHandle alias = nullptr;
+    if (!MakeFSRef(path, &ref, pathStyle) || FSNewAlias(nullptr, &ref, &alias) != noErr)
+        return nullptr;
+    return alias;
+}
+
 CString CFile::GetFilePath(const FSSpec* fsSpec) {
     FSRef parent;
     if (fsSpec == nullptr || FSPathMakeRef(fsSpec->parent.path, &parent, nullptr) != noErr)
@@ -344,7 +352,8 @@ CString CFile::GetFilePath(const FSSpec* fsSpec) {
     if (fsSpec->name.length != 0) {
         if (path != CString(u"/"))
             path += u"/";
-        path += CString(reinterpret_cast<const unsigned short*>(fsSpec->name.unicode), int(fsSpec->name.length));
+        path +=
+            CString(reinterpret_cast<const unsigned short*>(fsSpec->name.unicode), int(fsSpec->name.length));
     }
     return path;
 }

@@ -119,6 +119,8 @@ public:
     static void GetParentDirectory(const unsigned short* path, unsigned short* folder, unsigned short* name);
     // 0 with the item's reference, -43 when only the item is missing, other errors otherwise.
     static OSErr MakeFSSpec(const unsigned short* path, FSSpec* fsSpec);
+    // An alias record of the file, owned by the caller; null when the path does not resolve.
+    static AliasHandle CreateAlias(const unsigned short* path, long pathStyle = -1);
     static CString GetFilePath(const FSSpec* fsSpec);
 
     // ---- item operations: throw file exceptions ----

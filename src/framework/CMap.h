@@ -16,6 +16,7 @@ public:
     struct CAssoc {
         CAssoc* pNext;
         UINT nHashValue; // the bucket index
+        UINT nHashKey;   // the whole hash: long chains compare it before touching the key
         KEY key;
         VALUE value;
     };
@@ -52,6 +53,7 @@ public:
 
 protected:
     CAssoc* NewAssoc();
+    CAssoc* FindAssoc(ARG_KEY key, UINT nHash, UINT nHashBucket) const;
     void FreeAssoc(CAssoc* pAssoc);
 
     CAssoc** m_pHashTable = nullptr;
@@ -127,14 +129,21 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::FreeAssoc(CAssoc* pAssoc) {
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 typename CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc*
-CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetAssocAt(ARG_KEY key, UINT& nHashBucket) const {
-    nHashBucket = HashKey<ARG_KEY>(key) % m_nHashTableSize;
+CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::FindAssoc(ARG_KEY key, UINT nHash, UINT nHashBucket) const {
     if (m_pHashTable == nullptr)
         return nullptr;
     for (CAssoc* pAssoc = m_pHashTable[nHashBucket]; pAssoc != nullptr; pAssoc = pAssoc->pNext)
-        if (CompareElements(&pAssoc->key, &key))
+        if (pAssoc->nHashKey == nHash && CompareElements(&pAssoc->key, &key))
             return pAssoc;
     return nullptr;
+}
+
+template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
+typename CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::CAssoc*
+CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetAssocAt(ARG_KEY key, UINT& nHashBucket) const {
+    const UINT nHash = HashKey<ARG_KEY>(key);
+    nHashBucket = nHash % m_nHashTableSize;
+    return FindAssoc(key, nHash, nHashBucket);
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
@@ -149,14 +158,16 @@ BOOL CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Lookup(ARG_KEY key, VALUE& rValue) co
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 VALUE& CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::operator[](ARG_KEY key) {
-    UINT nHashBucket = 0;
-    CAssoc* pAssoc = GetAssocAt(key, nHashBucket);
+    const UINT nHash = HashKey<ARG_KEY>(key);
+    const UINT nHashBucket = nHash % m_nHashTableSize;
+    CAssoc* pAssoc = FindAssoc(key, nHash, nHashBucket);
     if (pAssoc != nullptr)
         return pAssoc->value;
     if (m_pHashTable == nullptr)
         InitHashTable(m_nHashTableSize, TRUE);
     pAssoc = NewAssoc();
     pAssoc->nHashValue = nHashBucket;
+    pAssoc->nHashKey = nHash;
     pAssoc->key = key;
     pAssoc->pNext = m_pHashTable[nHashBucket];
     m_pHashTable[nHashBucket] = pAssoc;
@@ -167,9 +178,10 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 BOOL CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveKey(ARG_KEY key) {
     if (m_pHashTable == nullptr)
         return FALSE;
-    CAssoc** ppAssocPrev = &m_pHashTable[HashKey<ARG_KEY>(key) % m_nHashTableSize];
+    const UINT nHash = HashKey<ARG_KEY>(key);
+    CAssoc** ppAssocPrev = &m_pHashTable[nHash % m_nHashTableSize];
     for (CAssoc* pAssoc = *ppAssocPrev; pAssoc != nullptr; pAssoc = pAssoc->pNext) {
-        if (CompareElements(&pAssoc->key, &key)) {
+        if (pAssoc->nHashKey == nHash && CompareElements(&pAssoc->key, &key)) {
             *ppAssocPrev = pAssoc->pNext;
             FreeAssoc(pAssoc);
             return TRUE;

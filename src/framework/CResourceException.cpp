@@ -1,6 +1,7 @@
 #include "framework/CResourceException.h"
 
-IMPLEMENT_DYNAMIC(CResourceException, CSimpleException)
+// The record names CException as its base: IsKindOf(CSimpleException) is false for it.
+IMPLEMENT_DYNAMIC(CResourceException, CException)
 
 CResourceException::CResourceException() : CSimpleException(TRUE, AFX_IDS_RESOURCE_EXCEPTION) {}
 

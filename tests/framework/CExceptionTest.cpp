@@ -19,7 +19,7 @@ std::u16string Text(const unsigned short* s) {
     return out;
 }
 
-// The messages the exceptions compose, in a table of the test's own.
+// The messages the exceptions compose, replaced by texts of the test's own while it runs.
 class CExceptionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -27,11 +27,10 @@ protected:
         Define(AFX_IDS_UNNAMED_FILE, u"untitled");
         Define(AFX_IDP_ARCH_NONE + CArchiveException::badClass, u"%1 holds an unknown object.");
         Define(AFX_IDS_USER_EXCEPTION, std::u16string(200, u'u').c_str());
-        CString::AddStringTableForSearch("CExceptionTest");
+        CString::AddStringTableForSearch("dod2az");
     }
-    static void Define(UINT id, const char16_t* text) {
-        CString::DefineString("CExceptionTest", id, CString(text));
-    }
+    static void TearDownTestSuite() { AfxDefineExceptionMessages(); }
+    static void Define(UINT id, const char16_t* text) { CString::DefineString("dod2az", id, CString(text)); }
 };
 
 struct CountedException : CException {
@@ -177,4 +176,27 @@ TEST_F(CExceptionTest, ReportErrorFallsBackToTheGivenMessage) {
     EXPECT_EQ(base.ReportError(0, 0), 1);
     CFileException file(CFileException::fileNotFound);
     EXPECT_EQ(file.ReportError(0, 0), 1);
+}
+
+TEST(ExceptionMessages, NameMessagesCarryThePlaceholder) {
+    CString::AddStringTableForSearch("dod2az");
+    const CString placeholder(u"%1");
+    for (UINT id = AFX_IDP_NO_ERROR_AVAILABLE; id <= AFX_IDP_ARCH_NONE + CArchiveException::badSchema; ++id) {
+        const bool named =
+            (id >= AFX_IDP_FILE_NONE && id <= AFX_IDP_FILE_NONE + CFileException::fileExists) ||
+            id >= AFX_IDP_ARCH_NONE;
+        const bool simple = id <= AFX_IDS_USER_EXCEPTION || id == AFX_IDS_UNNAMED_FILE;
+        if (!named && !simple)
+            continue;
+        SCOPED_TRACE(id);
+        CString text;
+        ASSERT_TRUE(text.LoadString(id));
+        EXPECT_EQ(text.Find(placeholder) >= 0, named);
+    }
+    unsigned short buffer[128];
+    CArchiveException unnamed(CArchiveException::endOfFile);
+    ASSERT_TRUE(unnamed.GetErrorMessage(buffer, 128));
+    CString unnamedText;
+    unnamedText.LoadString(AFX_IDS_UNNAMED_FILE);
+    EXPECT_GE(CString(buffer).Find(unnamedText), 0);
 }

@@ -235,6 +235,15 @@ TEST(CFile, SpecificationsAndNames) {
     EXPECT_EQ(CFile::MakeFSSpec(CString(), &fsSpec), fnfErr);
     EXPECT_EQ(CFile::MakeFSSpec(dir.Text(std::string(300, 'q')), &fsSpec), bdNamErr);
 
+    // An alias names the file by its absolute path; a missing file has none.
+    AliasHandle alias = CFile::CreateAlias(dir.Text("f.txt"));
+    ASSERT_NE(alias, nullptr);
+    FSRef aliased;
+    ASSERT_EQ(FSPathMakeRef(*alias, &aliased, nullptr), noErr);
+    EXPECT_EQ(CFile::GetFilePath(aliased), dir.Text("f.txt"));
+    DisposeHandle(alias);
+    EXPECT_EQ(CFile::CreateAlias(dir.Text("g.txt")), nullptr);
+
     EXPECT_TRUE(CFileImpl::GetFileName(CFile::hFileNull).IsEmpty());
     EXPECT_TRUE(CFileImpl::GetFilePath(CFile::hFileNull, kCFURLPOSIXPathStyle).IsEmpty());
 

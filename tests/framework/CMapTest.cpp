@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "framework/CArchive.h"
 #include "framework/CMemFile.h"
 #include "framework/MapClasses.h"
@@ -83,6 +84,16 @@ TEST(CMap, KeysCompareExactlyOrWithoutCase) {
     EXPECT_EQ(found, 7u);
     anyCase[CaseInsensitiveString(U(u"aBc"))] = 8;
     EXPECT_EQ(anyCase.GetCount(), 1);
+
+    // "Ab" and "BA" have the same whole hash, not only the same bucket.
+    ASSERT_EQ(HashKey<const unsigned short*>(U(u"Ab")), HashKey<const unsigned short*>(U(u"BA")));
+    exact[U(u"Ab")] = &anyCase;
+    exact[U(u"BA")] = &found;
+    EXPECT_TRUE(exact.Lookup(U(u"Ab"), value));
+    EXPECT_EQ(value, &anyCase);
+    EXPECT_TRUE(exact.RemoveKey(U(u"BA")));
+    EXPECT_FALSE(exact.Lookup(U(u"BA"), value));
+    EXPECT_TRUE(exact.Lookup(U(u"Ab"), value));
 }
 
 TEST(CMap, RemovingTheLastKeyFreesEverything) {
@@ -209,4 +220,73 @@ TEST(CMap, StringToObjectMapStoresObjectReferences) {
     CString y;
     EXPECT_TRUE(static_cast<CMapStringToString*>(one)->Lookup(U(u"x"), y));
     delete one;
+}
+
+TEST(CMap, StringToObjectMapBytesFollowTheIterationOrder) {
+    CMapStringToOb stored;
+    stored.SetAt(U(u"c"), nullptr);
+    stored.SetAt(U(u"a"), nullptr);
+    stored.SetAt(U(u"b"), nullptr);
+    const archive_bytes::Bytes bytes = archive_bytes::Store([&](CArchive& ar) { stored.Serialize(ar); });
+    // The count, then per key (buckets 12, 13, 14) its UTF-16 string and a null object tag.
+    const archive_bytes::Bytes expected = {0x03, 0x00,                                    //
+                                           0xFF, 0xFE, 0xFF, 0x01, 'a', 0x00, 0x00, 0x00, //
+                                           0xFF, 0xFE, 0xFF, 0x01, 'b', 0x00, 0x00, 0x00, //
+                                           0xFF, 0xFE, 0xFF, 0x01, 'c', 0x00, 0x00, 0x00};
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(CMap, WordToObjectMapStoresOnlyItsClass) {
+    CMapWordToOb stored;
+    stored.SetAt(WORD(7), &stored);
+    const archive_bytes::Bytes asObject =
+        archive_bytes::Store([&](CArchive& ar) { ar.WriteObject(&stored); });
+    const archive_bytes::Bytes classOnly =
+        archive_bytes::Store([&](CArchive& ar) { ar.WriteClass(RUNTIME_CLASS(CMapWordToOb)); });
+    EXPECT_EQ(asObject, classOnly);
+    CObject* loaded = nullptr;
+    archive_bytes::Load(asObject, [&](CArchive& ar) { loaded = ar.ReadObject(RUNTIME_CLASS(CMapWordToOb)); });
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(static_cast<CMapWordToOb*>(loaded)->GetCount(), 0);
+    delete loaded;
+}
+
+// Loading never trusts a stored count or length: bad data ends in an archive exception, and the
+// entries read before it stay in the map.
+TEST(CMap, CorruptArchivedMapsThrowArchiveExceptions) {
+    using archive_bytes::Bytes;
+    const Bytes oneKey = {0xFF, 0xFE, 0xFF, 0x01, 'k', 0x00};
+    auto with = [&](Bytes head, const Bytes& tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int cause;
+    } cases[] = {
+        {"no count", {}, CArchiveException::endOfFile},
+        {"huge count, no entries", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, CArchiveException::endOfFile},
+        {"count beyond the entries", with(with({0x05, 0x00}, oneKey), {0x00, 0x00}),
+         CArchiveException::endOfFile},
+        {"key longer than the data",
+         {0x01, 0x00, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x10, 0x00, 'k', 0},
+         CArchiveException::endOfFile},
+        {"object index never stored", with(with({0x01, 0x00}, oneKey), {0x05, 0x00}),
+         CArchiveException::badIndex},
+        {"unknown class",
+         with(with({0x01, 0x00}, oneKey), {0xFF, 0xFF, 0x00, 0x00, 0x05, 0x00, 'N', 'o', 'S', 'u', 'c'}),
+         CArchiveException::badClass},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMapStringToOb objects;
+        EXPECT_EQ(archive_bytes::LoadCause(c.bytes, [&](CArchive& ar) { objects.Serialize(ar); }), c.cause);
+        CMapStringToString strings;
+        EXPECT_NE(archive_bytes::LoadCause(c.bytes, [&](CArchive& ar) { strings.Serialize(ar); }), -1);
+    }
+    // The complete entry before the end of the data was kept.
+    CMapStringToOb partial;
+    archive_bytes::LoadCause(cases[2].bytes, [&](CArchive& ar) { partial.Serialize(ar); });
+    EXPECT_EQ(partial.GetCount(), 1);
 }

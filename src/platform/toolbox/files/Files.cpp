@@ -683,6 +683,17 @@ OSErr FSChangeCreatorType(const FSRef* ref, OSType creator, OSType type) {
     return BumpDate(ParentOf(path));
 }
 
+OSErr FSNewAlias(const FSRef*, const FSRef* target, AliasHandle* inAlias) {
+    *inAlias = nullptr;
+    const std::string path = PathOf(target);
+    Handle h = NewHandle(Size(path.size() + 1));
+    if (h == nullptr)
+        return MemError();
+    std::memcpy(*h, path.c_str(), path.size() + 1);
+    *inAlias = h;
+    return noErr;
+}
+
 OSErr FSBumpDate(const FSRef* ref) {
     return BumpDate(PathOf(ref));
 }

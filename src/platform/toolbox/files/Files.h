@@ -120,6 +120,10 @@ OSErr FSCopyFile(const FSRef* source, const FSRef* destDir, size_t nameLength, c
                  FSRef* newRef);
 // Writes the non-zero codes; folders give -1302. Bumps the parent folder's date.
 OSErr FSChangeCreatorType(const FSRef* ref, OSType creator, OSType type);
+// An alias record: the target's absolute path, zero-terminated (aliases survive no moves here).
+using AliasHandle = Handle;
+// A new alias record of the target, owned by the caller; fromFile (relative aliases) is not used.
+OSErr FSNewAlias(const FSRef* fromFile, const FSRef* target, AliasHandle* inAlias);
 // Sets the modification date to now, one second later than the stored date when they would be equal.
 OSErr FSBumpDate(const FSRef* ref);
 
