@@ -33,3 +33,6 @@ endforeach()
 list(JOIN ORVEX_PC_REQUIRES " " pc_requires)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/orvex.pc.in ${CMAKE_BINARY_DIR}/orvex.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/orvex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Data files the program reads at run time (message tables and the like).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/orvex)

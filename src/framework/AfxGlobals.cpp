@@ -1,6 +1,7 @@
 #include "framework/AfxGlobals.h"
 
 #include "framework/CBrush.h"
+#include "framework/CWnd.h"
 #include "framework/MapClasses.h"
 #include "framework/SysColor.h"
 #include "imported/coretypes/char16.h"
@@ -8,6 +9,7 @@
 #include "platform/toolbox/files/PathText.h"
 #include "platform/toolbox/resources/Resources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -234,4 +236,30 @@ UINT AfxGetFileTitle(const unsigned short* lpszPathName, unsigned short* lpszTit
         lpszTitle[n] = 0;
     }
     return titleLength;
+}
+
+BOOL ReleaseCapture() {
+    CWnd::InternalReleaseCapture();
+    return TRUE;
+}
+
+void AfxSetWindowText(CImplBase* hWnd, const unsigned short* lpszNew) {
+    if (CWnd* wnd = CWnd::FromHandle(hWnd))
+        wnd->SetWindowText(lpszNew);
+}
+
+int _AfxGetDlgCtrlID(CImplBase* hWnd) {
+    CWnd* wnd = CWnd::FromHandle(hWnd);
+    return wnd == nullptr ? 0 : wnd->GetDlgCtrlID();
+}
+
+int GetClassName(CImplBase* hWnd, unsigned short* lpClassName, int nMaxCount) {
+    CWnd* wnd = CWnd::FromHandle(hWnd);
+    if (wnd == nullptr || lpClassName == nullptr || nMaxCount < 1)
+        return 0;
+    const int length = std::min(wnd->m_strClassName.GetLength(), nMaxCount - 1);
+    const unsigned short* name = wnd->m_strClassName;
+    std::copy(name, name + length, lpClassName);
+    lpClassName[length] = 0;
+    return length;
 }

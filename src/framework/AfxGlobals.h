@@ -10,6 +10,7 @@
 // expect: memory handles, window classes, registered messages, numbered-argument formatting,
 // sub-string extraction and the resource-file number.
 
+class CImplBase;
 struct HBRUSH__;
 struct HICON__;
 struct HCURSOR__;
@@ -68,6 +69,15 @@ BOOL RegisterDefaultClassesForDod2az();
 
 // 0xC000 and up, one number per name whatever the case of its letters.
 UINT RegisterWindowMessage(const unsigned short* lpString);
+// Releases the framework's mouse capture; always true.
+BOOL ReleaseCapture();
+
+// The text, control identifier and class name of an implementation's framework window.
+void AfxSetWindowText(CImplBase* hWnd, const unsigned short* lpszNew);
+int _AfxGetDlgCtrlID(CImplBase* hWnd);
+// Copies at most nMaxCount - 1 units of the class name, terminated, and answers how many it
+// copied; 0 when the implementation has no framework window.
+int GetClassName(CImplBase* hWnd, unsigned short* lpClassName, int nMaxCount);
 
 // The string nIDS with each "%1" (and "%2") replaced by the arguments.
 void AfxFormatString1(CString& rString, UINT nIDS, const unsigned short* lpsz1);

@@ -1,5 +1,6 @@
 #include "framework/AfxMessageBox.h"
 
+#include "framework/CWinApp.h"
 #include "imported/coretypes/CString.h"
 #include "imported/coretypes/char16.h"
 #include "platform/ui/Alerts.h"
@@ -16,8 +17,10 @@ std::u16string_view View(const unsigned short* text) {
 
 } // namespace
 
-int AfxMessageBox(const unsigned short* lpszText, UINT nType, UINT) {
-    return plat::ui::ShowAlert(View(lpszText), std::u16string_view(), nType);
+int AfxMessageBox(const unsigned short* lpszText, UINT nType, UINT nIDHelp) {
+    if (CWinApp* app = AfxGetApp())
+        return app->DoMessageBox(lpszText, nType, nIDHelp);
+    return MessageBox(nullptr, lpszText, nullptr, nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {

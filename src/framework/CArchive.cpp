@@ -131,6 +131,22 @@ void CArchive::FillBuffer(UINT nBytesNeeded) {
     }
 }
 
+void CArchive::CheckAvailable(uint64_t nBytes) const {
+    RequireLoading();
+    // Up to a buffer's worth costs no more memory than the buffer: the read that follows finds
+    // out whether the bytes are there, without asking the file for its length.
+    const uint64_t buffered = uint64_t(m_lpBufMax - m_lpBufCur);
+    if (nBytes <= buffered + uint64_t(m_nBufSize)) {
+        return;
+    }
+    const uint64_t length = m_pFile->GetLength();
+    const uint64_t position = m_pFile->GetPosition();
+    const uint64_t rest = length > position ? length - position : 0;
+    if (nBytes - buffered > rest) {
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    }
+}
+
 void CArchive::RequireStoring() const {
     if (m_pFile == nullptr) {
         AfxThrowArchiveException(CArchiveException::generic, m_strFileName);

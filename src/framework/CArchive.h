@@ -92,6 +92,10 @@ public:
     // Reads from the file until at least nBytesNeeded more bytes are buffered; throws endOfFile
     // when the file ends first.
     void FillBuffer(UINT nBytesNeeded);
+    // Throws endOfFile when more than a buffer's worth is asked for and fewer than nBytes remain
+    // (buffered bytes and the rest of the file): lengths read from the data are checked with it
+    // before anything is allocated for them.
+    void CheckAvailable(uint64_t nBytes) const;
 
     UINT m_nObjectSchema;   // while a loaded object's Serialize runs, the schema stored for its class
     CString m_strFileName;  // for exception messages

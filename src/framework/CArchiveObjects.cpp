@@ -4,11 +4,10 @@
 #include "framework/CMemoryException.h"
 #include "framework/CNotSupportedException.h"
 #include "framework/CObject.h"
+#include "utility/MBCString.h"
 
 #include <climits>
-#include <cstring>
 #include <map>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +27,6 @@ constexpr WORD wClassTag = 0x8000;
 constexpr DWORD dwBigClassTag = 0x80000000;
 constexpr WORD wBigObjectTag = 0x7FFF;
 constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
-constexpr UINT nMaxClassNameLength = 63;
 
 } // namespace
 
@@ -45,37 +43,6 @@ struct CArchiveMaps {
 void CArchiveMapsDeleter::operator()(CArchiveMaps* pMaps) const {
     delete pMaps;
 }
-
-namespace {
-
-// The class record: the low 16 bits of the schema, the name length, the name without the leading
-// decimal length of the type name.
-void StoreClass(CArchive& ar, const CRuntimeClass* pClass) {
-    const char* name = pClass->m_lpszClassName;
-    while (*name >= '0' && *name <= '9')
-        ++name;
-    const size_t length = std::strlen(name);
-    ar << WORD(pClass->m_wSchema) << WORD(length);
-    ar.Write(name, UINT(length));
-}
-
-// The registered class of a stored record, or null for an unknown, too long or cut name.
-CRuntimeClass* LoadClass(CArchive& ar, UINT* pSchema) {
-    WORD wSchema = 0;
-    WORD nLen = 0;
-    ar >> wSchema >> nLen;
-    *pSchema = wSchema;
-    if (nLen > nMaxClassNameLength)
-        return nullptr;
-    char name[nMaxClassNameLength + 1];
-    if (ar.Read(name, nLen) != nLen)
-        return nullptr;
-    name[nLen] = 0;
-    const std::string typeName = std::to_string(nLen) + name;
-    return AfxFindRuntimeClass(typeName.c_str());
-}
-
-} // namespace
 
 void CArchive::CheckCount() {
     if (m_nMapCount >= nMaxMapCount)
@@ -115,7 +82,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef) {
         return;
     }
     *this << wNewClassTag;
-    StoreClass(*this, pClassRef);
+    pClassRef->Store(*this);
     CheckCount();
     m_pMaps->storeMap[pClassRef] = m_nMapCount++;
 }
@@ -166,7 +133,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
     UINT nSchema = 0;
     auto& loadArray = m_pMaps->loadArray;
     if (wTag == wNewClassTag) {
-        pClassRef = LoadClass(*this, &nSchema);
+        pClassRef = CRuntimeClass::Load(*this, &nSchema);
         if (pClassRef == nullptr)
             AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
         if ((pClassRef->m_wSchema & 0x7FFFFFFF) != nSchema) {
@@ -237,14 +204,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
 
 CArchive& operator<<(CArchive& ar, const CString& string) {
     const DWORD nLength = DWORD(string.GetLength());
-    ar << BYTE(0xFF) << WORD(0xFFFE);
-    if (nLength < 255) {
-        ar << BYTE(nLength);
-    } else if (nLength < 0xFFFE) {
-        ar << BYTE(0xFF) << WORD(nLength);
-    } else {
-        ar << BYTE(0xFF) << WORD(0xFFFF) << nLength;
-    }
+    AfxWriteStringLength_(ar, nLength, true);
     ar.Write(string.GetAsUniCharStr(), UINT(nLength * 2));
     return ar;
 }
@@ -277,30 +237,23 @@ UINT _AfxReadStringLength(CArchive& ar, int& nCharSize) {
 CArchive& operator>>(CArchive& ar, CString& string) {
     int nCharSize = 1;
     const UINT nLength = _AfxReadStringLength(ar, nCharSize);
+    const uint64_t nBytes = uint64_t(nLength) * uint64_t(nCharSize);
+    ar.CheckAvailable(nBytes);
     if (nLength > UINT(INT_MAX) / 2)
-        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
-    // Read in pieces, so that a corrupt length costs no more memory than the data holds.
-    constexpr UINT nChunk = 0x4000;
-    if (nCharSize == 2) {
-        std::vector<unsigned short> units;
-        while (units.size() < nLength) {
-            const UINT n = std::min<UINT>(nChunk, nLength - UINT(units.size()));
-            const size_t at = units.size();
-            units.resize(at + n);
-            if (ar.Read(units.data() + at, n * 2) != n * 2)
-                AfxThrowArchiveException(CArchiveException::endOfFile);
-        }
-        string = units.empty() ? CString() : CString(units.data(), int(units.size()));
+        AfxThrowMemoryException();
+    if (nLength == 0) {
+        string.Empty();
+    } else if (nCharSize == 2) {
+        unsigned short* units = string.GetBuffer(int(nLength));
+        const UINT nRead = ar.Read(units, UINT(nBytes));
+        string.ReleaseBuffer(nRead == nBytes ? int(nLength) : 0);
+        if (nRead != nBytes)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
     } else {
-        std::vector<char> bytes;
-        while (bytes.size() < nLength) {
-            const UINT n = std::min<UINT>(nChunk, nLength - UINT(bytes.size()));
-            const size_t at = bytes.size();
-            bytes.resize(at + n);
-            if (ar.Read(bytes.data() + at, n) != n)
-                AfxThrowArchiveException(CArchiveException::endOfFile);
-        }
-        string = bytes.empty() ? CString() : CString(bytes.data(), int(bytes.size()));
+        std::vector<char> bytes(nLength);
+        if (ar.Read(bytes.data(), nLength) != nLength)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        string = CString(bytes.data(), int(nLength));
     }
     return ar;
 }

@@ -11,6 +11,7 @@
 #include "framework/CWnd.h"
 #include "framework/SwitchPort.h"
 #include "framework/SysColor.h"
+#include "framework/TextToCache.h"
 #include "platform/powerplant/UScreenPort.h"
 #include "platform/toolbox/text/UTF8Text.h"
 
@@ -141,6 +142,8 @@ CDC::CDC() {
         m_palette->m_hObject = static_cast<CGdiObject*>(m_palette);
     }
     m_isPrintDC = 0;
+    m_printSession = nullptr;
+    m_pageFormat = nullptr;
 }
 
 CDC::~CDC() = default;
@@ -175,6 +178,8 @@ BOOL CDC::Attach(CDCImpl* other) {
     m_imageOffsetH = from->m_imageOffsetH;
     m_imageOffsetV = from->m_imageOffsetV;
     m_isPrintDC = from->m_isPrintDC;
+    m_printSession = from->m_printSession;
+    m_pageFormat = from->m_pageFormat;
     SelectCounted(m_pen, from->m_pen);
     SelectCounted(m_brush, from->m_brush);
     SelectCounted(m_bitmap, from->m_bitmap);
@@ -283,6 +288,15 @@ std::string TextRun(const WCHAR* text, int start, int count) {
 
 } // namespace
 
+CTextSizeCache& TextSizeCache() {
+    static CTextSizeCache& cache = []() -> CTextSizeCache& {
+        static CTextSizeCache table;
+        table.InitHashTable(7919, FALSE);
+        return table;
+    }();
+    return cache;
+}
+
 int32_t CDC::MeasureUnicodeText(const WCHAR* text, int start, int count, Point* size, int16_t* ascent,
                                 int16_t* descent, BOOL) {
     *size = Point{0, 0};
@@ -292,27 +306,54 @@ int32_t CDC::MeasureUnicodeText(const WCHAR* text, int start, int count, Point* 
     int16_t pixels;
     int16_t style;
     FontKey(*this, family, pixels, style);
+
+    // Printing measures afresh: the printer's metrics are not the screen's.
+    CachedTextSize* cached = nullptr;
+    if (m_isPrintDC == 0) {
+        const CFont* font = m_pFont != nullptr ? m_pFont : m_font;
+        TextToCache key;
+        key.height = font == nullptr ? 0 : font->m_height;
+        key.family = family;
+        key.style = uint8_t(style);
+        if (text != nullptr && start >= 0 && count > 0)
+            key.text = CString(text + start, count);
+        cached = &TextSizeCache()[key];
+        if (cached->result != -1) {
+            *size = cached->size;
+            *ascent = cached->ascent;
+            *descent = cached->descent;
+            return cached->result;
+        }
+    }
+
+    int32_t result = 0;
     int error = 0;
     CUnicodeLayout* layout = GetUnicodeCache().GetStyle(family, pixels, style, m_textColor, FALSE, error);
-    if (error != 0 || layout->GetScaledFont() == nullptr) {
-        return 0;
+    if (error == 0 && layout->GetScaledFont() != nullptr) {
+        cairo_font_extents_t fontExtents;
+        cairo_scaled_font_extents(layout->GetScaledFont(), &fontExtents);
+        std::string utf8 = TextRun(text, start, count);
+        cairo_text_extents_t textExtents{};
+        if (!utf8.empty()) {
+            cairo_scaled_font_text_extents(layout->GetScaledFont(), utf8.c_str(), &textExtents);
+        }
+        auto clamp16 = [](double v) {
+            return int16_t(std::clamp(std::lround(v), long(INT16_MIN), long(INT16_MAX)));
+        };
+        *ascent = clamp16(fontExtents.ascent);
+        *descent = clamp16(fontExtents.descent);
+        size->v = clamp16(std::max(fontExtents.height, double(*ascent) + *descent));
+        size->h = clamp16(textExtents.x_advance);
+        double fixed = std::clamp(textExtents.x_advance * 65536.0, double(INT32_MIN), double(INT32_MAX));
+        result = int32_t(std::lround(fixed));
     }
-    cairo_font_extents_t fontExtents;
-    cairo_scaled_font_extents(layout->GetScaledFont(), &fontExtents);
-    std::string utf8 = TextRun(text, start, count);
-    cairo_text_extents_t textExtents{};
-    if (!utf8.empty()) {
-        cairo_scaled_font_text_extents(layout->GetScaledFont(), utf8.c_str(), &textExtents);
+    if (cached != nullptr) {
+        cached->result = result;
+        cached->size = *size;
+        cached->ascent = *ascent;
+        cached->descent = *descent;
     }
-    auto clamp16 = [](double v) {
-        return int16_t(std::clamp(std::lround(v), long(INT16_MIN), long(INT16_MAX)));
-    };
-    *ascent = clamp16(fontExtents.ascent);
-    *descent = clamp16(fontExtents.descent);
-    size->v = clamp16(std::max(fontExtents.height, double(*ascent) + *descent));
-    size->h = clamp16(textExtents.x_advance);
-    double fixed = std::clamp(textExtents.x_advance * 65536.0, double(INT32_MIN), double(INT32_MAX));
-    return int32_t(std::lround(fixed));
+    return result;
 }
 
 int CDC::RenderUnicodeText(int x, int y, const WCHAR* text, int count) {

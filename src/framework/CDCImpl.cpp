@@ -142,14 +142,23 @@ int CDCImpl::GetDeviceCaps(int index) const {
         return -1;
     }
     StPortBits bits(m_port);
-    // FIXME: a print context answers the page rectangle of its print session.
-    Rect bounds;
-    GetPortBounds(m_port, &bounds);
+    int width;
+    int height;
+    PMRect page;
+    if (m_isPrintDC != 0 && PMGetAdjustedPageRect(m_pageFormat, &page) == 0) {
+        width = int(page.right - page.left);
+        height = int(page.bottom - page.top);
+    } else {
+        Rect bounds;
+        GetPortBounds(m_port, &bounds);
+        width = bounds.right - bounds.left;
+        height = bounds.bottom - bounds.top;
+    }
     switch (index) {
     case HORZRES:
-        return bounds.right - bounds.left;
+        return width;
     case VERTRES:
-        return bounds.bottom - bounds.top;
+        return height;
     case BITSPIXEL:
         return (*pm)->pixelSize;
     case PLANES:

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/CRect.h"
+#include "platform/powerplant/StRegion.h"
+#include "platform/toolbox/print/Printing.h"
 #include "platform/toolbox/qd/Port.h"
 
 #include <cstdint>
@@ -29,6 +31,7 @@ public:
     void Init(LPane* pane);
     // The view's image location minus the pane's frame location; returns the vertical part.
     int32_t UpdateImageLocation();
+    // Width and height are the page's for a print context and the port's otherwise.
     int GetDeviceCaps(int index) const;
 
     // Context coordinates to port coordinates, in place.
@@ -42,11 +45,15 @@ public:
     CFont* m_font = nullptr;
     CPalette* m_palette = nullptr;
     LPane* m_pane = nullptr;
+    StRegion m_clipRgn; // [port pixels]
     uint8_t m_hasClipRgn = 0;
     uint8_t m_detached = 0; // the objects belong to another context: the destructor leaves them
     CPoint m_viewportOrg;
     int32_t m_clipChanged = 0;
     uint8_t m_isPrintDC = 0;
+    // The printing job's session and page; they belong to the job, not to the context.
+    PMPrintSession m_printSession = nullptr;
+    PMPageFormat m_pageFormat = nullptr;
     int32_t m_imageOffsetH = 0;
     int32_t m_imageOffsetV = 0;
 

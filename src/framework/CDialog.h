@@ -19,6 +19,8 @@ public:
     virtual void EndDialog(int nResult);
     virtual void OnOK() { EndDialog(1); }
     virtual void OnCancel() { EndDialog(2); }
+    virtual void OnActivate(UINT, CWnd*, BOOL) {}
+    virtual void OnKeyDown(UINT, UINT, UINT) {}
 
     void SetDlgItemText(int nID, const unsigned short* lpszText) { m_itemTexts[nID] = lpszText; }
     CString GetDlgItemText(int nID) const;

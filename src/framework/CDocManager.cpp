@@ -7,6 +7,7 @@
 #include "framework/CFileDialog.h"
 #include "framework/CFrameWnd.h"
 #include "framework/CNewFileDlg.h"
+#include "framework/CView.h"
 #include "framework/CWinApp.h"
 #include "framework/MessageBoxReviewChanges.h"
 #include "framework/Win32File.h"
@@ -97,9 +98,10 @@ CDocument* CDocManager::OpenDocumentFile(const unsigned short* lpszFileName) {
         }
     }
     if (openDocument != nullptr) {
-        POSITION framePos = openDocument->GetFirstFramePosition();
-        if (framePos != nullptr) {
-            CFrameWnd* frame = openDocument->GetNextFrame(framePos);
+        POSITION viewPos = openDocument->GetFirstViewPosition();
+        CView* view = openDocument->GetNextView(viewPos);
+        CFrameWnd* frame = view != nullptr ? view->GetParentFrame() : nullptr;
+        if (frame != nullptr) {
             frame->ActivateFrame(-1);
             CWinApp* app = AfxGetApp();
             if (app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd != frame)
@@ -143,17 +145,23 @@ BOOL CDocManager::SaveAllModified() {
     return app->SaveNextModified(nullptr);
 }
 
-// Offers each document not yet asked during this review, in template order, to save its changes.
+// Offers the document of each top-level frame, front to back, that was not yet asked during this
+// review to save its changes. A sheet that asks stops the walk; its answer continues it.
 BOOL CDocManager::SaveNextModified(CDocument*) {
-    return ForEachDocument(*this, [](CDocument* doc) {
-        if (doc->IsAlreadyPromptedToSave())
-            return true;
-        doc->SetAlreadyPromptedToSave(1);
-        if (!doc->IsModified())
-            return true;
-        doc->SetOpenSheetID(int(ID_APP_EXIT));
-        return doc->SaveModified() != 0;
-    });
+    for (CFrameWnd* frame = CFrameWnd::m_frameList; frame != nullptr;) {
+        CFrameWnd* next = frame->m_pNextFrameWnd;
+        CDocument* doc = frame->GetParent() == nullptr ? frame->GetActiveDocument() : nullptr;
+        if (doc != nullptr && !doc->IsAlreadyPromptedToSave()) {
+            doc->SetAlreadyPromptedToSave(1);
+            if (doc->IsModified()) {
+                doc->SetOpenSheetID(int(ID_APP_EXIT));
+                if (!doc->SaveModified())
+                    return FALSE;
+            }
+        }
+        frame = next;
+    }
+    return TRUE;
 }
 
 void CDocManager::CloseAllDocuments(BOOL bEndSession) {

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr unsigned short kDocStringSeparator = 13;
-constexpr int kSWShowNormal = 1;
 
 } // namespace
 
@@ -81,7 +80,7 @@ CDocument* CDocTemplate::CreateNewDocument() {
     return doc;
 }
 
-CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*) {
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
     if (m_pFrameClass == nullptr || m_pFrameClass->m_pfnCreateObject == nullptr)
         return nullptr;
     CObject* object = m_pFrameClass->CreateObject();
@@ -90,13 +89,24 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd*) {
         delete object;
         return nullptr;
     }
-    pDoc->AddFrame(frame);
+    CCreateContext context;
+    context.m_pNewViewClass = m_pViewClass;
+    context.m_pCurrentDoc = pDoc;
+    context.m_pNewDocTemplate = this;
+    context.m_pCurrentFrame = pOther;
+    if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW_ADDTOTITLE, nullptr, &context)) {
+        // A frame whose window was made goes with its window; one without a window is ours to delete.
+        if (frame->GetSafeHwnd() != nullptr)
+            frame->DestroyWindow();
+        else
+            delete frame;
+        return nullptr;
+    }
     return frame;
 }
 
-void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument*, BOOL bMakeVisible) {
-    if (bMakeVisible)
-        pFrame->WinShowWindow(kSWShowNormal);
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible) {
+    pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
 }
 
 BOOL CDocTemplate::SaveAllModified() {
@@ -105,7 +115,7 @@ BOOL CDocTemplate::SaveAllModified() {
         CDocument* doc = GetNextDoc(pos);
         if (!doc->IsModified())
             continue;
-        if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_bSheetClose)
+        if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_bSheetPrompt)
             doc->SetOpenSheetID(int(ID_APP_EXIT));
         if (!doc->SaveModified())
             return FALSE;

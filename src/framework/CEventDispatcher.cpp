@@ -2,6 +2,7 @@
 
 #include "framework/CRealApp.h"
 #include "framework/CWinApp.h"
+#include "platform/toolbox/windows/MacWindows.h"
 
 void CEventDispatcher::DispatchEvent(const EventRecord& event) {
     CRealApp* app = CWinApp::gApp != nullptr ? CWinApp::gApp->GetRealApp() : nullptr;
@@ -16,7 +17,10 @@ void CEventDispatcher::DispatchEvent(const EventRecord& event) {
     app->DispatchEvent(event);
     switch (event.what) {
     case mouseDown:
-        app->EventMouseDown(event);
+        if (FindWindow(event.where, nullptr) == inMenuBar)
+            app->ClickMenuBar(event);
+        else
+            app->EventMouseDown(event);
         break;
     case mouseUp:
         app->EventMouseUp(event);

@@ -2,6 +2,7 @@
 
 #include "framework/AfxGlobals.h"
 #include "framework/CFile.h"
+#include "platform/toolbox/files/FSNodeID.h"
 #include "platform/toolbox/files/PathText.h"
 
 #include <cstring>
@@ -123,4 +124,18 @@ CFile_MacType::~CFile_MacType() {
     }
     CFileImpl::sDefaultCreator = m_savedCreator;
     CFileImpl::sDefaultFileType = m_savedFileType;
+}
+
+OSErr CFileImpl::PathNameFromDirID(short vRefNum, long dirID, CString& path, long pathStyle) {
+    path.Empty();
+    FSRef ref;
+    if (dirID < INT32_MIN || dirID > INT32_MAX)
+        return dirNFErr;
+    if (const OSErr err = FSMakeFSRef(vRefNum, int32_t(dirID), nullptr, &ref); err != noErr)
+        return err;
+    const CString found = CFile::GetFilePath(ref, pathStyle);
+    if (found.IsEmpty())
+        return memFullErr;
+    path = found;
+    return noErr;
 }

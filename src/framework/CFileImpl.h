@@ -43,6 +43,9 @@ public:
     // The reference's name, or the name of the folder it designates.
     static CString FSSpecToFilename(const FSSpec& fsSpec);
     static BOOL FileExists(const CString& path);
+    // The path of a numbered folder in the given style; the File Manager's error, or -108 when
+    // no path can be made.
+    static OSErr PathNameFromDirID(short vRefNum, long dirID, CString& path, long pathStyle);
 
     static OSType sDefaultCreator;
     static OSType sDefaultFileType;

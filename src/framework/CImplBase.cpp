@@ -1,8 +1,12 @@
 #include "framework/CImplBase.h"
 
+#include "framework/CImplMacWindow.h"
+#include "framework/CScrollView.h"
+#include "framework/CScrollViewImpl.h"
 #include "framework/CTimer.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
+#include "framework/UDOD2AZKeyboard.h"
 #include "platform/powerplant/LCommander.h"
 #include "platform/powerplant/LView.h"
 
@@ -68,7 +72,14 @@ CImplBase* CImplBase::GetImplBase(LPane* pane) {
         if (pane->mImplBaseCache != nullptr) {
             return static_cast<CImplBase*>(pane->mImplBaseCache);
         }
-        // FIXME: a framework scroll view answers the implementation of its window once scroll views exist.
+        if (pane->mScrollViewImplCache == LPane::kNotLookedUp) {
+            pane->mScrollViewImplCache = dynamic_cast<CScrollViewImpl*>(pane);
+        }
+        if (pane->mScrollViewImplCache != nullptr) {
+            const CScrollView* view =
+                static_cast<CScrollViewImpl*>(pane->mScrollViewImplCache)->GetScrollView();
+            return view == nullptr ? nullptr : view->GetSafeHwnd();
+        }
     }
     return nullptr;
 }
@@ -383,6 +394,62 @@ void CImplBase::DontBeTargetImpl() {
     m_rememberedTarget = nullptr;
 }
 
+tagPOINT CImplBase::GlobalToClient(Point where) {
+    tagPOINT point{where.h, where.v};
+    if (CImplMacWindow* top = CImplMacWindow::TopLevelOf(this)) {
+        const Rect bounds = GetWindowBounds(top->GetMacWindow());
+        point.x -= bounds.left;
+        point.y -= bounds.top;
+    }
+    SPoint32 location{0, 0};
+    if (LPane* pane = GetClientAreaLPane())
+        pane->GetFrameLocation(location);
+    return tagPOINT{point.x - location.h, point.y - location.v};
+}
+
+namespace {
+LPARAM PointParam(tagPOINT point) {
+    return LPARAM(uint32_t(uint16_t(point.x)) | uint32_t(uint16_t(point.y)) << 16);
+}
+} // namespace
+
+void CImplBase::SendMouseMessage(const EventRecord& event) {
+    if (m_pWnd == nullptr)
+        return;
+    const bool rightButton = (event.modifiers & controlKey) != 0;
+    UINT message = WM_MOUSEMOVE;
+    if (event.what == mouseDown)
+        message = rightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    else if (event.what == mouseUp)
+        message = rightButton ? WM_RBUTTONUP : WM_LBUTTONUP;
+    WPARAM keys = 0;
+    if (event.modifiers & shiftKey)
+        keys |= MK_SHIFT;
+    if (event.modifiers & controlKey)
+        keys |= MK_CONTROL;
+    m_pWnd->WinSendMessage(message, keys, PointParam(GlobalToClient(event.where)));
+}
+
+void CImplBase::SendKeyMessage(const EventRecord& event) {
+    if (m_pWnd == nullptr)
+        return;
+    const uint8_t charCode = uint8_t(event.message & 0xFF);
+    const uint32_t keyCode = (event.message >> 8) & 0xFF;
+    // A modifier key carries its virtual key in place of a key code, and no character.
+    const uint32_t winKey = charCode == 0 ? keyCode : UDOD2AZKeyboard::MacToWinKeyCode(keyCode, charCode);
+    const WPARAM key = winKey != 0 ? winKey : charCode;
+    const bool up = event.what == keyUp;
+    m_pWnd->WinSendMessage(up ? WM_KEYUP : WM_KEYDOWN, key, 0x00010000);
+    // A character arrives on key-down and repeat; a bare modifier change carries none.
+    if (!up && charCode != 0 && IsValidWindow(this) && m_pWnd != nullptr)
+        m_pWnd->WinSendMessage(WM_CHAR, charCode, 0x00010000);
+}
+
+void CImplBase::SendCursorMessage(const EventRecord&) {
+    if (m_pWnd != nullptr)
+        m_pWnd->WinSendMessage(WM_SETCURSOR, WPARAM(this), HTCLIENT | LPARAM(WM_MOUSEMOVE) << 16);
+}
+
 BOOL CImplBase::DestroyWindow() {
     if (!IsValidWindow(this) || m_pWnd == nullptr) {
         return FALSE;
@@ -444,10 +511,24 @@ void CImplBase::DoNcDestroy() {
     }
 
     if (m_bInDestructor == 0) {
-        // FIXME: hold off idle processing (the application's deleting-implementation flag) meanwhile.
         if (m_pWnd != nullptr && m_pWnd->m_pImpl == this) {
             m_pWnd->m_pImpl = nullptr;
         }
+        // Idle processing holds off while the implementation goes, even if its deletion throws.
+        CWinApp* app = CWinApp::gApp;
+        const int32_t wasDeleting = app != nullptr ? app->m_bDeletingImpl : 0;
+        if (app != nullptr) {
+            app->m_bDeletingImpl = 1;
+        }
+        struct Restore {
+            CWinApp* app;
+            int32_t was;
+            ~Restore() {
+                if (app != nullptr) {
+                    app->m_bDeletingImpl = was;
+                }
+            }
+        } restore{app, wasDeleting};
         delete this;
     }
 }

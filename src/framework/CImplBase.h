@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/WinDef.h"
+#include "platform/toolbox/events/MacEvents.h"
 
 #include <cstdint>
 #include <set>
@@ -46,6 +47,12 @@ public:
     virtual void BeTargetImpl();
     virtual void DontBeTargetImpl();
     virtual LCommander* HandleGetLCommander();
+    // Toolbox input as window messages to the framework window (the event's point is global):
+    // mouse-down and mouse-up of the left button, or of the right one for a Control-click, and mouse
+    // moves; key-down (with its character), auto-key and key-up; the cursor question.
+    virtual void SendMouseMessage(const EventRecord& event);
+    virtual void SendKeyMessage(const EventRecord& event);
+    virtual void SendCursorMessage(const EventRecord& event);
 
     // The pane, view and commander faces of the object; null when it has none.
     LPane* GetLPane();
@@ -53,6 +60,8 @@ public:
     LCommander* GetLCommander() { return HandleGetLCommander(); }
 
     CWnd* GetWnd() const { return m_pWnd; }
+    // A global point in the coordinates of this implementation's client area.
+    tagPOINT GlobalToClient(Point where);
     void DetachImpl() { m_pWnd = nullptr; }
 
     // The implementation a pane belongs to: the pane itself or its nearest enclosing one.

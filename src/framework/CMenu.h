@@ -1,17 +1,8 @@
 #pragma once
 
 #include "framework/CMenuImplBase.h"
+#include "framework/WinDef.h"
 #include "imported/coretypes/WinTypes.h"
-
-struct tagMEASUREITEMSTRUCT {
-    UINT CtlType = 0; // 1: menu
-    UINT CtlID = 0;
-    UINT itemID = 0;
-    UINT itemWidth = 0;
-    UINT itemHeight = 0;
-    unsigned long itemData = 0;
-};
-struct tagDRAWITEMSTRUCT;
 
 class CMenuCommandMap;
 

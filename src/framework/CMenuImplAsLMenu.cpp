@@ -1,5 +1,6 @@
 #include "framework/CMenuImplAsLMenu.h"
 
+#include "framework/CDC.h"
 #include "framework/CMenu.h"
 #include "framework/CMenuCommandMap.h"
 #include "framework/CMenuImplAsLMenuBar.h"
@@ -7,6 +8,8 @@
 #include "framework/CWnd.h"
 #include "framework/KeyNameToMenuGlyphMap.h"
 #include "framework/WinCursor.h"
+#include "platform/toolbox/qd/Port.h"
+#include "platform/toolbox/windows/MacWindows.h"
 
 #include <algorithm>
 #include <vector>
@@ -471,6 +474,30 @@ int32_t MenuEventHandler(MenuRef menu, const MenuEvent& event, void* userData) {
         measure.itemID = info.wID;
         measure.itemData = info.dwItemData;
         impl->GetCMenu()->MeasureItem(&measure);
+        return 0;
+    }
+    case kEventMenuDrawItemContent: {
+        tagMENUITEMINFOW info;
+        info.fMask = MIIM_STATE | MIIM_ID | MIIM_DATA;
+        if (event.item < 1 || !impl->GetMenuItemInfo(event.item - 1u, TRUE, &info))
+            return kMenuEventNotHandled;
+        Point topLeft{event.bounds.top, event.bounds.left};
+        Point bottomRight{event.bounds.bottom, event.bounds.right};
+        GlobalToLocal(&topLeft);
+        GlobalToLocal(&bottomRight);
+        CGrafPtr port = nullptr;
+        GetPort(&port);
+        CDC dc;
+        dc.Init(port);
+        tagDRAWITEMSTRUCT draw;
+        draw.CtlType = ODT_MENU;
+        draw.itemID = info.wID;
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = info.fState;
+        draw.hDC = dc.GetSafeHdc();
+        draw.rcItem = tagRECT{topLeft.h, topLeft.v, bottomRight.h, bottomRight.v};
+        draw.itemData = info.dwItemData;
+        impl->GetCMenu()->DrawItem(&draw);
         return 0;
     }
     default:

@@ -1,8 +1,12 @@
 #include "framework/CMultiDocTemplate.h"
 
+#include "framework/AfxGlobals.h"
 #include "framework/AfxMessageBox.h"
 #include "framework/CDocument.h"
 #include "framework/CFrameWnd.h"
+#include "framework/CMDIChildWnd.h"
+#include "framework/CMDIContainerWnd.h"
+#include "framework/CMDIFrameWnd.h"
 #include "framework/CWinApp.h"
 
 namespace {
@@ -10,7 +14,6 @@ namespace {
 constexpr UINT kIDFailedToCreateDoc = 58536;
 constexpr UINT kIDFailedToOpenDoc = 58645;
 constexpr UINT kMBIconExclamation = 0x30;
-constexpr int kSWShow = 5;
 
 } // namespace
 
@@ -56,6 +59,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const unsigned short* lpszPathNam
         delete doc;
         return nullptr;
     }
+    CWinApp* app = AfxGetApp();
     bool opened;
     if (lpszPathName != nullptr) {
         opened = doc->OnOpenDocument(lpszPathName) != 0;
@@ -65,9 +69,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const unsigned short* lpszPathNam
             doc->SetPathName(lpszPathName, TRUE);
         } else {
             CString message;
-            message.LoadString(kIDFailedToOpenDoc);
-            message += lpszPathName;
-            message += u".";
+            AfxFormatString1(message, kIDFailedToOpenDoc, lpszPathName);
             AfxMessageBox(message, kMBIconExclamation);
         }
     } else {
@@ -79,14 +81,23 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const unsigned short* lpszPathNam
             AfxMessageBox(kIDFailedToCreateDoc);
     }
     if (!opened) {
-        doc->RemoveFrame(frame);
         delete doc;
+        CFrameWnd* previousChild = nullptr;
+        auto* mainFrame = dynamic_cast<CMDIFrameWnd*>(app == nullptr ? nullptr : app->m_pMainWnd);
+        if (mainFrame != nullptr && mainFrame->MDIGetActive() != frame)
+            previousChild = mainFrame->MDIGetActive();
         frame->DestroyWindow();
-        delete frame;
+        if (previousChild != nullptr)
+            mainFrame->MDIActivate(previousChild);
         return nullptr;
     }
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(frame);
+        child != nullptr && child->GetParentContainer() != nullptr)
+        child->GetParentContainer()->WinShowWindow(SW_SHOWNORMAL);
     frame->SetWindowText(doc->GetTitle());
-    frame->WinShowWindow(kSWShow);
+    if (app != nullptr)
+        app->UpdateWindowMenu();
+    frame->WinShowWindow(SW_SHOW);
     InitialUpdateFrame(frame, doc, bMakeVisible);
     return doc;
 }

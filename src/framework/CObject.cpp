@@ -1,7 +1,10 @@
 #include "framework/CObject.h"
 
+#include "framework/CArchive.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 CRuntimeClassMap* gClassList = nullptr;
 
@@ -42,6 +45,34 @@ bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
         }
     }
     return false;
+}
+
+void CRuntimeClass::Store(CArchive& ar) const {
+    const char* name = m_lpszClassName;
+    while (*name >= '0' && *name <= '9') {
+        ++name;
+    }
+    const size_t length = std::strlen(name);
+    ar << WORD(m_wSchema) << WORD(length);
+    ar.Write(name, UINT(length));
+}
+
+CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum) {
+    constexpr UINT nMaxClassNameLength = 63;
+    WORD wSchema = 0;
+    WORD nLen = 0;
+    ar >> wSchema >> nLen;
+    *pwSchemaNum = wSchema;
+    if (nLen > nMaxClassNameLength) {
+        return nullptr;
+    }
+    char name[nMaxClassNameLength + 1];
+    if (ar.Read(name, nLen) != nLen) {
+        return nullptr;
+    }
+    name[nLen] = 0;
+    const std::string typeName = std::to_string(nLen) + name;
+    return AfxFindRuntimeClass(typeName.c_str());
 }
 
 void AfxClassInit(CRuntimeClass* pClass) {

@@ -21,6 +21,13 @@ struct CRuntimeClass {
     CObject* CreateObject() const;
     bool IsDerivedFrom(const CRuntimeClass* base) const;
 
+    // The class record of an archive: the low 16 bits of the schema, the name length (16 bits)
+    // and the name without the leading decimal length of the type name.
+    void Store(CArchive& ar) const;
+    // The registered class a stored record names, or null for an unknown name, a name longer
+    // than 63 bytes or one cut short; the stored schema goes to *pwSchemaNum either way.
+    static CRuntimeClass* Load(CArchive& ar, UINT* pwSchemaNum);
+
     UINT m_wSchema;        // 0xFFFF: not serialisable
     char* m_lpszClassName; // the compiler's type name ("7CObject"), a malloc'd copy
     CRuntimeClass* m_pBaseClass;

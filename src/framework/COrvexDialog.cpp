@@ -1,5 +1,8 @@
 #include "framework/COrvexDialog.h"
 
+#include "framework/CEdit.h"
+#include "imported/kestle/KESTLEUI.h"
+#include "imported/kpa/QZUIApplication.h"
 #include "platform/host/HeadlessScreen.h"
 
 #include <algorithm>
@@ -12,6 +15,15 @@ int64_t OverlapArea(const tagRECT& a, const tagRECT& b) {
     return width > 0 && height > 0 ? width * height : 0;
 }
 
+bool TakesTabFocus(CWnd* wnd) {
+    return wnd->IsWindowEnabled() && wnd->WinIsWindowVisible();
+}
+
+void FocusAndSelectAll(CWnd* wnd) {
+    wnd->SetFocus();
+    static_cast<CEdit*>(wnd)->SetSel(0, -1);
+}
+
 } // namespace
 
 BOOL COrvexDialog::OnInitDialog() {
@@ -21,7 +33,14 @@ BOOL COrvexDialog::OnInitDialog() {
 
 int COrvexDialog::DoModal() {
     CWnd* focus = CWnd::GetFocus();
+    // The panels' theme layer goes quiet while the dialog runs, once it is up at all.
+    const bool themeReady =
+        QZUI::Application::s_instance != nullptr && QZUI::Application::s_instance->m_themeReady;
+    if (themeReady)
+        KESTLEUIChangeIsActive(0);
     const int result = CDialog::DoModal();
+    if (themeReady)
+        KESTLEUIChangeIsActive(1);
     if (focus != nullptr)
         focus->SetFocus();
     return result;
@@ -65,4 +84,27 @@ tagRECT COrvexDialog::CenteredOn(const tagRECT& rect, const tagRECT& screen) {
     const int32_t dx = int32_t((int64_t(screen.left) + screen.right - rect.left - rect.right) / 2);
     const int32_t dy = int32_t((int64_t(screen.top) + screen.bottom - rect.top - rect.bottom) / 2);
     return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+void COrvexDialog::OnTabKey(CWnd* current, BOOL backwards) {
+    if (current == nullptr)
+        return;
+    const UINT direction = backwards ? GW_HWNDPREV : GW_HWNDNEXT;
+    for (CWnd* wnd = current->GetWindow(direction); wnd != nullptr; wnd = wnd->GetWindow(direction)) {
+        if (dynamic_cast<CPropsEdit*>(wnd) != nullptr && TakesTabFocus(wnd)) {
+            FocusAndSelectAll(wnd);
+            return;
+        }
+    }
+    CWnd* parent = current->GetParent();
+    CWnd* start = parent == nullptr ? nullptr : parent->GetWindow(GW_CHILD);
+    if (backwards)
+        for (CWnd* next = start; next != nullptr; next = next->GetWindow(GW_HWNDNEXT))
+            start = next;
+    for (CWnd* wnd = start; wnd != nullptr && wnd != current; wnd = wnd->GetWindow(direction)) {
+        if (dynamic_cast<COrvexEdit*>(wnd) != nullptr && TakesTabFocus(wnd)) {
+            FocusAndSelectAll(wnd);
+            return;
+        }
+    }
 }

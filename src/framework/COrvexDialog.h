@@ -21,6 +21,11 @@ public:
     virtual int DoAlert(UINT nType, const unsigned short* lpszMessage, UINT nIDOK, UINT nIDCancel,
                         UINT nIDOther, int* pOut);
 
+    // Tab in an edit field: the focus moves to the next property field among the siblings in the
+    // direction given, else round to the first of the program's own edit fields, whose text is
+    // then all selected. Disabled and hidden fields are passed over.
+    void OnTabKey(CWnd* current, BOOL backwards);
+
     void CenterOnParent();
     // The index of the screen that overlaps the rectangle most; 0 (the main screen) when none does.
     static size_t GetMaxIntersectedDevice(const tagRECT& rect, const std::vector<tagRECT>& screens);

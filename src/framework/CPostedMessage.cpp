@@ -54,6 +54,13 @@ void CPostedMessage::RemoveMessagesFor(const CWnd* target) {
     }
 }
 
+void CPostedMessage::DeletePostedMessageQueue() {
+    const std::vector<CPostedMessage*> queued = sPostedQ;
+    for (CPostedMessage* m : queued) {
+        m->RemoveMessage();
+    }
+}
+
 void CPostedMessage::RemoveMessage() {
     if (delivering) {
         std::erase(sPostedQ, this);

@@ -20,6 +20,8 @@ public:
     // Takes every undelivered message for the window out of the queue; none reaches it.
     static void RemoveMessagesFor(const CWnd* target);
     static size_t PendingCount() { return sPostedQ.size(); }
+    // Drops every undelivered message (when the run loop ends); none is delivered afterwards.
+    static void DeletePostedMessageQueue();
 
     void RemoveMessage();
 

@@ -1,21 +1,40 @@
 #include "framework/CWinApp.h"
 
+#include "framework/AfxMessageBox.h"
 #include "framework/CCmdUI.h"
 #include "framework/CDocManager.h"
+#include "framework/CDocTemplate.h"
+#include "framework/CDocument.h"
+#include "framework/CFile.h"
+#include "framework/CFrameWnd.h"
 #include "framework/CImplBase.h"
+#include "framework/CMenu.h"
 #include "framework/CRealApp.h"
+#include "framework/CView.h"
 #include "framework/CWnd.h"
+#include "framework/UMMCursor.h"
 #include "framework/WinCursor.h"
+#include "framework/WinDef.h"
 #include "imported/coretypes/char16.h"
 #include "platform/host/HostProcess.h"
+#include "platform/ui/Alerts.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr UINT kAppTitleString = 58488;
 constexpr int kMaxNameUnits = 255;
+
+// The framework's own text for the empty recent-file menu.
+[[maybe_unused]] const bool kMessagesDefined = [] {
+    CString::DefineString("dod2az", kRecentFilesEmptyString, CString(u"No Recent Files"));
+    return true;
+}();
 
 unsigned short* HeapCopy(const unsigned short* text) {
     return text != nullptr ? char16_wcsdup(text) : nullptr;
@@ -84,6 +103,8 @@ void CWinApp::SetRegistryKey(const unsigned short* key) {
 }
 
 BOOL CWinApp::InitInstance() {
+    if (m_pDocManager == nullptr)
+        m_pDocManager = new CDocManager;
     return TRUE;
 }
 
@@ -95,6 +116,14 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
 
 CDocument* CWinApp::OpenDocumentFile(const unsigned short* path) {
     return m_pDocManager != nullptr ? m_pDocManager->OpenDocumentFile(path) : nullptr;
+}
+
+POSITION CWinApp::GetFirstDocTemplatePosition() const {
+    return m_pDocManager != nullptr ? m_pDocManager->GetFirstDocTemplatePosition() : nullptr;
+}
+
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const {
+    return m_pDocManager != nullptr ? m_pDocManager->GetNextDocTemplate(pos) : nullptr;
 }
 
 void CWinApp::OnFileNew() {
@@ -112,7 +141,34 @@ BOOL CWinApp::SaveAllModified() {
 }
 
 BOOL CWinApp::SaveNextModified(CDocument* pDocument) {
-    return m_pDocManager != nullptr ? m_pDocManager->SaveNextModified(pDocument) : TRUE;
+    if (m_pDocManager == nullptr)
+        return TRUE;
+    const BOOL saved = m_pDocManager->SaveNextModified(pDocument);
+    if (saved && pDocument != nullptr) {
+        ForEachDocument([](CDocument* document) {
+            document->SetModifiedFlag(FALSE);
+            return false;
+        });
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->WinSendMessage(WM_COMMAND, m_nClosingCommand, 0);
+    }
+    return saved;
+}
+
+CDocument* CWinApp::ForEachDocument(const std::function<bool(CDocument*)>& visit) const {
+    if (m_pDocManager == nullptr)
+        return nullptr;
+    POSITION templatePos = m_pDocManager->GetFirstDocTemplatePosition();
+    while (templatePos != nullptr) {
+        CDocTemplate* pTemplate = m_pDocManager->GetNextDocTemplate(templatePos);
+        POSITION docPos = pTemplate->GetFirstDocPosition();
+        while (docPos != nullptr) {
+            CDocument* document = pTemplate->GetNextDoc(docPos);
+            if (document != nullptr && visit(document))
+                return document;
+        }
+    }
+    return nullptr;
 }
 
 BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
@@ -124,6 +180,8 @@ BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, 
 void CWinApp::Destroy() {
     ExitInstance();
     CWinAppImpl::Destroy();
+    delete m_pDocManager;
+    m_pDocManager = nullptr;
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
 }
@@ -133,40 +191,194 @@ BOOL CWinApp::OnIdle(LONG count) {
         return FALSE;
     if (m_pMainWnd != nullptr && m_pMainWnd->GetSafeHwnd() != nullptr && m_pMainWnd->WinIsWindowVisible())
         m_pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, TRUE, TRUE);
+    for (CFrameWnd* frame = CFrameWnd::m_frameList; frame != nullptr; frame = frame->m_pNextFrameWnd) {
+        if (frame == m_pMainWnd || frame->GetSafeHwnd() == nullptr)
+            continue;
+        if (frame->m_nShowDelay == SW_HIDE)
+            frame->WinShowWindow(SW_HIDE);
+        if (frame->WinIsWindowVisible() || frame->m_nShowDelay >= 0) {
+            frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, TRUE, TRUE);
+            if (frame->m_nShowDelay > 0)
+                frame->WinShowWindow(frame->m_nShowDelay);
+        }
+        frame->m_nShowDelay = -1;
+    }
+    if (m_pDocManager != nullptr) {
+        POSITION pos = m_pDocManager->GetFirstDocTemplatePosition();
+        while (pos != nullptr)
+            m_pDocManager->GetNextDocTemplate(pos)->OnIdle();
+    }
     return FALSE;
 }
 
 void CWinApp::OnAppExit() {
     if (m_pMainWnd == nullptr)
         return;
+    CDocument* withSheet =
+        ForEachDocument([](CDocument* document) { return document->IsSheetAttached() != 0; });
+    if (withSheet != nullptr) {
+        POSITION pos = withSheet->GetFirstViewPosition();
+        CView* view = pos != nullptr ? withSheet->GetNextView(pos) : nullptr;
+        if (CFrameWnd* frame = view != nullptr ? view->GetParentFrame() : nullptr)
+            frame->ActivateFrame();
+        SysBeep(1);
+        return;
+    }
     m_pMainWnd->WinSendMessage(WM_CLOSE);
     if (m_pMainWnd == nullptr || !CImplBase::IsValidWindow(m_pMainWnd->GetSafeHwnd()))
         AfxPostQuitMessage(0);
 }
 
 void CWinApp::AddToRecentFileList(const unsigned short* path) {
-    // FIXME: the path is composed to precomposed Unicode once the file layer offers it.
-    const CString newPath(path);
+    const CString newPath = CFile::ConvertFilePathToUseComposedChars(path);
+    if (newPath.IsEmpty())
+        return;
     if (m_bSaveAs)
         RecentFilesSaveAs(m_strPreviousPath, newPath);
     else
         RecentFilesAdd(newPath);
 }
 
-// FIXME: while the count is positive an animated watch runs once the host shows cursors.
-void CWinApp::DoWaitCursor(int delta) {
-    m_nWaitCursorCount += delta;
-    if (m_nWaitCursorCount <= 0) {
-        m_nWaitCursorCount = 0;
-        WinSetCursor(kArrowCursor);
-    }
+int CWinApp::DoMessageBox(const unsigned short* prompt, UINT type, UINT) {
+    CImplBase* owner = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    return MessageBox(owner, prompt, nullptr, type);
 }
 
-// FIXME: rebuilds the recent-file items of the menu once framework menus exist; until then only
-// the command's state is recorded.
+void CWinApp::OnFilePrintSetup() {
+    SysBeep(1);
+}
+
+// FIXME: the busy animation runs once the host shows cursors; headless only the state is kept.
+void CWinApp::DoWaitCursor(int delta) {
+    m_nWaitCursorCount += delta;
+    if (m_nWaitCursorCount > 0) {
+        UMMCursor::sInAnimatedCursor = true;
+        return;
+    }
+    m_nWaitCursorCount = 0;
+    if (UMMCursor::sInAnimatedCursor) {
+        UMMCursor::sInAnimatedCursor = false;
+        UMMCursor::sSuspendCount = 0;
+    }
+    WinSetCursor(kArrowCursor);
+}
+
+void CWinApp::SuspendWaitCursor() {
+    if (!UMMCursor::sInAnimatedCursor)
+        return;
+    ++UMMCursor::sSuspendCount;
+    WinSetCursor(kArrowCursor);
+}
+
+int CWinApp::ResumeWaitCursor() {
+    if (UMMCursor::sInAnimatedCursor && UMMCursor::sSuspendCount > 0)
+        --UMMCursor::sSuspendCount;
+    return UMMCursor::sSuspendCount;
+}
+
+namespace {
+
+// One entry of the recent-file menu while it is rebuilt.
+struct RecentItem {
+    CString m_path;
+    CString m_baseName;
+    CString m_displayName;
+    int32_t m_index;
+};
+
+using RecentItemVector = std::vector<std::unique_ptr<RecentItem>>;
+
+struct SRecentIndexOrder {
+    bool operator()(const std::unique_ptr<RecentItem>& a, const std::unique_ptr<RecentItem>& b) const {
+        return a->m_index < b->m_index;
+    }
+};
+
+struct SRecentBaseNameOrder {
+    bool operator()(const std::unique_ptr<RecentItem>& a, const std::unique_ptr<RecentItem>& b) const {
+        return a->m_baseName < b->m_baseName;
+    }
+};
+
+// The part after the last '/', or the whole path when that is its first character.
+CString BaseName(const CString& path) {
+    const int slash = path.ReverseFind('/');
+    return slash > 0 ? path.Mid(slash + 1) : path;
+}
+
+// Items whose base names repeat show their path from after the last ':' of the prefix the run's
+// paths share up to their folders (the whole path when that prefix has no ':').
+void DistinguishRepeatedNames(RecentItemVector& items) {
+    std::stable_sort(items.begin(), items.end(), SRecentBaseNameOrder());
+    for (size_t first = 0; first < items.size();) {
+        size_t last = first + 1;
+        while (last < items.size() && items[last]->m_baseName == items[first]->m_baseName)
+            ++last;
+        if (last - first > 1) {
+            const CString& lead = items[first]->m_path;
+            int common = std::max(lead.ReverseFind('/'), 0);
+            for (size_t i = first + 1; i < last; ++i) {
+                const CString& path = items[i]->m_path;
+                common = std::min(common, std::max(path.ReverseFind('/'), 0));
+                int n = 0;
+                while (n < common && lead[n] == path[n])
+                    ++n;
+                common = n;
+            }
+            int colon = -1;
+            for (int i = 0; i < common; ++i)
+                if (lead[i] == ':')
+                    colon = i;
+            for (size_t i = first; i < last; ++i)
+                items[i]->m_displayName = items[i]->m_path.Mid(colon + 1);
+        }
+        first = last;
+    }
+    std::stable_sort(items.begin(), items.end(), SRecentIndexOrder());
+}
+
+} // namespace
+
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* cmdUI) {
-    if (cmdUI->m_nID == ID_FILE_MRU_FILE1)
+    if (cmdUI->m_nID != ID_FILE_MRU_FILE1)
+        return;
+    CMenu* menu = cmdUI->m_pMenu;
+    if (menu == nullptr) {
         cmdUI->Enable(RecentFilesCount() > 0);
+        return;
+    }
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE10; ++id)
+        while (menu->WinDeleteMenu(id, 0)) {
+        }
+    int position = menu->GetMenuItemCount();
+    if (position > 0 && UINT(menu->GetMenuItemID(position - 1)) == ID_APP_EXIT)
+        position = std::max(position - 2, 0);
+
+    RecentItemVector items;
+    for (int slot = 0; slot < kRecentFileSlots; ++slot) {
+        CString path;
+        if (!RecentFilesGet(slot, &path) || path.IsEmpty())
+            continue;
+        const CString base = BaseName(path);
+        items.push_back(std::make_unique<RecentItem>(RecentItem{path, base, base, int32_t(items.size())}));
+    }
+    DistinguishRepeatedNames(items);
+
+    UINT command = ID_FILE_MRU_FILE1;
+    for (const auto& item : items) {
+        CString text;
+        text.Format(u"%1d ", int(command - ID_FILE_MRU_FILE1 + 1));
+        text += item->m_displayName;
+        menu->WinInsertMenu(UINT(position++), MF_BYPOSITION, command++, text);
+    }
+    if (items.empty()) {
+        CString empty;
+        empty.LoadString(kRecentFilesEmptyString);
+        menu->WinInsertMenu(UINT(position), MF_BYPOSITION | MF_GRAYED, ID_FILE_MRU_FILE1, empty);
+    }
+    --cmdUI->m_nIndex;
+    cmdUI->m_nIndexMax = menu->GetMenuItemCount();
+    cmdUI->Enable(!items.empty());
 }
 
 BOOL CWinApp::OnOpenRecentFile(UINT commandID) {

@@ -1,8 +1,11 @@
 #include "framework/CWinAppImpl.h"
 
 #include "framework/CException.h"
+#include "framework/CImplMacWindow.h"
 #include "framework/CRealApp.h"
+#include "framework/CScrollViewImpl.h"
 #include "framework/CWinApp.h"
+#include "framework/CWnd.h"
 #include "framework/LPreferencesFileImpl.h"
 #include "imported/coretypes/char16.h"
 #include "platform/powerplant/LException.h"
@@ -10,7 +13,9 @@
 #include "platform/powerplant/URegistrar.h"
 #include "platform/toolbox/core/DateTime.h"
 #include "platform/toolbox/core/Gestalt.h"
+#include "platform/toolbox/menus/Menus.h"
 #include "platform/toolbox/resources/Resources.h"
+#include "platform/toolbox/windows/MacWindows.h"
 
 #include <sys/resource.h>
 
@@ -118,8 +123,8 @@ BOOL CWinAppImpl::Create() {
 
 BOOL CWinAppImpl::InitFramework() {
     RegisterClassLibraryTablePanes();
-    // FIXME: 'CVew' CScrollView and the class library's Appearance control classes join once
-    // scroll views and themed controls exist.
+    TRegistrar<CScrollViewImpl>::Register(CScrollViewImpl::kClassID);
+    // FIXME: the class library's Appearance control classes join once themed controls exist.
     RegisterClassLibraryTabsPane();
     return TRUE;
 }
@@ -129,6 +134,35 @@ void CWinAppImpl::Destroy() {
         m_bMenuBarCurrent = 1;
     delete m_pRealApp;
     m_pRealApp = nullptr;
+}
+
+void CWinAppImpl::UpdateWindowMenu() {
+    constexpr int16_t kWindowMenuID = 134;
+    constexpr uint16_t kFirstWindowItem = 3;
+    MenuRef menu = GetMenuHandle(kWindowMenuID);
+    if (menu == nullptr)
+        return;
+    for (int32_t i = 0; i < m_nWindowItems; ++i)
+        DeleteMenuItem(menu, kFirstWindowItem);
+    m_nWindowItems = 0;
+    for (WindowRef window = GetNextWindow(nullptr); window != nullptr; window = GetNextWindow(window)) {
+        CImplMacWindow* impl = CImplMacWindow::FromMacWindow(window);
+        if (impl == nullptr)
+            continue;
+        LPane* pane = impl->GetLPane();
+        CWnd* wnd = impl->GetWnd();
+        if (pane == nullptr || pane->GetUserCon() == 0 || wnd == nullptr)
+            continue;
+        CString title;
+        wnd->GetWindowText(title);
+        const uint16_t after = uint16_t(kFirstWindowItem - 1 + m_nWindowItems);
+        InsertMenuItemText(
+            menu,
+            std::u16string(reinterpret_cast<const char16_t*>(static_cast<const unsigned short*>(title)),
+                           size_t(title.GetLength())),
+            after);
+        ++m_nWindowItems;
+    }
 }
 
 CString CWinAppImpl::GetProfileStringImpl(const unsigned short*, const unsigned short*,

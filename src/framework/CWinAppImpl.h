@@ -68,6 +68,10 @@ public:
     // Called by the run loop's initialisation; registers the remaining pane classes.
     BOOL InitFramework();
 
+    // Lists the titles of the windows whose panes carry a user constant in the Window menu,
+    // after its first two items, front window first.
+    void UpdateWindowMenu();
+
     void SetAppResFile(short refNum) { m_appResFile = refNum; }
     short GetAppResFile() const { return m_appResFile; }
     CRealApp* GetRealApp() const { return m_pRealApp; }
@@ -83,6 +87,9 @@ public:
 
     int32_t m_nWindowItems = 1;
     int32_t m_bInitialized = 0;
+    int32_t m_bDeletingImpl = 0;         // a window implementation is being deleted: no idle pass
+    int32_t m_bNewDocumentAtStartup = 0; // the open-application event makes a new document
+    CString m_strCommandLine;            // from the open-documents event's command-line parameter
     int32_t m_bMenuBarCurrent = 1;
     int32_t m_nMenuBarHeight = 0;
     CArray<CTimer*, CTimer*> m_timers;
@@ -97,6 +104,7 @@ public:
     uint8_t m_bClosing = 1;
     int32_t m_bReviewChanges = 0;
     int32_t m_bSheetClose = 0;
+    int32_t m_bSheetPrompt = 0; // documents ask whether to save in a sheet on their window
     int32_t m_bSheetPrinting = 0;
     bool m_bOnMacOSX = false;
     short m_appResFile = 0;

@@ -2,6 +2,7 @@
 
 #include "framework/CDC.h"
 #include "framework/CException.h"
+#include "framework/CFrameWnd.h"
 #include "framework/CImplBase.h"
 #include "framework/CMemoryException.h"
 #include "framework/CPostedMessage.h"
@@ -13,6 +14,7 @@
 #include <new>
 
 CWnd* CWnd::m_Capture = nullptr;
+CWnd* CWnd::m_pActiveWnd = nullptr;
 const CWnd CWnd::wndTop;
 const CWnd CWnd::wndBottom;
 
@@ -29,6 +31,8 @@ CWnd::~CWnd() {
     m_pCachedDC = nullptr;
     if (m_pImpl != nullptr) {
         CImplBase* impl = m_pImpl;
+        // The object is going already: the destruction must not delete it a second time.
+        impl->m_bOwnsWnd = 0;
         impl->DestroyWindow();
         if (CImplBase::IsValidWindow(impl) && impl->m_pWnd == this) {
             impl->DetachImpl();
@@ -37,6 +41,9 @@ CWnd::~CWnd() {
     }
     if (m_Capture == this) {
         m_Capture = nullptr;
+    }
+    if (m_pActiveWnd == this) {
+        m_pActiveWnd = nullptr;
     }
 }
 
@@ -157,6 +164,17 @@ void CWnd::GetClientRect(tagRECT* rect) const {
     m_pImpl->GetImplClientRect(rect);
 }
 
+void CWnd::ScrollWindow(int dx, int dy, const tagRECT*, const tagRECT*) {
+    LView* view = m_pImpl == nullptr ? nullptr : m_pImpl->GetLView();
+    if (view == nullptr)
+        return;
+    SPoint32 image;
+    view->GetImageLocation(image);
+    image.h = int32_t(uint32_t(image.h) + uint32_t(dx));
+    image.v = int32_t(uint32_t(image.v) + uint32_t(dy));
+    view->SetImageLocation(image);
+}
+
 void CWnd::OnEnterMenuLoop(BOOL isTrackPopupMenu) {
     if (CWnd* parent = GetParent()) {
         parent->OnEnterMenuLoop(isTrackPopupMenu);
@@ -247,6 +265,15 @@ BOOL CWnd::IsChild(const CWnd* wnd) const {
     return FALSE;
 }
 
+CFrameWnd* CWnd::GetParentFrame() const {
+    for (CWnd* up = GetParent(); up != nullptr; up = up->GetParent()) {
+        if (up->IsFrameWnd()) {
+            return static_cast<CFrameWnd*>(up);
+        }
+    }
+    return nullptr;
+}
+
 // Every child found here is bound to its implementation, so the permanent-only walk is the same.
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep,
                                     [[maybe_unused]] BOOL onlyPermanent) {
@@ -256,6 +283,15 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
             child->SendMessageToDescendants(message, wParam, lParam, deep, onlyPermanent);
         }
     }
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* parent) {
+    CWnd* owner = parent;
+    if (owner == nullptr && CWinApp::gApp != nullptr)
+        owner = CWinApp::gApp->GetMainWnd();
+    while (owner != nullptr && owner->GetParent() != nullptr)
+        owner = owner->GetParent();
+    return owner;
 }
 
 int CWnd::GetDlgCtrlID() const {

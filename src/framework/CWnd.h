@@ -9,6 +9,7 @@
 
 class CBrush;
 class CDC;
+class CFrameWnd;
 class CImplBase;
 class CWndImpl;
 class LPane;
@@ -59,8 +60,12 @@ public:
 
     // Hierarchy.
     CWnd* GetParent() const;
+    // The top-level window above the parent, or the application's main window without a parent.
+    static CWnd* GetSafeOwner(CWnd* parent);
     CWnd* GetWindow(UINT relation) const;
     BOOL IsChild(const CWnd* wnd) const;
+    // The nearest enclosing frame window, or null.
+    CFrameWnd* GetParentFrame() const;
     void SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep, BOOL onlyPermanent);
     int GetDlgCtrlID() const;
 
@@ -78,11 +83,16 @@ public:
     void SetWindowText(const WCHAR* text);
     void GetWindowText(CString& text) const;
     void GetClientRect(tagRECT* rect) const;
+    // Moves the window's content by (dx, dy) [pixels]; the rectangles are not used.
+    void ScrollWindow(int dx, int dy, const tagRECT* scrollRect, const tagRECT* clipRect);
 
     // Focus and capture.
     static CWnd* GetFocus();
     CWnd* SetFocus();
     static CWnd* GetCapture() { return m_Capture; }
+    // The window the user works in (frames record it as they are activated), or null.
+    static CWnd* GetActiveWindow() { return m_pActiveWnd; }
+    static void SetActiveWindow(CWnd* wnd) { m_pActiveWnd = wnd; }
     CWnd* SetCapture();
     static void InternalReleaseCapture() { m_Capture = nullptr; }
 
@@ -104,6 +114,7 @@ public:
     CDC* m_pCachedDC = nullptr;
 
     static CWnd* m_Capture;
+    static CWnd* m_pActiveWnd;
     static const CWnd wndTop;
     static const CWnd wndBottom;
 };

@@ -4,6 +4,7 @@
 #include "imported/coretypes/char16.h"
 #include "platform/toolbox/files/Files.h"
 #include "platform/toolbox/resources/Resources.h"
+#include "platform/toolbox/text/UTF8Text.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,13 +13,10 @@
 namespace {
 
 constexpr uint32_t kPreferencesFileType = 0x50524546; // 'PREF'
+constexpr size_t kMaxFileNameBytes = 63;
 
-std::string ToUTF8(const unsigned short* text) {
-    const size_t length = char16_wcslen(text);
-    std::string narrow(length * 3 + 1, '\0');
-    const size_t written = char16_wcstombs(narrow.data(), text, narrow.size());
-    narrow.resize(written == size_t(-1) ? 0 : written);
-    return narrow;
+std::string ProfileFileName(const unsigned short* profile) {
+    return ToUTF8(std::u16string_view(reinterpret_cast<const char16_t*>(profile), char16_wcslen(profile)));
 }
 
 } // namespace
@@ -59,7 +57,14 @@ LPreferencesFileImpl* OpenPreferences() {
     const std::string folder = LPreferencesFileImpl::PreferencesFolder();
     if (app == nullptr || app->m_pszProfileName == nullptr || folder.empty())
         return nullptr;
-    const std::string name = ToUTF8(app->m_pszProfileName);
+    // The file name holds at most 63 bytes; a longer profile name is cut at a character boundary.
+    std::string name = ProfileFileName(app->m_pszProfileName);
+    if (name.size() > kMaxFileNameBytes) {
+        size_t cut = kMaxFileNameBytes;
+        while (cut > 0 && (uint8_t(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return nullptr;
     auto* file = new LPreferencesFileImpl(folder + "/" + name);

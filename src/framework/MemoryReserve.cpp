@@ -6,6 +6,7 @@
 
 Handle theMemReserve = nullptr;
 BOOL allowMemFailure = FALSE;
+BOOL forceMemSuccess = FALSE;
 uint32_t lastMemWarnTime = 0;
 uint32_t lastMemErrorTime = 0;
 
@@ -37,7 +38,7 @@ BOOL MemIsLow() {
 
 long MyGrowZone(Size) {
     lastMemErrorTime = TickCount();
-    if (allowMemFailure || theMemReserve == nullptr) {
+    if ((allowMemFailure && !forceMemSuccess) || theMemReserve == nullptr) {
         return 0;
     }
     DisposeHandle(theMemReserve);
@@ -46,6 +47,9 @@ long MyGrowZone(Size) {
 }
 
 void PreMemAllowFail() {
+    if (forceMemSuccess) {
+        return;
+    }
     if (MemIsLow()) {
         AfxThrowMemoryException();
     }

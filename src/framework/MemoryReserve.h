@@ -12,6 +12,9 @@
 
 extern Handle theMemReserve;
 extern BOOL allowMemFailure;
+// While set (an aborted transaction reverting its partial edit), requests are served from the
+// reserve: failure is never allowed and the grow-zone procedure gives the reserve up.
+extern BOOL forceMemSuccess;
 extern uint32_t lastMemWarnTime;  // [ticks] 0: never warned
 extern uint32_t lastMemErrorTime; // [ticks] the last time the reserve was needed
 
@@ -26,7 +29,8 @@ BOOL MemRebuildReserve();
 BOOL MemIsLow();
 // The grow-zone procedure: releases the reserve unless failure is allowed; the bytes freed.
 long MyGrowZone(Size cbNeeded);
-// Throws the memory exception when memory is low; otherwise allows failure.
+// Throws the memory exception when memory is low; otherwise allows failure (neither while
+// forceMemSuccess is set).
 void PreMemAllowFail();
 // Stops allowing failure; throws the memory exception when failed.
 void PostMemAllowFail(BOOL failed);

@@ -1,15 +1,47 @@
 #include "framework/RegisterClassesForOrvex.h"
 
 #include "framework/CCustomBaseImpl.h"
+#include "framework/CDialogImpl.h"
 #include "framework/CDialogViewImpl.h"
+#include "framework/CScroller.h"
 #include "framework/CSftTreeImpl.h"
+#include "framework/CToolBarWnd.h"
+#include "framework/ControlImpls.h"
 #include "platform/powerplant/URegistrar.h"
 
-// FIXME: the other 28 framework implementations ('CScr' scroller to 'CTRD' label editor) register
-// here, in their order, as their classes arrive.
 void RegisterFrameworkPaneClasses() {
+    TRegistrar<CScroller>::Register(FourCharCode("CScr"));
+    TRegistrar<CToolBarPart>::Register(FourCharCode("CTbp"));
+    TRegistrar<CToolBarWnd>::Register(FourCharCode("CTbW"));
+    TRegistrar<CDialogImpl>::Register(FourCharCode("CDlI"));
     TRegistrar<CDialogViewImpl>::Register(FourCharCode("CDVI"));
+    TRegistrar<CFormViewImpl>::Register(FourCharCode("CFVI"));
+    TRegistrar<CButtonImpl>::Register(FourCharCode("CBI "));
+    TRegistrar<CButtonOwnerDrawImpl>::Register(FourCharCode("CBOI"));
+    // FIXME: the combo box's toolbox side (CComboBoxImpl) keeps its pop-up menu but is no pane yet;
+    // until it is, its description builds the bare pane.
+    TRegistrar<CStreamedWndImpl>::Register(FourCharCode("CCBI"));
+    TRegistrar<CComboBoxDropDown>::Register(FourCharCode("CDDI"));
+    TRegistrar<CEditImplForOldRes>::Register(FourCharCode("CEI "));
+    TRegistrar<CEditImpl>::Register(FourCharCode("CEIU"));
+    TRegistrar<CEditScrollImplForOldRes>::Register(FourCharCode("CES "));
+    TRegistrar<CGroupBoxImpl>::Register(FourCharCode("CEG "));
+    TRegistrar<CSeparatorImpl>::Register(FourCharCode("CESI"));
+    TRegistrar<CRadioGroupImpl>::Register(FourCharCode("CER "));
+    TRegistrar<CListBoxImpl>::Register(FourCharCode("CLBI"));
+    TRegistrar<CListCtrlImpl>::Register(FourCharCode("CLCI"));
     TRegistrar<CSftTreeImpl>::Register(FourCharCode("CLNC"));
+    TRegistrar<CProgressCtrlImpl>::Register(FourCharCode("CPCI"));
+    TRegistrar<CRichEditCtrlImpl>::Register(FourCharCode("CREI"));
+    TRegistrar<CScrollBarImpl>::Register(FourCharCode("CSBI"));
+    TRegistrar<CSpinButtonCtrlImpl>::Register(FourCharCode("CSPI"));
+    TRegistrar<CSliderCtrlImpl>::Register(FourCharCode("CSCI"));
+    TRegistrar<CStaticImpl>::Register(FourCharCode("CSTI"));
+    TRegistrar<CTabCtrlImpl>::Register(FourCharCode("CTCI"));
+    TRegistrar<CToolTipCtrlImpl>::Register(FourCharCode("CTTP"));
+    TRegistrar<CTreeCtrlImpl>::Register(FourCharCode("CTRE"));
+    TRegistrar<CStaticSeparatorImpl>::Register(FourCharCode("CSSI"));
+    TRegistrar<CTreeCtrlImpl::Table::LabelEditor>::Register(FourCharCode("CTRD"));
 }
 
 void RegisterClassesForOrvex() {

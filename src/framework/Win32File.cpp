@@ -2,6 +2,7 @@
 
 #include "framework/CException.h"
 #include "framework/CFile.h"
+#include "framework/CFileImpl.h"
 #include "imported/coretypes/char16.h"
 #include "platform/toolbox/files/Files.h"
 #include "platform/toolbox/files/PathText.h"
@@ -702,5 +703,26 @@ BOOL FreeLibrary(HMODULE hLibModule) {
         delete library;
     }
     SetLastOSErr(noErr);
+    return TRUE;
+}
+
+OSErr PathNameFromDirID(short vRefNum, long dirID, unsigned char* fullPathName) {
+    CString path;
+    const OSErr err = CFileImpl::PathNameFromDirID(vRefNum, dirID, path, kCFURLPOSIXPathStyle);
+    if (fullPathName != nullptr) {
+        fullPathName[0] = 0;
+        if (err == noErr)
+            path.ToMac(fullPathName, 256);
+    }
+    return err;
+}
+
+BOOL SzPathNameFromDirID(short vRefNum, long dirID, char* fullPathName, int size) {
+    unsigned char pascal[256];
+    if (fullPathName == nullptr || size < 1 || PathNameFromDirID(vRefNum, dirID, pascal) != noErr)
+        return FALSE;
+    const size_t length = std::min(size_t(pascal[0]), size_t(size) - 1);
+    std::memcpy(fullPathName, pascal + 1, length);
+    fullPathName[length] = '\0';
     return TRUE;
 }

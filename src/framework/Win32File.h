@@ -4,6 +4,7 @@
 
 #include "framework/WinFileTypes.h"
 #include "imported/coretypes/WinTypes.h"
+#include "platform/toolbox/core/MacErrors.h"
 
 #include <cstdio>
 
@@ -49,6 +50,11 @@ DWORD GetFullPathName(const unsigned short* lpFileName, DWORD nBufferLength, uns
 DWORD GetModuleFileName(HMODULE hModule, unsigned short* lpFilename, DWORD nSize);
 // Equal with A-Z compared without regard to case.
 BOOL AfxComparePath(const unsigned short* lpszPath1, const unsigned short* lpszPath2);
+// The POSIX path of a numbered folder as a length-prefixed string of at most 255 bytes in the
+// system encoding; the File Manager's result.
+OSErr PathNameFromDirID(short vRefNum, long dirID, unsigned char* fullPathName);
+// The same path zero-terminated and cut to size - 1 bytes; false for a size below 1 or a failure.
+BOOL SzPathNameFromDirID(short vRefNum, long dirID, char* fullPathName, int size);
 // Creates a missing file (and its folders) for "a" and "w" modes, with the application's codes.
 FILE* _wfopen(const unsigned short* path, const unsigned short* mode);
 

@@ -17,6 +17,7 @@ public:
     // Record position 0 switches button mode on, -1 off.
     void SetRecordPosition(int position) { m_recordPosition = position; }
     bool InButtonMode() const { return m_recordPosition >= 0; }
+    bool IsRecordOpen() const { return m_inRecord; }
     void SetClipActionMode(bool on) { m_clipActionMode = on; }
     bool InClipActionMode() const { return m_clipActionMode; }
     int GetLastActionCode() const { return m_lastActionCode; }

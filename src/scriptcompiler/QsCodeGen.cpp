@@ -130,49 +130,36 @@ const Preload kPreloads[] = {{"this", 0x0001, 0x0002},  {"arguments", 0x0004, 0x
                              {"super", 0x0010, 0x0020}, {"_root", 0x0040, 0},
                              {"_parent", 0x0080, 0},    {"_global", 0x0100, 0}};
 
-bool IsString(const QsNode* node) {
-    return node && node->kind == kQsString;
-}
-bool IsNumber(const QsNode* node) {
-    return node && node->kind == kQsNumber;
-}
-
-// "%.15g", with the player's spelling of the non-finite values.
-char16string FormatNumber(double value) {
-    if (std::isnan(value))
-        return QsWide("NaN");
-    if (std::isinf(value))
-        return QsWide(value < 0 ? "-Infinity" : "Infinity");
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return QsWide(buffer);
-}
-
-void CollectNames(const QsNode* node, std::map<char16string, int>& uses, int loopDepth,
-                  std::vector<char16string>& order, bool& allocatable) {
-    if (!node)
-        return;
-    if (node->kind == kQsFunction) {
-        // A nested function may use any name of the enclosing one through the activation object.
-        allocatable = false;
-        return;
+// The score that puts a preloadable name above every counted one, in the player's order.
+// The kinds of the timeline and clip actions, which leave no value in the player.
+bool IsBuiltInAction(int kind) {
+    switch (kind) {
+    case kQsSetVariable:
+    case kQsGoto:
+    case kQsSetProperty:
+    case kQsToggleQuality:
+    case kQsStopSounds:
+    case kQsPlay:
+    case kQsStop:
+    case kQsStartDrag:
+    case kQsStopDrag:
+    case kQsCloneSprite:
+    case kQsRemoveSprite:
+    case kQsTrace:
+    case kQsFSCommand:
+    case kQsGetURL:
+    case kQsLoadMovie:
+    case kQsUnloadMovie:
+    case kQsPrint:
+    case kQsCall:
+        return true;
+    default:
+        return false;
     }
-    if (node->kind == kQsWith || (node->kind == kQsVariable && node->extra >= 0))
-        allocatable = false;
-    bool loop =
-        node->kind == kQsWhile || node->kind == kQsDoWhile || node->kind == kQsFor || node->kind == kQsForIn;
-    auto note = [&](const char16string& name) {
-        auto [it, inserted] = uses.emplace(name, 0);
-        if (inserted)
-            order.push_back(name);
-        it->second += 1 + 6 * loopDepth;
-    };
-    if (node->kind == kQsVariable && node->extra < 0)
-        note(node->text);
-    if (node->kind == kQsLocalVar)
-        note(node->text);
-    for (const QsNode* kid : node->kids)
-        CollectNames(kid, uses, loopDepth + (loop ? 1 : 0), order, allocatable);
+}
+
+long PreloadScore(size_t index) {
+    return 0x7FFFFFFFL - static_cast<long>(index);
 }
 
 } // namespace
@@ -206,13 +193,37 @@ bool QsConstantPool::Lookup(const char16string& text, unsigned short& index) con
     return true;
 }
 
+// --- stack frames -------------------------------------------------------------------------
+
+QsStackFrame::QsStackFrame(int player, bool function2)
+    : useFunction2(function2), caseSensitive(player >= 7), lastRegister(function2 ? 254 : 3) {}
+
+char16string QsStackFrame::Key(const char16string& name) const {
+    return caseSensitive ? name : QsFoldCase(name);
+}
+
+int QsStackFrame::Lookup(const char16string& name) const {
+    auto it = registerOf.find(Key(name));
+    return it == registerOf.end() ? -1 : it->second;
+}
+
+void QsStackFrame::SetRegister(int number, const char16string& name, bool preset) {
+    registerOf[Key(name)] = number;
+    names[static_cast<size_t>(number)] = name;
+    if (number + 1 > registerCount)
+        registerCount = number + 1;
+    if (preset)
+        live[static_cast<size_t>(number)] = true;
+}
+
 // --- set-up and hooks ---------------------------------------------------------------------
 
 QsCodeGen::QsCodeGen(QuillscriptCompiler* facade, int actionType, int playerVersion, ActionRecorder* recorder,
                      QscDebugRecorder* debugRecorder, QsActionsContainerInfo* info, unsigned long options,
                      int scriptVersion)
     : QsCompiler(info), m_facade(facade), m_recorder(recorder), m_sink(recorder->GetSink()),
-      m_debugRecorder(debugRecorder), m_optimizer(this), m_nextScriptVersion(scriptVersion) {
+      m_optimizer(this), m_nextScriptVersion(scriptVersion) {
+    SetDebugRecorder(debugRecorder, static_cast<int>(m_sink->GetRandomIdentifier()));
     SetOptions(options);
     m_compileType = actionType;
     m_compilePlayer = playerVersion;
@@ -271,7 +282,7 @@ void QsCodeGen::GeneratePush(unsigned char type, int size) {
         return;
     long payload = static_cast<long>(m_sink->GetPos()) - m_recorder->GetPendingLengthPosition() - 1 + size;
     // With debug information every value gets its own Push, so each statement starts an action.
-    bool merge = GetPlayerVersion() >= 5 && !m_debugRecorder &&
+    bool merge = GetPlayerVersion() >= 5 && !GetDebugRecorder() &&
                  m_recorder->GetLastActionCode() == kActionPush && payload <= 32767;
     if (!merge)
         m_recorder->BeginAction(kActionPush);
@@ -302,7 +313,7 @@ void QsCodeGen::PushString(const char16string& text) {
 
 void QsCodeGen::PushNumber(double value) {
     if (GetPlayerVersion() < 5) {
-        PushString(FormatNumber(value));
+        PushString(QsOptimizer::FormatNumber(value));
         return;
     }
     bool integral = !std::isnan(value) && value != 0.0 && value >= -2147483648.0 && value <= 2147483647.0 &&
@@ -369,6 +380,7 @@ void QsCodeGen::FixUpToHere(int position) {
 }
 
 void QsCodeGen::ShowWarning(int number) {
+    ++m_warningsShown;
     if (m_output)
         m_facade->ShowWarning(number);
 }
@@ -399,13 +411,25 @@ void QsCodeGen::CheckOverflow() {
 
 int QsCodeGen::ParseStep(const unsigned short* text, bool& warnings, bool generate) {
     QsNode* tree = nullptr;
-    ParseString(m_compileType, text, GetOptions() | 0x21, &tree, m_compilePlayer, m_nextScriptVersion);
+    unsigned long options = GetOptions() | 0x21;
+    if (GetDebugRecorder())
+        options |= kQsOptionDebug;
+    ParseString(m_compileType, text, options, &tree, m_compilePlayer, m_nextScriptVersion);
     if (ErrorsExist(false))
         return -1;
     if (ErrorsExist(true))
         warnings = true;
     if (!generate || !tree)
         return 0;
+    return GenerateAll(tree);
+}
+
+int QsCodeGen::GeneratePackage(QsNode* tree) {
+    SetPlayerVersion(m_compilePlayer);
+    return GenerateAll(tree);
+}
+
+int QsCodeGen::GenerateAll(QsNode* tree) {
     int start = m_sink->GetPos();
     m_clipEventFlags = 0;
     m_loops.clear();
@@ -427,6 +451,8 @@ int QsCodeGen::ParseStep(const unsigned short* text, bool& warnings, bool genera
     if (!m_recorder->InButtonMode() && !m_recorder->InClipActionMode())
         EndAction();
     CheckOverflow();
+    if (GetDebugRecorder())
+        WriteDebugInfo();
     if (ErrorsExist(false)) {
         m_sink->Truncate(start);
         m_recorder->ResetRecords();
@@ -477,7 +503,7 @@ void QsCodeGen::GenerateFunctions(QsNode* node) {
     case kQsIfFrameLoaded:
     case kQsTryCatch:
     case kQsCatch:
-        for (QsNode* kid : node->kids) {
+        for (QsNode* kid : node->Kids()) {
             if (kid && kid->kind != kQsOper && kid->kind != kQsCallFunction)
                 GenerateFunctions(kid);
         }
@@ -521,17 +547,29 @@ void QsCodeGen::GenerateStatement(QsNode* node) {
     int savedLine = m_statementLine;
     m_statementLine = node->line;
     if (node->kind == kQsList) {
-        for (QsNode* kid : node->kids) {
+        for (QsNode* kid : node->Kids()) {
             GenerateStatement(kid);
             CheckOverflow();
         }
     } else {
+        GenerateDebugOffset(node);
         node->origin = kQsOriginStatement;
         GenerateNode(node);
         if (LeavesValue(node))
             Action(kActionPop);
     }
     m_statementLine = savedLine;
+}
+
+void QsCodeGen::GenerateDebugOffset(const QsNode* node) {
+    if (!node || !GetDebugRecorder() || !m_output || !node->statement || node->kind == kQsComment ||
+        node->kind == kQsFunction)
+        return;
+    int offset = m_sink->GetPos();
+    // The next action first writes the 4-byte header of a condition record.
+    if (m_recorder->InButtonMode() && !m_recorder->IsRecordOpen())
+        offset += 4;
+    AddDebugOffset(node->module, node->line, offset);
 }
 
 void QsCodeGen::GenerateOptimized(QsNode* node) {
@@ -546,7 +584,7 @@ void QsCodeGen::GenerateDummyReturn(QsNode* node) {
 void QsCodeGen::GenerateNegatedCondition(QsNode* condition) {
     QsNode* negated = MakeNode(kQsOper, condition ? condition->line : m_statementLine);
     negated->code = 19;
-    negated->kids.push_back(condition);
+    negated->AddChild(condition);
     GenerateOptimized(negated);
 }
 
@@ -554,6 +592,7 @@ void QsCodeGen::GenerateNode(QsNode* node) {
     if (!node)
         return;
     int player = GetPlayerVersion();
+    int warnings = m_warningsShown;
     switch (node->kind) {
     case kQsOper:
         GenerateOper(node);
@@ -594,7 +633,7 @@ void QsCodeGen::GenerateNode(QsNode* node) {
         Action(node->flags ? kActionMBAsciiToChar : kActionAsciiToChar);
         break;
     case kQsList:
-        for (QsNode* kid : node->kids)
+        for (QsNode* kid : node->Kids())
             GenerateStatement(kid);
         break;
     case kQsConstant:
@@ -743,9 +782,9 @@ void QsCodeGen::GenerateNode(QsNode* node) {
         break;
     case kQsFSCommand2:
         if (QsNode* args = node->Kid(0)) {
-            for (auto it = args->kids.rbegin(); it != args->kids.rend(); ++it)
+            for (auto it = args->Kids().rbegin(); it != args->Kids().rend(); ++it)
                 GenerateNode(*it);
-            PushNumber(static_cast<double>(args->kids.size()));
+            PushNumber(static_cast<double>(args->GetNumChild()));
         } else {
             PushNumber(0);
         }
@@ -760,11 +799,16 @@ void QsCodeGen::GenerateNode(QsNode* node) {
     case kQsCase:
     case kQsLocalVar:
     case kQsCatch:
+    case kQsImport:
         break;
     default:
         GenerateBuiltIn(node);
         break;
     }
+    // The actions leave no value; one used as a value gets the player 4 placeholder, unless the
+    // action was refused with a warning. Later players get undefined from the generators.
+    if (player == 4 && node->origin == 0 && warnings == m_warningsShown && IsBuiltInAction(node->kind))
+        PushString(char16string());
 }
 
 void QsCodeGen::PopLoop(LoopItem& item) {
@@ -775,14 +819,14 @@ void QsCodeGen::PopLoop(LoopItem& item) {
 // --- values and access --------------------------------------------------------------------
 
 bool QsCodeGen::IsConst(const QsNode* node) {
-    return IsString(node) || IsNumber(node);
+    return IsStringNode(node) || IsNumberNode(node);
 }
 
 char16string QsCodeGen::ConstString(const QsNode* node) const {
-    if (IsString(node))
+    if (IsStringNode(node))
         return node->text;
-    if (IsNumber(node))
-        return FormatNumber(node->value);
+    if (IsNumberNode(node))
+        return QsOptimizer::FormatNumber(node->value);
     if (node && node->kind == kQsConstant) {
         switch (node->code) {
         case 0:
@@ -799,12 +843,12 @@ char16string QsCodeGen::ConstString(const QsNode* node) const {
 }
 
 double QsCodeGen::ConstNumber(const QsNode* node) const {
-    if (IsString(node)) {
+    if (IsStringNode(node)) {
         double value = 0.0;
         ConvertStringToDoubleW(node->text.c_str(), &value);
         return value;
     }
-    if (IsNumber(node))
+    if (IsNumberNode(node))
         return node->value;
     if (node && node->kind == kQsConstant)
         return node->code == 0 ? 1.0 : 0.0;
@@ -814,9 +858,7 @@ double QsCodeGen::ConstNumber(const QsNode* node) const {
 int QsCodeGen::LookupRegisterVariable(const QsNode* node) const {
     if (m_frames.empty() || !node || node->kind != kQsVariable || node->extra >= 0)
         return -1;
-    const QsStackFrame& frame = m_frames.back();
-    auto it = frame.registerOf.find(node->text);
-    return it == frame.registerOf.end() ? -1 : it->second;
+    return m_frames.back().Lookup(node->text);
 }
 
 void QsCodeGen::GenerateFetch(QsNode* node) {
@@ -949,7 +991,7 @@ QsNode* QsCodeGen::ConvertArrayReference(QsNode* reference, const char* separato
     } else if (object && object->kind == kQsArrayReference) {
         base = ConvertArrayReference(object, GetPlayerVersion() >= 5 ? "." : "/", property);
     }
-    if (IsString(member)) {
+    if (IsStringNode(member)) {
         if (property && !member->text.empty() && member->text[0] == '_') {
             int number = QsProperties::GetInstance().LookupProperty(member->text);
             if (number >= 0) {
@@ -969,10 +1011,10 @@ QsNode* QsCodeGen::ConvertArrayReference(QsNode* reference, const char* separato
     separatorNode->text = sep;
     QsNode* left = MakeNode(kQsOper, reference->line);
     left->code = 24;
-    left->kids = {base, separatorNode};
+    left->SetKids({base, separatorNode});
     QsNode* result = MakeNode(kQsOper, reference->line);
     result->code = 24;
-    result->kids = {left, member};
+    result->SetKids({left, member});
     return result;
 }
 
@@ -980,10 +1022,10 @@ int QsCodeGen::ResolveFrameNum(QsNode* frame, QsNode* scene) {
     char16string sceneName = ConstString(scene);
     int base = m_facade->ResolveScene(scene ? sceneName.data() : nullptr);
     int64_t n = 0;
-    if (IsString(frame)) {
+    if (IsStringNode(frame)) {
         char16string label = frame->text;
         n = m_facade->ResolveFrame(label.data());
-    } else if (IsNumber(frame)) {
+    } else if (IsNumberNode(frame)) {
         n = OrvexToInt32(frame->value);
     } else if (frame) {
         n = 1;
@@ -1010,7 +1052,7 @@ void QsCodeGen::GenerateOper(QsNode* node) {
     auto temporary = [&](int code, QsNode* a, QsNode* b) {
         QsNode* tmp = MakeNode(kQsOper, node->line);
         tmp->code = code;
-        tmp->kids = {a, b};
+        tmp->SetKids({a, b});
         return tmp;
     };
     bool discard = node->origin != 0;
@@ -1205,9 +1247,9 @@ void QsCodeGen::GenerateOper(QsNode* node) {
         Action(kActionTargetPath);
         break;
     case 51: {
-        size_t count = l ? l->kids.size() : 0;
+        size_t count = l ? l->GetNumChild() : 0;
         if (l) {
-            for (auto it = l->kids.rbegin(); it != l->kids.rend(); ++it)
+            for (auto it = l->Kids().rbegin(); it != l->Kids().rend(); ++it)
                 GenerateNode(*it);
         }
         PushNumber(static_cast<double>(count));
@@ -1215,9 +1257,9 @@ void QsCodeGen::GenerateOper(QsNode* node) {
         break;
     }
     case 52: {
-        size_t count = l ? l->kids.size() : 0;
+        size_t count = l ? l->GetNumChild() : 0;
         if (l) {
-            for (QsNode* entry : l->kids) {
+            for (QsNode* entry : l->Kids()) {
                 if (entry && entry->kind == kQsLocalVar) {
                     PushString(entry->text);
                     GenerateNode(entry->Kid(0));
@@ -1280,7 +1322,7 @@ void QsCodeGen::GenerateOper(QsNode* node) {
         if (player <= 3)
             break;
         if (player == 4) {
-            binary(IsString(l) || IsString(r) ? kActionStringEquals : kActionEquals);
+            binary(IsStringNode(l) || IsStringNode(r) ? kActionStringEquals : kActionEquals);
         } else if (player == 5) {
             // Both operands run before either register is written, so neither can clobber the
             // other's value.
@@ -1325,7 +1367,7 @@ void QsCodeGen::GenerateCallFunction(QsNode* node) {
     int player = GetPlayerVersion();
     bool isNew = node->flags != 0;
     if (!isNew && callee && callee->kind == kQsVariable && callee->text == QsWide("__bytecode__") && args &&
-        args->kids.size() == 1 && IsString(args->Kid(0)) && !args->Kid(0)->text.empty()) {
+        args->GetNumChild() == 1 && IsStringNode(args->Kid(0)) && !args->Kid(0)->text.empty()) {
         EndAction();
         const char16string& hex = args->Kid(0)->text;
         auto digit = [](unsigned short c) {
@@ -1348,8 +1390,8 @@ void QsCodeGen::GenerateCallFunction(QsNode* node) {
     if (player <= 4) {
         bool isRound = callee && callee->kind == kQsArrayReference && callee->Kid(0) &&
                        callee->Kid(0)->kind == kQsVariable &&
-                       QsFoldCase(callee->Kid(0)->text) == QsWide("math") && IsString(callee->Kid(1)) &&
-                       callee->Kid(1)->text == QsWide("round") && args && !args->kids.empty();
+                       QsFoldCase(callee->Kid(0)->text) == QsWide("math") && IsStringNode(callee->Kid(1)) &&
+                       callee->Kid(1)->text == QsWide("round") && args && !args->Kids().empty();
         if (isRound) {
             GenerateNode(args->Kid(0));
             PushNumber(0.5);
@@ -1362,9 +1404,9 @@ void QsCodeGen::GenerateCallFunction(QsNode* node) {
         PushString(char16string());
         return;
     }
-    size_t count = args ? args->kids.size() : 0;
+    size_t count = args ? args->GetNumChild() : 0;
     if (args) {
-        for (auto it = args->kids.rbegin(); it != args->kids.rend(); ++it)
+        for (auto it = args->Kids().rbegin(); it != args->Kids().rend(); ++it)
             GenerateNode(*it);
     }
     PushNumber(static_cast<double>(count));
@@ -1392,11 +1434,6 @@ void QsCodeGen::GenerateCallFunction(QsNode* node) {
 void QsCodeGen::GenerateIf(QsNode* node) {
     if (GetPlayerVersion() <= 3) {
         ShowWarning(10);
-        return;
-    }
-    bool value = false;
-    if (QsOptimizer::IsConstantCondition(node->Kid(0), value)) {
-        GenerateStatement(value ? node->Kid(1) : node->Kid(2));
         return;
     }
     GenerateNegatedCondition(node->Kid(0));
@@ -1540,7 +1577,7 @@ void QsCodeGen::GenerateForIn(QsNode* node) {
 
 void QsCodeGen::GenerateSwitch(QsNode* node) {
     int player = GetPlayerVersion();
-    size_t caseCount = node->kids.size() - 1;
+    size_t caseCount = node->GetNumChild() - 1;
     if (caseCount == 0 || player <= 3)
         return;
     QsNode* discriminant = node->Kid(0);
@@ -1569,7 +1606,7 @@ void QsCodeGen::GenerateSwitch(QsNode* node) {
                 Action(kActionGetVariable);
             }
             GenerateNode(value);
-            Action(IsString(discriminant) || IsString(value) ? kActionStringEquals : kActionEquals);
+            Action(IsStringNode(discriminant) || IsStringNode(value) ? kActionStringEquals : kActionEquals);
         } else {
             if (firstValued) {
                 GenerateNode(discriminant);
@@ -1616,7 +1653,7 @@ void QsCodeGen::GenerateSwitch(QsNode* node) {
         QsNode* kase = node->Kid(i);
         FixUpToHere(kase->flags ? entries[i - 1] : defaultEntry);
         m_loops.push_back(LoopItem{4, m_output ? m_sink->GetPos() : 0, {}, {}});
-        for (size_t k = 1; k < kase->kids.size(); ++k)
+        for (size_t k = 1; k < kase->GetNumChild(); ++k)
             GenerateStatement(kase->Kid(k));
         for (int fixUp : m_loops.back().breaks)
             endList.push_back(fixUp);
@@ -1635,13 +1672,9 @@ void QsCodeGen::GenerateWith(QsNode* node) {
     Action(kActionWith);
     int placeholder = InsertFixUp();
     GenerateStatement(node->Kid(1));
-    if (m_output) {
-        long size = m_sink->GetPos() - placeholder - 2;
-        if (size > 0xFFFF)
-            GenerateError(kQsErrorActionTooLarge);
-        PatchWordAt(placeholder, size);
+    PatchSize(placeholder + 2, placeholder);
+    if (m_output)
         m_recorder->ClearLastActionCode();
-    }
 }
 
 void QsCodeGen::GenerateTellTarget(QsNode* node) {
@@ -1653,7 +1686,7 @@ void QsCodeGen::GenerateTellTarget(QsNode* node) {
             PushNumber(11);
             Action(kActionGetProperty);
         }
-        if (IsString(target)) {
+        if (IsStringNode(target)) {
             Action(kActionSetTarget);
             PutString(target->text);
         } else {
@@ -1669,7 +1702,7 @@ void QsCodeGen::GenerateTellTarget(QsNode* node) {
             Action(kActionSetTarget2);
         return;
     }
-    if (IsString(target)) {
+    if (IsStringNode(target)) {
         Action(kActionSetTarget);
         PutString(target->text);
     } else {
@@ -1700,7 +1733,7 @@ void QsCodeGen::GenerateIfFrameLoaded(QsNode* node) {
         sum->code = 0;
         QsNode* biasNode = MakeNode(kQsNumber, node->line);
         biasNode->value = bias;
-        sum->kids = {frame, biasNode};
+        sum->SetKids({frame, biasNode});
         GenerateOptimized(sum);
         Action(kActionWaitForFrame2);
         if (m_output)
@@ -1730,13 +1763,13 @@ void QsCodeGen::GenerateGoto(QsNode* node) {
         break;
     default: {
         bool play = node->code == 0;
-        bool labelled = IsString(frame) && frame->text.find(':') == char16string::npos;
+        bool labelled = IsStringNode(frame) && frame->text.find(':') == char16string::npos;
         if (labelled && (m_tellTarget || player >= 3)) {
             Action(kActionGoToLabel);
             PutString(frame->text);
             if (play)
                 Action(kActionPlay);
-        } else if ((IsString(frame) && !labelled) || !IsConst(frame)) {
+        } else if ((IsStringNode(frame) && !labelled) || !IsConst(frame)) {
             if (player <= 3) {
                 ShowWarning(8);
                 return;
@@ -1842,7 +1875,7 @@ void QsCodeGen::GenerateBuiltIn(QsNode* node) {
         sum->code = 0;
         QsNode* base = MakeNode(kQsNumber, node->line);
         base->value = 16384;
-        sum->kids = {base, node->Kid(2)};
+        sum->SetKids({base, node->Kid(2)});
         GenerateOptimized(sum);
         Action(kActionCloneSprite);
         break;
@@ -1866,7 +1899,7 @@ void QsCodeGen::GenerateBuiltIn(QsNode* node) {
     case kQsFSCommand: {
         QsNode* command = node->Kid(0);
         QsNode* arguments = node->Kid(1);
-        if (IsString(command) && IsString(arguments)) {
+        if (IsStringNode(command) && IsStringNode(arguments)) {
             Action(kActionGetURL);
             PutString(QsWide("FSCommand:") + command->text);
             PutString(arguments->text);
@@ -1878,7 +1911,7 @@ void QsCodeGen::GenerateBuiltIn(QsNode* node) {
         prefix->text = QsWide("FSCommand:");
         QsNode* sum = MakeNode(kQsOper, node->line);
         sum->code = 24;
-        sum->kids = {prefix, command};
+        sum->SetKids({prefix, command});
         GenerateOptimized(sum);
         GenerateNode(arguments);
         Action(kActionGetURL2);
@@ -1894,7 +1927,7 @@ void QsCodeGen::GenerateBuiltIn(QsNode* node) {
 void QsCodeGen::GenerateGetURL(QsNode* node) {
     QsNode* url = node->Kid(0);
     QsNode* window = node->Kid(1);
-    if (IsString(url) && (!window || IsString(window)) && node->code == 0) {
+    if (IsStringNode(url) && (!window || IsStringNode(window)) && node->code == 0) {
         Action(kActionGetURL);
         PutString(url->text);
         PutString(window ? window->text : char16string());
@@ -1920,7 +1953,7 @@ void QsCodeGen::GenerateLoadMovie(QsNode* node) {
     QsNode* target = node->Kid(1);
     bool variables = node->flags & 1;
     bool level = node->flags & 2;
-    if (IsString(url) && IsNumber(target) && !variables && node->code == 0) {
+    if (IsStringNode(url) && IsNumberNode(target) && !variables && node->code == 0) {
         Action(kActionGetURL);
         PutString(url->text);
         PutString(QsWide("_level") + ConstString(target));
@@ -1935,7 +1968,7 @@ void QsCodeGen::GenerateLoadMovie(QsNode* node) {
             prefix->text = QsWide("_level");
             QsNode* sum = MakeNode(kQsOper, node->line);
             sum->code = 24;
-            sum->kids = {prefix, target};
+            sum->SetKids({prefix, target});
             GenerateOptimized(sum);
         } else {
             flags |= 0x40;
@@ -1949,7 +1982,7 @@ void QsCodeGen::GenerateLoadMovie(QsNode* node) {
 
 void QsCodeGen::GenerateUnloadMovie(QsNode* node) {
     QsNode* target = node->Kid(0);
-    if (IsNumber(target)) {
+    if (IsNumberNode(target)) {
         Action(kActionGetURL);
         PutString(char16string());
         PutString(QsWide("_level") + ConstString(target));
@@ -1961,7 +1994,7 @@ void QsCodeGen::GenerateUnloadMovie(QsNode* node) {
             prefix->text = QsWide("_level");
             QsNode* sum = MakeNode(kQsOper, node->line);
             sum->code = 24;
-            sum->kids = {prefix, target};
+            sum->SetKids({prefix, target});
             GenerateOptimized(sum);
         } else {
             flags = 0x40;
@@ -1992,7 +2025,7 @@ void QsCodeGen::GeneratePrint(QsNode* node) {
         prefix->text = QsWide("_level");
         QsNode* sum = MakeNode(kQsOper, node->line);
         sum->code = 24;
-        sum->kids = {prefix, node->Kid(0)};
+        sum->SetKids({prefix, node->Kid(0)});
         GenerateOptimized(sum);
     } else {
         GenerateNode(node->Kid(0));
@@ -2007,15 +2040,10 @@ void QsCodeGen::GenerateDeclareVars(QsNode* node) {
         ShowWarning(27);
         return;
     }
-    for (QsNode* local : node->kids) {
+    for (QsNode* local : node->Kids()) {
         if (!local)
             continue;
-        int reg = -1;
-        if (!m_frames.empty()) {
-            auto it = m_frames.back().registerOf.find(local->text);
-            if (it != m_frames.back().registerOf.end())
-                reg = it->second;
-        }
+        int reg = m_frames.empty() ? -1 : m_frames.back().Lookup(local->text);
         if (reg < 0) {
             PushString(local->text);
             if (local->Kid(0)) {
@@ -2057,11 +2085,35 @@ void QsCodeGen::GenerateReturn(QsNode* node) {
         Action(kActionIf);
         FixUpToThere(InsertFixUp(), drain);
     }
+    if (!m_frames.empty() && m_frames.back().SavesRegisters()) {
+        QsStackFrame& frame = m_frames.back();
+        if (node->Kid(0))
+            GenerateNode(node->Kid(0));
+        Action(kActionJump);
+        (node->Kid(0) ? frame.valueReturns : frame.plainReturns).push_back(InsertFixUp());
+        return;
+    }
     if (node->Kid(0))
         GenerateNode(node->Kid(0));
     else
         PushUndefined();
     Action(kActionReturn);
+}
+
+void QsCodeGen::PatchSize(int start, int placeholder) {
+    if (!m_output)
+        return;
+    long size = m_sink->GetPos() - start;
+    if (size > 0xFFFF)
+        GenerateError(kQsErrorActionTooLarge);
+    PatchWordAt(placeholder, size);
+}
+
+int QsCodeGen::StartBlock() {
+    if (!m_output)
+        return 0;
+    m_recorder->ClearLastActionCode();
+    return m_sink->GetPos();
 }
 
 void QsCodeGen::GenerateTryCatch(QsNode* node) {
@@ -2070,6 +2122,8 @@ void QsCodeGen::GenerateTryCatch(QsNode* node) {
     QsNode* catches = node->Kid(1);
     QsNode* clause = catches ? catches->Kid(0) : nullptr;
     QsNode* variable = clause ? clause->Kid(0) : nullptr;
+    bool typed = variable && !variable->GetTypeName().empty();
+    bool general = (catches && catches->GetNumChild() > 1) || typed;
     QsNode* finallyPart = node->Kid(2);
     Action(kActionTry);
     int flagsPosition = m_output ? m_sink->GetPos() : 0;
@@ -2078,43 +2132,41 @@ void QsCodeGen::GenerateTryCatch(QsNode* node) {
     int catchSize = InsertFixUp();
     int finallySize = InsertFixUp();
     unsigned char flags = 0;
-    if (variable && variable->kind == kQsVariable)
+    int catchRegister = general ? 0 : -1;
+    if (!general && variable && variable->kind == kQsVariable)
+        catchRegister = LookupRegisterVariable(variable);
+    if (catchRegister >= 0) {
+        Byte(static_cast<unsigned char>(catchRegister));
+        flags |= 4;
+        if (!general)
+            m_frames.back().live[static_cast<size_t>(catchRegister)] = true;
+    } else if (variable && variable->kind == kQsVariable) {
         PutString(variable->text);
-    else
+    } else {
         Byte(0);
-    auto sizeFrom = [&](int start, int placeholder) {
-        if (!m_output)
-            return;
-        long size = m_sink->GetPos() - start;
-        if (size > 0xFFFF)
-            GenerateError(kQsErrorActionTooLarge);
-        PatchWordAt(placeholder, size);
-    };
-    int start = m_output ? m_sink->GetPos() : 0;
-    if (m_output)
-        m_recorder->ClearLastActionCode();
+    }
+    int start = StartBlock();
     GenerateStatement(node->Kid(0));
     int jump = -1;
     if (clause) {
         Action(kActionJump);
         jump = InsertFixUp();
     }
-    sizeFrom(start, trySize);
+    PatchSize(start, trySize);
     if (clause) {
-        start = m_output ? m_sink->GetPos() : 0;
-        if (m_output)
-            m_recorder->ClearLastActionCode();
-        GenerateStatement(clause->Kid(1));
-        sizeFrom(start, catchSize);
+        start = StartBlock();
+        if (general)
+            GenerateCatchClauses(catches);
+        else
+            GenerateStatement(clause->Kid(1));
+        PatchSize(start, catchSize);
         flags |= 1;
         FixUpToHere(jump);
     }
     if (finallyPart) {
-        start = m_output ? m_sink->GetPos() : 0;
-        if (m_output)
-            m_recorder->ClearLastActionCode();
+        start = StartBlock();
         GenerateStatement(finallyPart);
-        sizeFrom(start, finallySize);
+        PatchSize(start, finallySize);
         flags |= 2;
     }
     if (m_output) {
@@ -2126,56 +2178,200 @@ void QsCodeGen::GenerateTryCatch(QsNode* node) {
     }
 }
 
+// The thrown value arrives in register 0; typed clauses test it with a cast and pass it on to
+// the next clause, and a value no clause takes is thrown again.
+void QsCodeGen::GenerateCatchClauses(QsNode* catches) {
+    int next = -1;
+    bool untypedSeen = false;
+    std::vector<int> ends;
+    for (QsNode* clause : catches->Kids()) {
+        if (next >= 0) {
+            FixUpToHere(next);
+            Action(kActionPop);
+            next = -1;
+        }
+        QsNode* variable = clause ? clause->Kid(0) : nullptr;
+        if (!variable)
+            break;
+        if (variable->GetTypeName().empty()) {
+            PushRegister(0);
+            untypedSeen = true;
+        } else {
+            QsNode* type = MakeNode(kQsVariable, variable->line);
+            type->text = variable->GetTypeName();
+            GenerateNode(type);
+            PushRegister(0);
+            Action(kActionCastOp);
+            Action(kActionPushDuplicate);
+            PushNull();
+            Action(kActionEquals2);
+            Action(kActionIf);
+            next = InsertFixUp();
+        }
+        int reg = LookupRegisterVariable(variable);
+        if (reg >= 0) {
+            Action(kActionStoreRegister);
+            Byte(static_cast<unsigned char>(reg));
+            Action(kActionPop);
+            m_frames.back().live[static_cast<size_t>(reg)] = true;
+        } else {
+            GenerateVariableName(variable, false, nullptr);
+            Action(kActionStackSwap);
+            Action(kActionDefineLocal);
+        }
+        GenerateStatement(clause->Kid(1));
+        Action(kActionJump);
+        ends.push_back(InsertFixUp());
+    }
+    if (!untypedSeen && next >= 0) {
+        FixUpToHere(next);
+        Action(kActionPop);
+        PushRegister(0);
+        Action(kActionThrow);
+    }
+    for (int end : ends)
+        FixUpToHere(end);
+}
+
 // --- functions and handlers ---------------------------------------------------------------
+
+bool QsCodeGen::CanAllocateRegisters(const QsNode* node) const {
+    if (GetPlayerVersion() < 6 || GetDebugRecorder())
+        return false;
+    if (!node)
+        return true;
+    // A name that is chosen at run time may be any variable of the function.
+    if (node->kind == kQsWith || (node->kind == kQsVariable && node->extra >= 0))
+        return false;
+    for (const QsNode* kid : node->Kids()) {
+        if (!CanAllocateRegisters(kid))
+            return false;
+    }
+    return true;
+}
+
+void QsCodeGen::ScoreLocalVariables(const QsNode* node, const QsStackFrame& frame,
+                                    std::vector<std::pair<char16string, long>>& scores,
+                                    QsStringMap<size_t>& index, int depth) const {
+    if (!node)
+        return;
+    if (node->kind == kQsWhile || node->kind == kQsDoWhile || node->kind == kQsFor || node->kind == kQsForIn)
+        ++depth;
+    for (const QsNode* kid : node->Kids())
+        ScoreLocalVariables(kid, frame, scores, index, depth);
+    auto set = [&](const char16string& name, long score) {
+        auto [it, inserted] = index.emplace(frame.Key(name), scores.size());
+        if (inserted)
+            scores.emplace_back(name, score);
+        else
+            scores[it->second].second = score;
+    };
+    const QsNode* loopVariable = node->Kid(0);
+    if (node->kind == kQsForIn && node->flags && loopVariable && loopVariable->kind == kQsVariable) {
+        set(loopVariable->text, 6L * depth);
+    } else if (node->kind == kQsLocalVar && !node->text.empty()) {
+        long weight = node->Kid(0) ? 2 : 1;
+        set(node->text, depth == 0 ? weight : weight * depth * 6);
+    } else if (node->kind == kQsVariable) {
+        auto it = index.find(frame.Key(node->text));
+        if (it != index.end())
+            scores[it->second].second += depth == 0 ? 1 : 6L * depth;
+    }
+}
+
+void QsCodeGen::GetNonLocals(const QsNode* node, const QsStackFrame& frame, QsStringMap<bool>* locals,
+                             QsStringMap<bool>& nonLocals) const {
+    if (!node)
+        return;
+    if (node->kind == kQsFunction) {
+        QsStringMap<bool> own;
+        for (const Preload& preload : kPreloads)
+            own[frame.Key(QsWide(preload.name))] = true;
+        if (const QsNode* params = node->Kid(0)) {
+            for (const QsNode* param : params->Kids())
+                own[frame.Key(param->text)] = true;
+        }
+        GetNonLocals(node->Kid(1), frame, &own, nonLocals);
+        return;
+    }
+    for (const QsNode* kid : node->Kids()) {
+        if (kid && locals) {
+            if (kid->kind == kQsLocalVar && !kid->text.empty())
+                (*locals)[frame.Key(kid->text)] = true;
+            if (kid->kind == kQsForIn && kid->flags && kid->Kid(0))
+                (*locals)[frame.Key(kid->Kid(0)->text)] = true;
+        }
+        GetNonLocals(kid, frame, locals, nonLocals);
+    }
+    auto isLocal = [&](const char16string& name) { return locals && locals->count(frame.Key(name)); };
+    if (node->kind == kQsVariable && !node->text.empty() && !isLocal(node->text))
+        nonLocals[frame.Key(node->text)] = true;
+    const QsNode* object = node->Kid(0);
+    const QsNode* member = node->Kid(1);
+    if (node->kind == kQsArrayReference && node->code == '.' && object && object->kind == kQsVariable &&
+        object->text == QsWide("this") && IsStringNode(member) && !isLocal(member->text))
+        nonLocals[frame.Key(member->text)] = true;
+}
 
 void QsCodeGen::AllocateRegisters(QsNode* function, QsStackFrame& frame, unsigned short& preloadFlags) {
     QsNode* params = function->Kid(0);
-    QsNode* body = function->Kid(1);
-    std::map<char16string, int> uses;
-    std::vector<char16string> order;
-    bool allocatable = true;
-    if (params) {
-        for (QsNode* param : params->kids) {
-            if (param && uses.emplace(param->text, 1).second)
-                order.push_back(param->text);
-        }
-    }
-    if (body) {
-        for (QsNode* statement : body->kids)
-            CollectNames(statement, uses, 0, order, allocatable);
-    }
-    if (!allocatable)
+    if (!CanAllocateRegisters(function->Kid(1)))
         return;
-    std::vector<std::pair<long, char16string>> ranked;
-    for (size_t i = 0; i < order.size(); ++i) {
-        long score = uses[order[i]];
-        for (size_t p = 0; p < std::size(kPreloads); ++p) {
-            if (order[i] == QsWide(kPreloads[p].name))
-                score = 0x7FFFFFFFL - static_cast<long>(p);
-        }
-        ranked.emplace_back(score, order[i]);
+    bool function2Rules = GetPlayerVersion() >= 7 || (GetOptions() & kQsOptionFunction2AtPlayer6);
+    std::vector<std::pair<char16string, long>> scores;
+    QsStringMap<size_t> index;
+    QsStringMap<bool> presets;
+    auto candidate = [&](const char16string& name) {
+        if (index.emplace(frame.Key(name), scores.size()).second)
+            scores.emplace_back(name, 0);
+        presets[frame.Key(name)] = true;
+    };
+    if (params) {
+        for (const QsNode* param : params->Kids())
+            candidate(param->text);
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    int next = 1;
-    for (const auto& [score, name] : ranked) {
-        if (next > 254)
-            break;
-        frame.registerOf[name] = next;
-        frame.registerCount = next + 1;
-        bool preset = score >= 0x7FFFFFFFL - 5;
-        if (params) {
-            for (QsNode* param : params->kids)
-                preset = preset || (param && param->text == name);
+    for (const Preload& preload : kPreloads)
+        candidate(QsWide(preload.name));
+    ScoreLocalVariables(function->Kid(1), frame, scores, index, 0);
+    QsStringMap<bool> nonLocals;
+    GetNonLocals(function, frame, nullptr, nonLocals);
+
+    long threshold = function2Rules ? 1 : 3;
+    // Equal scores keep their insertion order; the walk below takes the last of them first.
+    std::multimap<long, char16string> ranked;
+    for (const auto& [name, counted] : scores) {
+        if (counted < threshold)
+            continue;
+        long score = counted;
+        if (function2Rules && !GetDebugRecorder()) {
+            for (size_t p = 0; p < std::size(kPreloads); ++p) {
+                if (frame.Key(name) == frame.Key(QsWide(kPreloads[p].name)))
+                    score = PreloadScore(p);
+            }
         }
-        frame.live[static_cast<size_t>(next)] = preset;
-        ++next;
+        if (!nonLocals.count(frame.Key(name)))
+            ranked.emplace(score, name);
     }
-    for (const auto& p : kPreloads) {
-        if (frame.registerOf.count(QsWide(p.name)))
-            preloadFlags |= p.preload;
+    int next = frame.firstRegister;
+    for (auto it = ranked.rbegin(); it != ranked.rend() && next <= frame.lastRegister; ++it)
+        frame.SetRegister(next++, it->second, presets.count(frame.Key(it->second)) != 0);
+    if (!function2Rules || GetDebugRecorder())
+        return;
+    for (const Preload& preload : kPreloads) {
+        if (frame.Lookup(QsWide(preload.name)) >= 0)
+            preloadFlags |= preload.preload;
         else
-            preloadFlags |= p.suppress;
+            preloadFlags |= preload.suppress;
+    }
+}
+
+void QsCodeGen::RestoreRegisters(const QsStackFrame& frame) {
+    for (int r = frame.lastRegister; r >= frame.firstRegister; --r) {
+        if (frame.names[static_cast<size_t>(r)].empty())
+            continue;
+        Action(kActionStoreRegister);
+        Byte(static_cast<unsigned char>(r));
+        Action(kActionPop);
     }
 }
 
@@ -2186,23 +2382,24 @@ void QsCodeGen::GenerateFunction(QsNode* function) {
         return;
     }
     QsNode* params = function->Kid(0);
-    bool useFunction2 = (player >= 7 || (GetOptions() & kQsOptionFunction2AtPlayer6)) && !m_debugRecorder;
-    QsStackFrame frame;
+    bool useFunction2 = (player >= 7 || (GetOptions() & kQsOptionFunction2AtPlayer6)) && !GetDebugRecorder();
+    QsStackFrame frame(player, useFunction2);
     unsigned short preloadFlags = 0;
-    if (useFunction2)
-        AllocateRegisters(function, frame, preloadFlags);
+    AllocateRegisters(function, frame, preloadFlags);
+    useFunction2 = useFunction2 && frame.registerCount > 0;
+    frame.useFunction2 = useFunction2;
     Action(useFunction2 ? kActionDefineFunction2 : kActionDefineFunction);
     PutString(function->text);
-    Word(static_cast<uint16_t>(params ? params->kids.size() : 0));
+    Word(static_cast<uint16_t>(params ? params->GetNumChild() : 0));
     if (useFunction2) {
         Byte(static_cast<unsigned char>(frame.registerCount));
         Word(preloadFlags);
     }
     if (params) {
-        for (QsNode* param : params->kids) {
+        for (QsNode* param : params->Kids()) {
             if (useFunction2) {
-                auto it = frame.registerOf.find(param->text);
-                Byte(static_cast<unsigned char>(it == frame.registerOf.end() ? 0 : it->second));
+                int reg = frame.Lookup(param->text);
+                Byte(static_cast<unsigned char>(reg < 0 ? 0 : reg));
             }
             PutString(param->text);
         }
@@ -2212,21 +2409,55 @@ void QsCodeGen::GenerateFunction(QsNode* function) {
     if (m_output)
         m_recorder->ClearLastActionCode();
     m_frames.push_back(std::move(frame));
+    if (m_frames.back().SavesRegisters()) {
+        // The caller's values of the borrowed registers go on the stack; preset names load.
+        const QsStackFrame& saving = m_frames.back();
+        for (int r = 0; r < saving.registerCount; ++r) {
+            if (!saving.names[static_cast<size_t>(r)].empty())
+                PushRegister(r);
+        }
+        if (m_output)
+            m_recorder->ClearLastActionCode();
+        for (int r = 0; r < saving.registerCount; ++r) {
+            const char16string& name = saving.names[static_cast<size_t>(r)];
+            if (name.empty() || !saving.live[static_cast<size_t>(r)])
+                continue;
+            PushString(name);
+            Action(kActionGetVariable);
+            Action(kActionStoreRegister);
+            Byte(static_cast<unsigned char>(r));
+            Action(kActionPop);
+        }
+    }
     std::vector<LoopItem> savedLoops;
     savedLoops.swap(m_loops);
     GenerateFunctions(function->Kid(1));
     GenerateStatement(function->Kid(1));
     m_loops.swap(savedLoops);
+    if (m_frames.back().SavesRegisters()) {
+        const QsStackFrame& saving = m_frames.back();
+        for (int position : saving.plainReturns)
+            FixUpToHere(position);
+        if (!saving.valueReturns.empty()) {
+            PushUndefined();
+            for (int position : saving.valueReturns)
+                FixUpToHere(position);
+            Action(kActionStoreRegister);
+            Byte(0);
+            Action(kActionPop);
+            RestoreRegisters(saving);
+            PushRegister(0);
+            Action(kActionReturn);
+        } else {
+            RestoreRegisters(saving);
+        }
+    }
     m_frames.pop_back();
     // The body's last action is closed so that its length is written before the size is.
     EndAction();
-    if (m_output) {
+    if (m_output)
         m_recorder->ClearLastActionCode();
-        long size = m_sink->GetPos() - bodyStart;
-        if (size > 0xFFFF)
-            GenerateError(kQsErrorActionTooLarge);
-        PatchWordAt(sizePosition, size);
-    }
+    PatchSize(bodyStart, sizePosition);
 }
 
 void QsCodeGen::GenerateOnMouseEvent(QsNode* node) {

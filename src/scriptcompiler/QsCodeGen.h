@@ -32,11 +32,29 @@ private:
     bool m_repeated = false;
 };
 
-// Registers of one function being generated with ActionDefineFunction2.
+// Registers of one function being generated. A DefineFunction2 frame has registers 1 to 254
+// of its own; any other frame borrows the player's global registers 1 to 3 and saves them
+// around its body.
 struct QsStackFrame {
-    int registerCount = 0;
+    QsStackFrame(int player, bool function2);
+
+    // The register bound to the name, or -1; names ignore case below player 7.
+    int Lookup(const char16string& name) const;
+    void SetRegister(int number, const char16string& name, bool preset);
+    char16string Key(const char16string& name) const;
+    // A frame that saves the global registers it binds and returns through its common exit.
+    bool SavesRegisters() const { return !useFunction2 && registerCount > 0; }
+
+    bool useFunction2;
+    bool caseSensitive;
+    int firstRegister = 1;
+    int lastRegister;
+    int registerCount = 0; // highest bound register + 1
     QsStringMap<int> registerOf;
+    std::vector<char16string> names = std::vector<char16string>(256);
     std::vector<bool> live = std::vector<bool>(256, false);
+    std::vector<int> valueReturns; // jump fix-ups to the common exit
+    std::vector<int> plainReturns;
 };
 
 // The code generator: walks the checked syntax tree into action records. It is also the driver
@@ -50,6 +68,10 @@ public:
     // Parses and, when asked and no error was found, generates into the byte sink. Answers -1
     // after errors (nothing generated), else the number of bytes written.
     int ParseStep(const unsigned short* text, bool& warnings, bool generate);
+    // Generates a parsed tree into the byte sink: -1 after errors, else the bytes written.
+    int GenerateAll(QsNode* tree);
+    // The same for a tree parsed elsewhere, for this generator's player.
+    int GeneratePackage(QsNode* tree);
     unsigned GetClipEventFlags() const { return m_clipEventFlags; }
     void SetScriptVersionForNextCompile(int version) { m_nextScriptVersion = version; }
 
@@ -96,6 +118,7 @@ private:
     void GenerateFunctions(QsNode* node);
     void GenerateFunction(QsNode* function);
     void GenerateStatement(QsNode* node);
+    void GenerateDebugOffset(const QsNode* node);
     void GenerateNode(QsNode* node);
     void GenerateOptimized(QsNode* node);
     void GenerateDummyReturn(QsNode* node);
@@ -135,14 +158,25 @@ private:
     void GenerateDeclareVars(QsNode* node);
     void GenerateReturn(QsNode* node);
     void GenerateTryCatch(QsNode* node);
+    void GenerateCatchClauses(QsNode* catches);
+    // The position where a block of a record begins, its actions starting a new record.
+    int StartBlock();
+    // Writes the bytes since `start` into a 16-bit size field.
+    void PatchSize(int start, int placeholder);
     void GenerateOnMouseEvent(QsNode* node);
     void GenerateOnClipEvent(QsNode* node);
     void AllocateRegisters(QsNode* function, QsStackFrame& frame, unsigned short& preloadFlags);
+    bool CanAllocateRegisters(const QsNode* node) const;
+    void ScoreLocalVariables(const QsNode* node, const QsStackFrame& frame,
+                             std::vector<std::pair<char16string, long>>& scores, QsStringMap<size_t>& index,
+                             int depth) const;
+    void GetNonLocals(const QsNode* node, const QsStackFrame& frame, QsStringMap<bool>* locals,
+                      QsStringMap<bool>& nonLocals) const;
+    void RestoreRegisters(const QsStackFrame& frame);
 
     QuillscriptCompiler* m_facade;
     ActionRecorder* m_recorder;
     QsRecorder* m_sink;
-    QscDebugRecorder* m_debugRecorder;
     QsOptimizer m_optimizer;
     QsConstantPool m_pool;
     std::vector<LoopItem> m_loops;
@@ -150,6 +184,7 @@ private:
     bool m_output = true;
     bool m_tellTarget = false;
     bool m_overflowReported = false;
+    int m_warningsShown = 0;
     int m_statementLine = 0;
     unsigned m_clipEventFlags = 0;
     int m_nextScriptVersion;

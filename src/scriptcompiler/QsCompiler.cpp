@@ -5,6 +5,7 @@
 #include "scriptcompiler/QsParse.h"
 #include "scriptcompiler/QsScan.h"
 #include "scriptcompiler/QsStrStream.h"
+#include "scriptcompiler/QscDebugRecorder.h"
 #include "scriptcompiler/QuillscriptCompiler.h"
 
 #include <cassert>
@@ -19,12 +20,22 @@ QsCompiler::QsCompiler(QsActionsContainerInfo* info) {
         if (info->moduleName)
             m_moduleName = info->moduleName;
         m_scriptTag = info->scriptTag;
+        for (int i = 0; i < info->breakpointCount && info->breakpoints; ++i)
+            m_breakpoints.emplace_back(info->breakpoints[i], false);
     }
     Init();
 }
 
+bool QsCompiler::s_needBkptWarning = false;
+
 QsCompiler::~QsCompiler() {
     ResetState();
+}
+
+QsNode* QsCompiler::MakeNode(QsNodeKind kind, int line) {
+    QsNode* node = m_nodes.Make(kind, line);
+    node->module = m_scan->GetTopStream() ? m_scan->GetModuleNumber() : m_moduleNumber;
+    return node;
 }
 
 void QsCompiler::Init() {
@@ -152,6 +163,7 @@ void QsCompiler::ResetState() {
     m_errorCount = 0;
     m_warningCount = 0;
     m_includedFiles.clear();
+    ClearDebugInfo();
 }
 
 void QsCompiler::CleanCompiler() {
@@ -164,3 +176,65 @@ char16string QsCompiler::ResolveInclude(const char16string& path, const char16st
 }
 
 void QsCompiler::ReportError(QsError*) {}
+
+void QsCompiler::SetDebugRecorder(QscDebugRecorder* recorder, int key) {
+    m_debugRecorder = recorder;
+    m_moduleKey = key;
+}
+
+void QsCompiler::AddScript(int module, const unsigned short* name, const unsigned short* text, unsigned tag) {
+    if (m_debugScripts.count(module))
+        return;
+    QscQsScript& script = m_debugScripts[module];
+    script.module = module;
+    script.name = name ? name : char16string();
+    script.text = text ? text : char16string();
+    script.scriptTag = tag;
+}
+
+void QsCompiler::AddDebugOffset(int module, int line, int byteOffset) {
+    if (module <= 0 && line <= 0)
+        return;
+    for (auto& breakpoint : m_breakpoints) {
+        if (breakpoint.first == line) {
+            breakpoint.second = true;
+            break;
+        }
+    }
+    auto it = m_debugOffsetsByPosition.find(byteOffset);
+    if (it == m_debugOffsetsByPosition.end()) {
+        m_debugOffsetsByPosition.emplace(byteOffset, m_debugOffsets.size());
+        m_debugOffsets.push_back(QsDebugOffset{module, line, byteOffset});
+        return;
+    }
+    QsDebugOffset& offset = m_debugOffsets[it->second];
+    if (line > offset.line)
+        offset.line = line;
+}
+
+void QsCompiler::WriteDebugInfo() {
+    if (m_debugRecorder) {
+        for (const auto& entry : m_debugScripts)
+            m_debugRecorder->AddScript(m_moduleKey, entry.second);
+        for (const auto& offset : m_debugOffsets)
+            m_debugRecorder->AddOffset(m_moduleKey, offset);
+        for (const auto& [line, hit] : m_breakpoints) {
+            if (hit)
+                m_debugRecorder->AddBreakpoint(m_moduleKey,
+                                               (static_cast<unsigned long>(line) & 0xFFFF) << 16 |
+                                                   (static_cast<unsigned long>(m_moduleNumber) & 0xFFFF));
+            else
+                s_needBkptWarning = true;
+        }
+    }
+    ClearDebugInfo();
+}
+
+// The container's breakpoints stay, so that a second compile of it finds them again.
+void QsCompiler::ClearDebugInfo() {
+    m_debugScripts.clear();
+    m_debugOffsets.clear();
+    m_debugOffsetsByPosition.clear();
+    for (auto& breakpoint : m_breakpoints)
+        breakpoint.second = false;
+}

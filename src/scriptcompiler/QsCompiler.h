@@ -2,14 +2,18 @@
 
 #include "imported/coretypes/char16.h"
 #include "scriptcompiler/QsNode.h"
+#include "scriptcompiler/QscQuillscriptDebug.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QsError;
 class QsParse;
 class QsScan;
 class QsStream;
+class QscDebugRecorder;
 struct QsActionsContainerInfo;
 
 // Compile option bits.
@@ -67,7 +71,8 @@ public:
     void ExprRequireOrvex(int version);
     void RequireQSVersion(int version);
 
-    QsNode* MakeNode(QsNodeKind kind, int line) { return m_nodes.Make(kind, line); }
+    // A node of the current source module, held until the next parse.
+    QsNode* MakeNode(QsNodeKind kind, int line);
     void FreeNodes();
     void ResetState();
     void CleanCompiler();
@@ -76,6 +81,7 @@ public:
     void SetOptions(unsigned long options) { m_options = options; }
     int GetActionType() const { return m_actionType; }
     int GetPlayerVersion() const { return m_playerVersion; }
+    void SetPlayerVersion(int version) { m_playerVersion = version; }
     int GetScriptVersion() const { return m_scriptVersion; }
     void SetScriptVersion(int version) { m_scriptVersion = version; }
     int GetInitClipOrder() const { return m_initClipOrder; }
@@ -88,6 +94,20 @@ public:
     QsScan* GetScanner() const { return m_scan.get(); }
     // A package manager is not part of this compiler yet: class files are never found.
     int LoadSymbolTable(const char16string&) { return 1; }
+
+    // Debug information: the records of one compile, filed in the recorder under the key.
+    void SetDebugRecorder(QscDebugRecorder* recorder, int key);
+    QscDebugRecorder* GetDebugRecorder() const { return m_debugRecorder; }
+    // Once per module number.
+    void AddScript(int module, const unsigned short* name, const unsigned short* text, unsigned tag);
+    // Statements compiled to one place keep the largest line.
+    void AddDebugOffset(int module, int line, int byteOffset);
+    // Hands the records to the recorder and forgets them.
+    void WriteDebugInfo();
+    void ClearDebugInfo();
+    // Set once a breakpoint of some compile fell on a line without code.
+    static bool NeedBreakpointWarning() { return s_needBkptWarning; }
+    static void ResetBreakpointWarning() { s_needBkptWarning = false; }
 
     virtual char16string ResolveInclude(const char16string& path, const char16string& includingFile);
     virtual bool AllowEvalOnLeftSide() const { return m_playerVersion < 6; }
@@ -117,4 +137,12 @@ private:
     std::unique_ptr<QsError> m_lastError;
     int m_errorCount = 0;
     int m_warningCount = 0;
+
+    QscDebugRecorder* m_debugRecorder = nullptr;
+    int m_moduleKey = 0;
+    std::map<int, QscQsScript> m_debugScripts;
+    std::vector<QsDebugOffset> m_debugOffsets;
+    std::map<int, size_t> m_debugOffsetsByPosition;
+    std::vector<std::pair<int, bool>> m_breakpoints; // line, hit
+    static bool s_needBkptWarning;
 };

@@ -1,24 +1,11 @@
 #include "scriptcompiler/QsMessages.h"
 
-#include "scriptcompiler/QsKeywords.h"
-
-#include <cstdio>
-
-const unsigned short* QsMessages::LookupMessage(int) {
-    // FIXME: the message file is not read yet, so every number takes the fallback text.
-    return nullptr;
-}
+#include "scriptcompiler/QsMsgsInternal.h"
 
 char16string QsMessages::FormatMessage(int number, const unsigned short* arg1, const unsigned short* arg2,
                                        const unsigned short* arg3) {
-    char16string pattern;
-    if (const unsigned short* text = LookupMessage(number)) {
-        pattern = text;
-    } else {
-        char buffer[48];
-        std::snprintf(buffer, sizeof buffer, "Unknown error ID #%04d", number);
-        pattern = QsWide(buffer);
-    }
+    char16string pattern = QsMsgsInternal::GetErrorMessage(number);
+    QsMsgsInternal::ConvertNewlinesInText(pattern);
     const unsigned short* args[3] = {arg1, arg2, arg3};
     char16string out;
     for (size_t i = 0; i < pattern.size(); ++i) {

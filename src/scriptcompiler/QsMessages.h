@@ -5,8 +5,6 @@
 // The message texts of the compiler's error and warning numbers.
 class QsMessages {
 public:
-    // The text of a number, or null when the message table has none.
-    static const unsigned short* LookupMessage(int number);
     // The text with %1 to %3 replaced by the arguments (a null argument expands to nothing);
     // a number without a text reads "Unknown error ID #" and the number in four digits.
     static char16string FormatMessage(int number, const unsigned short* arg1, const unsigned short* arg2,

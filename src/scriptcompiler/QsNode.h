@@ -3,7 +3,8 @@
 #include "imported/coretypes/char16.h"
 
 #include <cstddef>
-#include <deque>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 // Node kinds of the syntax tree; the codes are stored in compiled-class archives.
@@ -67,6 +68,7 @@ enum QsNodeKind : int {
     kQsTryCatch = 59,
     kQsThrow = 60,
     kQsStrict = 61,
+    kQsImport = 62,
     kQsCatch = 63,
     kQsFSCommand2 = 64,
 };
@@ -74,19 +76,89 @@ enum QsNodeKind : int {
 // Origin word of an expression whose value is discarded (an expression statement).
 constexpr int kQsOriginStatement = 3;
 
-// One syntax tree node. The meaning of the small fields depends on the kind:
+// Type ids of the symbol tables that never change when ids are reloaded by name.
+enum : int {
+    kQsTypeUnresolved = 0,
+    kQsTypeUnknown = 1,
+    kQsTypePackage = 2,
+    kQsTypeVoid = 3,
+    kQsTypeNumber = 5,
+    kQsTypeString = 6,
+    kQsTypeBoolean = 7,
+    kQsTypeFunction = 8,
+    kQsTypeObject = 9,
+    kQsTypeArray = 10,
+    kQsTypeFunctionArguments = 11,
+    kQsFirstClassType = 12,
+};
+
+class QsClassScopeMap;
+class QsImportTable;
+class QsScope;
+class QsTypeTable;
+
+// One syntax tree node, reference counted. Every holder takes a reference: a parent for each
+// child slot, the driver for each node it made, a definition or original link, a scope.
+// The meaning of the small fields depends on the kind:
 // - code: operator code (oper), property number (property, set property), goto kind, constant
 //   code, event flags (handlers), access kind (array reference: '.' or '['), print bounds,
 //   get-URL and load-movie method;
 // - extra: key code (button handler), quote character (string), the built-in that made a
 //   variable (-1 for a plain name);
-// - flags: the small boolean options of actions (see the parser's builders);
+// - flags: the small boolean options of actions (see the parser's builders), and the visit
+//   marks of LoadTypeIDs;
 // - children keep a fixed slot order per kind; a missing operand is a null slot.
 class QsNode {
 public:
     QsNode(QsNodeKind kind, int line) : kind(kind), line(line) {}
+    ~QsNode();
+    QsNode(const QsNode&) = delete;
+    QsNode& operator=(const QsNode&) = delete;
 
-    QsNode* Kid(size_t index) const { return index < kids.size() ? kids[index] : nullptr; }
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
+    QsNode* AddRef() {
+        ++m_refCount;
+        return this;
+    }
+    // Deletes the node when the last reference goes; answers the new count.
+    int Release();
+    int GetRefCount() const { return m_refCount; }
+
+    int GetType() const { return kind; }
+    size_t GetNumChild() const { return m_kids.size(); }
+    QsNode* Kid(size_t index) const { return index < m_kids.size() ? m_kids[index] : nullptr; }
+    QsNode* GetChild(size_t index) const;
+    const std::vector<QsNode*>& Kids() const { return m_kids; }
+    void AddChild(QsNode* child);
+    void SetChild(size_t index, QsNode* child);
+    void SetKids(std::initializer_list<QsNode*> kids);
+
+    QsNode* GetDefinition() const { return m_links ? m_links->definition : nullptr; }
+    void SetDefinition(QsNode* node);
+    // Drops every use-to-definition link of the subtree, which may point back up the tree.
+    void FreeDefinitions();
+    QsNode* GetOriginal() const { return m_links ? m_links->original : nullptr; }
+    void SetOriginal(QsNode* node);
+    // Puts the nodes that rewriting passes replaced back in their places.
+    void ReplaceOriginals();
+    // The scope of a function's body.
+    QsScope* GetScope() const { return m_links ? m_links->scope : nullptr; }
+    void SetScope(QsScope* scope);
+
+    // The declared result of a function.
+    int GetReturnTypeID() const { return m_links ? m_links->returnTypeId : kQsTypeUnknown; }
+    const char16string& GetReturnTypeName() const;
+    void SetReturnType(int id, const char16string& name);
+
+    int GetTypeID() const { return typeId; }
+    const char16string& GetTypeName() const;
+    void SetType(int id, const char16string& name);
+    // Declared type names become ids of the table, through the import table's full names.
+    void LoadTypeIDs(QsTypeTable* types, QsClassScopeMap* classes, QsImportTable* imports);
+    // The reverse: ids become the table's type names.
+    void StoreTypeNamesQS(QsTypeTable* types);
 
     QsNodeKind kind;
     int line;
@@ -95,20 +167,60 @@ public:
     int flags = 0;
     int origin = 0;
     int depth = 1; // height of the subtree, for the depth limit of operator chains
+    int module = 0;
+    int typeId = kQsTypeUnknown;
+    bool statement = false;
     double value = 0.0;
     char16string text;
-    std::vector<QsNode*> kids;
+
+private:
+    // The rarely used links, kept apart so that a node fits its pool block.
+    struct Links {
+        QsNode* definition = nullptr;
+        QsNode* original = nullptr;
+        QsScope* scope = nullptr;
+        char16string typeName;
+        int returnTypeId = kQsTypeUnknown;
+        char16string returnTypeName;
+    };
+    Links& GetLinks();
+    void LoadNodeTypeIDs(QsTypeTable* types, QsClassScopeMap* classes, QsImportTable* imports);
+
+    // Visit marks of LoadTypeIDs, which must survive cycles through definitions and scopes.
+    static constexpr int kLoadingTypes = 0x40000000;
+    static constexpr int kLoadingFunctionTypes = 0x20000000;
+
+    int m_refCount = 0;
+    std::vector<QsNode*> m_kids;
+    std::unique_ptr<Links> m_links;
 };
 
 static_assert(sizeof(QsNode) <= 128, "syntax tree nodes stay within one pool block");
 
-// Owns every node of one parse. Releasing is a flat walk, whatever the depth of the tree.
+// A string constant holding the empty text.
+bool IsEmptyString(const QsNode* node);
+inline bool IsStringNode(const QsNode* node) {
+    return node && node->kind == kQsString;
+}
+inline bool IsNumberNode(const QsNode* node) {
+    return node && node->kind == kQsNumber;
+}
+
+// The driver's list of the nodes one parse made, one reference each, so that subtrees
+// abandoned after an error are freed with the rest.
 class QsNodeStore {
 public:
+    QsNodeStore() = default;
+    QsNodeStore(const QsNodeStore&) = delete;
+    QsNodeStore& operator=(const QsNodeStore&) = delete;
+    ~QsNodeStore() { Clear(); }
+
     QsNode* Make(QsNodeKind kind, int line);
-    void Clear() { m_nodes.clear(); }
+    // Cuts every definition link, then releases newest first: a parent goes before the children the list
+    // still holds, so no release recurses, whatever the depth of the tree.
+    void Clear();
     size_t Count() const { return m_nodes.size(); }
 
 private:
-    std::deque<QsNode> m_nodes;
+    std::vector<QsNode*> m_nodes;
 };

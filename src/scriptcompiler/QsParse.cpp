@@ -4,6 +4,7 @@
 #include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsProperties.h"
+#include "scriptcompiler/QsScope.h"
 
 #include <algorithm>
 
@@ -48,6 +49,7 @@ enum Keyword : int {
     kDefault = 565,
     kCase = 566,
     kInstanceof = 571,
+    kImport = 579,
     kFinally = 582,
 };
 
@@ -242,13 +244,6 @@ const BuiltIn* FindBuiltIn(const BuiltIn* table, size_t count, int code) {
     return nullptr;
 }
 
-bool IsStringLiteral(const QsNode* node) {
-    return node && node->kind == kQsString;
-}
-bool IsNumberLiteral(const QsNode* node) {
-    return node && node->kind == kQsNumber;
-}
-
 char16string Decimal(long value) {
     return QsWide(std::to_string(value).c_str());
 }
@@ -267,6 +262,8 @@ private:
 };
 
 void QsParse::ResetState() {
+    m_scopes.Clear();
+    m_symbols.reset();
     m_pushedTokens.clear();
     m_pendingOperator = -1;
     m_nesting = 0;
@@ -381,7 +378,7 @@ QsNode* QsParse::Make(QsNodeKind kind) {
 }
 
 void QsParse::Adopt(QsNode* parent, QsNode* child) {
-    parent->kids.push_back(child);
+    parent->AddChild(child);
     if (child && child->depth + 1 > parent->depth)
         parent->depth = child->depth + 1;
 }
@@ -425,6 +422,7 @@ bool QsParse::CheckTreeDepth(QsNode* node) {
 // --- statements ---------------------------------------------------------------------------
 
 QsNode* QsParse::CompileScript() {
+    StartSymbols();
     if (m_compiler->GetScriptVersion() >= 2) {
         // Without a package manager there are no classes to type-check against.
         m_compiler->ReportWarning(m_scan->GetTopStream(), 1202, m_scan->GetLineNumber());
@@ -434,10 +432,12 @@ QsNode* QsParse::CompileScript() {
 }
 
 QsNode* QsParse::CompileExpression() {
+    StartSymbols();
     return ParseExpression();
 }
 
 QsNode* QsParse::CompileLValue() {
+    StartSymbols();
     QsNode* node = ParseExpression();
     if (node)
         CheckLValue(node);
@@ -482,7 +482,10 @@ QsNode* QsParse::ParseStatement() {
         return nullptr;
     Token token;
     GetToken(token);
-    return ParseStatementBody(token);
+    QsNode* statement = ParseStatementBody(token);
+    if (statement)
+        statement->statement = true;
+    return statement;
 }
 
 QsNode* QsParse::ParseStatementBody(Token& token) {
@@ -550,6 +553,8 @@ QsNode* QsParse::ParseStatementBody(Token& token) {
         return ParseWith();
     case kTry:
         return ParseTry();
+    case kImport:
+        return ParseImport();
     case kThrow:
         return ParseThrow();
     case kCatch:
@@ -622,26 +627,38 @@ QsNode* QsParse::ParseBlock() {
     return list;
 }
 
-void QsParse::SkipTypeID() {
+char16string QsParse::ParseTypeID() {
     if (m_compiler->GetScriptVersion() < 2 || PeekKind() != ':')
-        return;
-    Token token;
-    GetToken(token);
-    GetToken(token);
-    if (token.kind != QsScan::kIdentifier) {
+        return char16string();
+    SkipToken();
+    char16string name = ParseClassIDExpr(false, 1131);
+    if (name.empty())
         Error(1131);
-        PushBackToken(token);
-        return;
+    return name;
+}
+
+void QsParse::DeclareType(QsNode* node, const char16string& typeName) {
+    if (node && !typeName.empty())
+        node->SetType(m_symbols->GetTypeTable()->LookupType(typeName), typeName);
+}
+
+void QsParse::StartSymbols() {
+    m_scopes.Clear();
+    m_symbols = std::make_unique<QsSymbolTable>();
+    m_scopes.Push(m_symbols->GetGlobalScope());
+}
+
+QsNode* QsParse::LookupIdentifier(const char16string& name) const {
+    for (size_t i = m_scopes.GetLength(); i-- > 0;) {
+        if (QsNode* node = m_scopes[i]->LookupProperty(name))
+            return node;
     }
-    while (PeekKind() == '.') {
-        GetToken(token);
-        GetToken(token);
-        if (token.kind != QsScan::kIdentifier) {
-            Error(1131);
-            PushBackToken(token);
-            return;
-        }
-    }
+    return nullptr;
+}
+
+void QsParse::Declare(const char16string& name, QsNode* node) {
+    if (m_compiler->GetScriptVersion() >= 2 && !m_scopes.Empty())
+        m_scopes.Back()->AddProperty(name, node);
 }
 
 QsNode* QsParse::ParseVar() {
@@ -657,7 +674,8 @@ QsNode* QsParse::ParseVar() {
         }
         QsNode* local = Make(kQsLocalVar);
         local->text = token.text;
-        SkipTypeID();
+        DeclareType(local, ParseTypeID());
+        Declare(local->text, local);
         QsNode* init = nullptr;
         if (PeekKind() == '=') {
             GetToken(token);
@@ -741,7 +759,7 @@ QsNode* QsParse::ParseFor() {
         GetToken(second);
         if (second.kind == ':' && m_compiler->GetScriptVersion() >= 2) {
             PushBackToken(second);
-            SkipTypeID();
+            ParseTypeID();
             GetToken(second);
         }
         if (second.kind == kIn) {
@@ -834,7 +852,7 @@ QsNode* QsParse::ParseSwitch() {
     }
     --m_switchDepth;
     m_defaultCount = savedDefaults;
-    if (node->kids.size() == 1)
+    if (node->GetNumChild() == 1)
         Warning(m_scan->GetLineNumber(), 1057);
     else if (firstPreCaseLine >= 0)
         Warning(firstPreCaseLine, 1056);
@@ -925,10 +943,15 @@ QsNode* QsParse::ParseTry() {
             QsNode* variable = ParseExpression();
             if (!variable || variable->kind != kQsVariable)
                 Error(1007);
-            SkipTypeID();
+            // Typed clauses may come in any number before the one untyped clause.
+            char16string typeName = ParseTypeID();
+            if (variable && variable->kind == kQsVariable)
+                variable->SetType(typeName.empty() ? kQsTypeUnknown
+                                                   : m_symbols->GetTypeTable()->LookupType(typeName),
+                                  typeName);
             if (untypedSeen)
                 Error(1152);
-            untypedSeen = true;
+            untypedSeen = untypedSeen || typeName.empty();
             ParseChar(')');
             Adopt(clause, variable);
             Adopt(clause, ParseInnerStatement());
@@ -949,6 +972,44 @@ QsNode* QsParse::ParseTry() {
     Adopt(node, body);
     Adopt(node, catches);
     Adopt(node, finallyPart);
+    return node;
+}
+
+char16string QsParse::ParseClassIDExpr(bool allowWildcard, int badSegmentError) {
+    Token token;
+    GetToken(token);
+    if (token.kind != QsScan::kIdentifier) {
+        PushBackToken(token);
+        return char16string();
+    }
+    char16string name = token.text;
+    while (PeekKind() == '.') {
+        SkipToken();
+        GetToken(token);
+        if (allowWildcard && token.kind == '*')
+            return name + QsWide(".*");
+        if (token.kind != QsScan::kIdentifier) {
+            Error(badSegmentError);
+            PushBackToken(token);
+            return char16string();
+        }
+        name += '.';
+        name += token.text;
+    }
+    return name;
+}
+
+// Without a package manager type checking is off, and an import names nothing to load.
+QsNode* QsParse::ParseImport() {
+    m_compiler->RequireQSVersion(2);
+    RequireOrvex(5);
+    QsNode* node = Make(kQsImport);
+    char16string name = ParseClassIDExpr(true, 1049);
+    if (name.find('.') == char16string::npos)
+        Error(1093);
+    node->text = name;
+    Adopt(node, MakeString(name));
+    ParseSemicolon();
     return node;
 }
 
@@ -1007,8 +1068,9 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
                 RecoverFromSyntaxError();
                 return nullptr;
             }
-            Adopt(params, MakeString(token.text));
-            SkipTypeID();
+            QsNode* param = MakeString(token.text);
+            DeclareType(param, ParseTypeID());
+            Adopt(params, param);
             GetToken(token);
             if (token.kind == ')')
                 break;
@@ -1019,7 +1081,7 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
             }
         }
     }
-    SkipTypeID();
+    char16string returnType = ParseTypeID();
     GetToken(token);
     if (token.kind != '{') {
         Error(1033, QsWide("{").c_str());
@@ -1027,7 +1089,28 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
         return nullptr;
     }
     Adopt(node, params);
-    Adopt(node, ParseBlock());
+    node->SetType(kQsTypeFunction, QsWide("Function"));
+    if (!returnType.empty())
+        node->SetReturnType(m_symbols->GetTypeTable()->LookupType(returnType), returnType);
+    if (named)
+        Declare(node->text, node);
+    if (m_compiler->GetScriptVersion() >= 2) {
+        // The body's own names: this, super, arguments, the parameters and its locals.
+        auto* scope = new QsScope;
+        node->SetScope(scope);
+        for (const char* name : {"this", "super"})
+            scope->AddProperty(QsWide(name), MakeVariable(QsWide(name)));
+        QsNode* arguments = MakeVariable(QsWide("arguments"));
+        arguments->SetType(kQsTypeFunctionArguments, QsWide("FunctionArguments"));
+        scope->AddProperty(QsWide("arguments"), arguments);
+        for (QsNode* param : params->Kids())
+            scope->AddProperty(param->text, param);
+        m_scopes.Push(scope);
+        Adopt(node, ParseBlock());
+        m_scopes.Pop();
+    } else {
+        Adopt(node, ParseBlock());
+    }
     return node;
 }
 
@@ -1620,11 +1703,20 @@ QsNode* QsParse::ResolveID(const char16string& name) {
                 ExprRequireOrvex(5);
             QsNode* node = Make(kQsProperty);
             node->code = number;
-            node->kids.push_back(nullptr);
+            node->AddChild(nullptr);
             return node;
         }
     }
-    return MakeVariable(name);
+    QsNode* variable = MakeVariable(name);
+    if (m_compiler->GetScriptVersion() >= 2) {
+        QsNode* definition = LookupIdentifier(name);
+        variable->SetDefinition(definition);
+        if (definition)
+            variable->SetType(definition->GetTypeID(), definition->GetTypeName());
+        else
+            variable->SetType(kQsTypeUnresolved, char16string());
+    }
+    return variable;
 }
 
 QsNode* QsParse::MakeCallFunction(QsNode* callee, QsNode* args, int newFlag) {
@@ -1659,7 +1751,7 @@ bool QsParse::CheckFeatureSupport(int feature) {
 }
 
 int QsParse::ResolveMethod(QsNode* node) {
-    if (IsStringLiteral(node)) {
+    if (IsStringNode(node)) {
         char16string folded = QsFoldCase(node->text);
         if (folded == QsWide("get"))
             return 1;
@@ -1671,7 +1763,7 @@ int QsParse::ResolveMethod(QsNode* node) {
 }
 
 int QsParse::ResolveBoundsType(QsNode* node) {
-    if (IsStringLiteral(node)) {
+    if (IsStringNode(node)) {
         char16string folded = QsFoldCase(node->text);
         if (folded == QsWide("bmovie"))
             return 0;
@@ -1689,7 +1781,7 @@ bool QsParse::ResolveLockCenter(QsNode* node, int& lock) {
         lock = node->code == 0;
         return true;
     }
-    if (IsNumberLiteral(node)) {
+    if (IsNumberNode(node)) {
         lock = node->value != 0.0;
         return true;
     }
@@ -1714,7 +1806,7 @@ QsNode* QsParse::ResolveStatementFunction(QsNode* callee, QsNode* args) {
     const BuiltIn* entry = FindBuiltIn(kBuiltInActions, std::size(kBuiltInActions), code);
     if (!entry)
         return nullptr;
-    if (!CheckArgumentCount(callee->text, args->kids.size(), entry->minimum, entry->maximum))
+    if (!CheckArgumentCount(callee->text, args->GetNumChild(), entry->minimum, entry->maximum))
         return nullptr;
     return MakeBuiltInAction(code, callee->text, args);
 }
@@ -1733,9 +1825,9 @@ QsNode* QsParse::ResolveFunction(QsNode* callee, QsNode* args) {
     if (isFunctionName) {
         const BuiltIn* entry = FindBuiltIn(kBuiltInFunctions, std::size(kBuiltInFunctions), code);
         if (entry) {
-            if ((code == 49 || code == 50) && args->kids.size() == 2)
+            if ((code == 49 || code == 50) && args->GetNumChild() == 2)
                 Adopt(args, MakeNumber(-1.0));
-            if (!CheckArgumentCount(callee->text, args->kids.size(), entry->minimum, entry->maximum))
+            if (!CheckArgumentCount(callee->text, args->GetNumChild(), entry->minimum, entry->maximum))
                 return nullptr;
             return MakeBuiltInFunction(code, callee->text, args);
         }
@@ -1823,7 +1915,7 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
     QsNode* a = args->Kid(0);
     QsNode* b = args->Kid(1);
     QsNode* c = args->Kid(2);
-    size_t count = args->kids.size();
+    size_t count = args->GetNumChild();
     QsNode* node = nullptr;
     switch (code) {
     case 0:
@@ -1837,7 +1929,7 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
         if (code <= 1) {
             QsNode* scene = count == 2 ? a : nullptr;
             QsNode* frame = count == 2 ? b : a;
-            if (scene && !IsStringLiteral(scene)) {
+            if (scene && !IsStringNode(scene)) {
                 Error(1046);
                 return nullptr;
             }
@@ -1921,7 +2013,7 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
     }
     case 25: {
         CheckFeatureSupport(6);
-        if (!IsStringLiteral(a))
+        if (!IsStringNode(a))
             ExprRequireOrvex(4);
         int method = 0;
         if (count == 3) {
@@ -1943,7 +2035,7 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
         CheckFeatureSupport(5);
         bool level = code == 27 || code == 29;
         bool variables = code == 28 || code == 29;
-        if (!IsStringLiteral(a))
+        if (!IsStringNode(a))
             ExprRequireOrvex(4);
         int method = 0;
         if (count == 3) {
@@ -1952,7 +2044,7 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
             if (method < 0)
                 return nullptr;
         }
-        if (!IsNumberLiteral(b) || !level || variables)
+        if (!IsNumberNode(b) || !level || variables)
             RequireOrvex(4);
         node = Make(kQsLoadMovie);
         node->code = method;
@@ -1964,7 +2056,7 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
     case 30:
     case 31:
         CheckFeatureSupport(5);
-        if (code == 30 || !IsNumberLiteral(a))
+        if (code == 30 || !IsNumberNode(a))
             RequireOrvex(4);
         node = Make(kQsUnloadMovie);
         node->flags = code == 31 ? 2 : 0;

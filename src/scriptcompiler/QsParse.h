@@ -3,6 +3,10 @@
 #include "imported/coretypes/char16.h"
 #include "scriptcompiler/QsNode.h"
 #include "scriptcompiler/QsScan.h"
+#include "scriptcompiler/QsScopeStack.h"
+#include "scriptcompiler/QsSymbolTable.h"
+
+#include <memory>
 
 #include <vector>
 
@@ -19,6 +23,8 @@ public:
     QsNode* CompileLValue();
     // Forgets the state of an earlier parse.
     void ResetState();
+    QsSymbolTable* GetSymbolTable() const { return m_symbols.get(); }
+    QsScope* GetCurrentScope() const { return m_scopes.Back(); }
 
     // Nesting of statements, groups, literals and prefix operators, and the height of operator
     // chains, beyond which a script is refused: every level recurses in each compiler pass.
@@ -78,10 +84,21 @@ private:
     QsNode* ParseTry();
     QsNode* ParseThrow();
     QsNode* ParseReturn();
+    QsNode* ParseImport();
+    // A dotted class name, with a final ".*" when a wildcard is allowed; empty when none, and
+    // after a dot that no name follows (reported with the given number).
+    char16string ParseClassIDExpr(bool allowWildcard, int badSegmentError);
     QsNode* ParseFunction(bool named, int line);
     QsNode* ParseOn();
     QsNode* ParseOnClipEvent();
-    void SkipTypeID();
+    // A type annotation ":Name" (version 2) after a declared name; the empty text when none.
+    char16string ParseTypeID();
+    void DeclareType(QsNode* node, const char16string& typeName);
+    // A fresh symbol table whose global scope is the only scope open.
+    void StartSymbols();
+    // The innermost declaration of the name on the scope stack.
+    QsNode* LookupIdentifier(const char16string& name) const;
+    void Declare(const char16string& name, QsNode* node);
     int LookupEvent(const char16string& name);
     int LookupClipEvent(const char16string& name);
 
@@ -117,6 +134,8 @@ private:
 
     QsCompiler* m_compiler;
     QsScan* m_scan;
+    std::unique_ptr<QsSymbolTable> m_symbols;
+    QsScopeStack m_scopes;
     std::vector<Token> m_pushedTokens;
     int m_pendingOperator = -1;
     int m_nesting = 0;

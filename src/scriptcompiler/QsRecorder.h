@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstddef>
+#include "scriptcompiler/QscMemOutputStream.h"
+
 #include <cstdint>
-#include <vector>
 
 // Growable little-endian byte sink with a movable write position, so that lengths and offsets
 // can be written as placeholders and patched later.
@@ -18,20 +18,16 @@ public:
     // The bytes and one terminating 0 byte.
     void PutString(const char* text);
 
-    int GetPos() const { return m_pos; }
+    int GetPos() const { return m_stream.GetPos(); }
     // Accepts 0 to the length; other values are ignored.
-    void SetPos(int pos);
-    int GetLength() const { return static_cast<int>(m_length); }
+    void SetPos(int pos) { m_stream.Seek(pos); }
+    int GetLength() const { return m_stream.GetLength(); }
     // Drops everything from `length` on (used when a failed compile falls back to its framing).
-    void Truncate(int length);
-    const unsigned char* GetBuffer() const { return m_buffer.data(); }
+    void Truncate(int length) { m_stream.Truncate(length); }
+    const unsigned char* GetBuffer() const { return m_stream.GetBuffer(); }
     unsigned GetRandomIdentifier() const { return m_randomIdentifier; }
 
 private:
-    void Reserve(size_t needed);
-
-    std::vector<unsigned char> m_buffer;
-    size_t m_length = 0;
-    int m_pos = 0;
+    QscMemOutputStream m_stream;
     unsigned m_randomIdentifier;
 };

@@ -4,6 +4,7 @@
 #include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsStrStream.h"
+#include "scriptcompiler/QscFile.h"
 #include "scriptcompiler/QscText.h"
 
 #include <cstdio>
@@ -55,21 +56,10 @@ bool IsOtherLetter(unsigned short c) {
 }
 
 char16string ReadFileText(const char16string& path, bool& ok) {
-    std::string utf8 = QscText::EncodeUTF8(path.c_str(), path.size());
-    ok = false;
-    FILE* file = std::fopen(utf8.c_str(), "rb");
-    if (!file)
-        return char16string();
     std::string bytes;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, n);
-    bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readError)
+    ok = QscReadFileBytes(path.c_str(), bytes);
+    if (!ok)
         return char16string();
-    ok = true;
     bytes.push_back('\n');
     // The text ends at its first NUL, as every script text does.
     size_t nul = bytes.find('\0');
@@ -102,9 +92,24 @@ bool isIdPart(unsigned short c) {
 
 QsScan::QsScan(QsCompiler* compiler) : m_compiler(compiler) {}
 
+bool QsScan::IsValidIdentifier(const unsigned short* text, bool allowDots) {
+    if (!text || !orvex_wide::isIdStart(*text))
+        return false;
+    for (++text; *text; ++text) {
+        if (!orvex_wide::isIdPart(*text) && !(allowDots && *text == '.'))
+            return false;
+    }
+    return true;
+}
+
 QsScan::~QsScan() = default;
 
 void QsScan::PushStream(std::unique_ptr<QsStream> stream) {
+    if (m_compiler && (m_compiler->GetOptions() & kQsOptionDebug)) {
+        if (auto* text = dynamic_cast<QsStrStream*>(stream.get()))
+            m_compiler->AddScript(text->GetModuleNumber(), text->GetPath().c_str(), text->GetText(),
+                                  text->GetScriptTag());
+    }
     m_streams.push_back(std::move(stream));
 }
 

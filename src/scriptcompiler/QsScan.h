@@ -87,6 +87,8 @@ public:
     static const char* GetTokenStr(int kind);
     bool LookupKeyword(const char16string& word, int& code) const;
     static char16string UnescapeStringLiteral(const char16string& raw);
+    // A start character and then part characters (or dots when allowed); not empty.
+    static bool IsValidIdentifier(const unsigned short* text, bool allowDots);
     void StartInclude(const char16string& name, const char16string& includingPath);
 
     // While set, a name followed by a colon is not read as a slash path.

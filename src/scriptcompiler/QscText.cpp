@@ -135,3 +135,25 @@ std::string EncodeCP1252(const unsigned short* text, size_t count) {
 }
 
 } // namespace QscText
+
+bool IsHexNumberW(const unsigned short* text) {
+    if (!text)
+        return false;
+    if (*text == '+' || *text == '-')
+        ++text;
+    return text[0] == '0' && text[1] == 'x';
+}
+
+bool IsOctalNumberW(const unsigned short* text) {
+    if (!text)
+        return false;
+    if (*text == '+' || *text == '-')
+        ++text;
+    if (*text != '0')
+        return false;
+    for (++text; *text; ++text) {
+        if (*text < '0' || *text > '7')
+            return false;
+    }
+    return true;
+}

@@ -17,3 +17,8 @@ std::string EncodeUTF8(const unsigned short* text, size_t count);
 std::string EncodeCP1252(const unsigned short* text, size_t count);
 
 } // namespace QscText
+
+// After one optional sign the text starts with "0x" (lower-case x only).
+bool IsHexNumberW(const unsigned short* text);
+// After one optional sign the text is "0" and then only the digits 0 to 7.
+bool IsOctalNumberW(const unsigned short* text);

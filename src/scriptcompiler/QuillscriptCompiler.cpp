@@ -4,10 +4,11 @@
 #include "scriptcompiler/QsCodeGen.h"
 #include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsMsgsInternal.h"
 #include "scriptcompiler/QsProperties.h"
 #include "scriptcompiler/QsRecorder.h"
 #include "scriptcompiler/QscDebugRecorder.h"
-#include "scriptcompiler/QscText.h"
+#include "scriptcompiler/QscFile.h"
 
 #include <cstring>
 
@@ -30,7 +31,6 @@ QuillscriptCompiler::QuillscriptCompiler(int playerVersion, QsActionsContainerIn
       m_scriptVersion(scriptVersion) {
     m_sink = std::make_unique<QsRecorder>();
     m_recorder = std::make_unique<ActionRecorder>(m_sink.get());
-    // FIXME: the recorder only changes the code's shape so far; no debug records are written.
     if (info && info->debugFlag)
         m_debugRecorder = std::make_unique<QscDebugRecorder>();
     m_codeGen = std::make_unique<QsCodeGen>(this, type, playerVersion, m_recorder.get(),
@@ -43,45 +43,33 @@ QuillscriptCompiler::~QuillscriptCompiler() {
 }
 
 bool QuillscriptCompiler::Compile(void* text, bool isFile, QSENCODING encoding, bool generate) {
-    char16string source;
-    if (isFile) {
-        // FIXME: whole-file compiles arrive with the class path support.
-        return false;
-    }
+    if (const unsigned short* messageFile = ResolveErrorFilePath())
+        QsMsgsInternal::SetErrorFilePath(messageFile);
     if (!text)
         return false;
-    m_codeGen->SetFileName(char16string());
-    if (encoding == kUTF8 || encoding == kSystemCodePage) {
-        const char* bytes = static_cast<const char*>(text);
-        size_t count = std::strlen(bytes);
-        source = encoding == kUTF8 ? QscText::DecodeUTF8(bytes, count) : QscText::DecodeCP1252(bytes, count);
+    char16string source;
+    if (isFile) {
+        const auto* path = static_cast<const unsigned short*>(text);
+        m_codeGen->SetFileName(path);
+        source = QscReadFile(path, encoding);
+        if (source.empty())
+            return false;
     } else {
-        source = static_cast<const unsigned short*>(text);
+        m_codeGen->SetFileName(char16string());
+        if (encoding == kUTF8 || encoding == kSystemCodePage) {
+            const char* bytes = static_cast<const char*>(text);
+            size_t count = std::strlen(bytes);
+            source = QscConvertFileToWide(encoding, bytes, count);
+        } else {
+            source = static_cast<const unsigned short*>(text);
+        }
     }
     // The text ends at its first NUL, whatever the encoding made of the bytes.
     source = char16string(source.c_str());
 
-    m_sink->Clear();
-    if (m_debugRecorder)
-        m_debugRecorder->Clear();
-    m_recorder->ResetRecords();
-    int flagsPosition = -1;
-    if (m_type == kClip) {
-        m_recorder->SetClipActionMode(true);
-        m_sink->PutWord(0);
-        flagsPosition = m_sink->GetPos();
-        if (m_playerVersion < 6)
-            m_sink->PutWord(0);
-        else
-            m_sink->PutDWord(0);
-    } else {
-        m_recorder->SetClipActionMode(false);
-    }
-    m_recorder->SetRecordPosition(m_type == kButton ? 0 : -1);
-    m_recorder->ResetRecords();
-    m_recorder->SetCondition(8);
-    m_bytes.reset();
-
+    StartOutput(m_type);
+    // The clip-action flags follow the reserved word.
+    const int flagsPosition = 2;
     bool warnings = false;
     m_codeGen->SetScriptVersionForNextCompile(m_scriptVersion);
     m_codeGen->SetOptions(m_options);
@@ -105,12 +93,91 @@ bool QuillscriptCompiler::Compile(void* text, bool isFile, QSENCODING encoding, 
         } else {
             m_recorder->BeginAction(0);
         }
-        m_length = m_sink->GetLength();
-        m_bytes.reset(new unsigned char[static_cast<size_t>(m_length) + 1]);
-        if (m_length > 0)
-            std::memcpy(m_bytes.get(), m_sink->GetBuffer(), static_cast<size_t>(m_length));
+        KeepBytes();
     }
     return !warnings;
+}
+
+void QuillscriptCompiler::StartOutput(ACTIONTYPE type) {
+    m_sink->Clear();
+    if (m_debugRecorder)
+        m_debugRecorder->Clear();
+    m_recorder->ResetRecords();
+    m_recorder->SetClipActionMode(type == kClip);
+    if (type == kClip) {
+        m_sink->PutWord(0);
+        if (m_playerVersion < 6)
+            m_sink->PutWord(0);
+        else
+            m_sink->PutDWord(0);
+    }
+    m_recorder->SetRecordPosition(type == kButton ? 0 : -1);
+    m_recorder->SetCondition(8);
+    m_bytes.reset();
+}
+
+void QuillscriptCompiler::KeepBytes() {
+    m_length = m_sink->GetLength();
+    m_bytes.reset(new unsigned char[static_cast<size_t>(m_length) + 1]);
+    if (m_length > 0)
+        std::memcpy(m_bytes.get(), m_sink->GetBuffer(), static_cast<size_t>(m_length));
+}
+
+bool QuillscriptCompiler::GeneratePackage(QsNode* tree) {
+    StartOutput(kFrame);
+    if (m_codeGen->GeneratePackage(tree) < 0) {
+        m_length = -1;
+        return true;
+    }
+    m_recorder->BeginAction(0);
+    KeepBytes();
+    return true;
+}
+
+int QuillscriptCompiler::CompileKey() const {
+    return static_cast<int>(m_sink->GetRandomIdentifier());
+}
+
+void QuillscriptCompiler::AddScript(int module, const unsigned short* name, const unsigned short* text,
+                                    unsigned tag) {
+    m_codeGen->AddScript(module, name, text, tag);
+}
+
+void QuillscriptCompiler::GenerateDebugInfo() {
+    if (!m_debugRecorder)
+        return;
+    m_debugRecorder->Clear();
+    m_codeGen->WriteDebugInfo();
+}
+
+unsigned char* QuillscriptCompiler::GetDebugData(int offsetDelta, bool keep) {
+    if (!m_debugRecorder)
+        return nullptr;
+    if (offsetDelta != 0)
+        m_debugRecorder->AdjustOffsets(CompileKey(), offsetDelta, -1);
+    m_debugRecorder->WriteAllDebugInfo();
+    QsRecorder& sink = m_debugRecorder->GetSink();
+    m_debugSize = static_cast<unsigned>(sink.GetLength());
+    auto* data = new unsigned char[m_debugSize + 1];
+    if (m_debugSize)
+        std::memcpy(data, sink.GetBuffer(), m_debugSize);
+    m_debugBytes.reset(keep ? data : nullptr);
+    return data;
+}
+
+int QuillscriptCompiler::CopyDebugData(QscDebugRecorder* target, int offsetDelta) {
+    if (!m_debugRecorder)
+        return offsetDelta;
+    if (offsetDelta != 0)
+        m_debugRecorder->AdjustOffsets(CompileKey(), offsetDelta, -1);
+    if (target)
+        m_debugRecorder->Copy(target);
+    return offsetDelta;
+}
+
+void QuillscriptCompiler::ClearDebugRecorder() {
+    if (m_debugRecorder)
+        m_debugRecorder->Clear();
 }
 
 unsigned char* QuillscriptCompiler::GetQsBytesCopy() const {
@@ -151,4 +218,5 @@ void QuillscriptCompiler::Shutdown() {
     QsKeywords::Shutdown();
     QsProperties::Shutdown();
     QsKeyboard::Shutdown();
+    QsMsgsInternal::Unload();
 }

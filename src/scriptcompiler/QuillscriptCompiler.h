@@ -7,6 +7,7 @@
 class ActionRecorder;
 class QsCodeGen;
 class QsError;
+class QsNode;
 class QsPackageManager;
 class QsRecorder;
 class QscDebugRecorder;
@@ -52,6 +53,8 @@ public:
     QuillscriptCompiler& operator=(const QuillscriptCompiler&) = delete;
 
     // False only when warnings and no errors were reported; errors are told by ErrorsExist.
+    // With isFile the text is a NUL-terminated UTF-16 path; an empty or unreadable file answers
+    // false with no bytes.
     bool Compile(void* text, bool isFile, QSENCODING encoding, bool generate);
     bool CompileScript(void* text, QSENCODING encoding, bool generate) {
         return Compile(text, false, encoding, generate);
@@ -74,6 +77,20 @@ public:
     virtual void CleanCompiler();
     static void Shutdown();
 
+    // Generates an already parsed tree; the length is -1 when that failed.
+    bool GeneratePackage(QsNode* tree);
+
+    // Debug information, kept only when the container info asked for it.
+    void AddScript(int module, const unsigned short* name, const unsigned short* text, unsigned tag);
+    void GenerateDebugInfo();
+    // The records written as bytes, offsets of this compile moved by `offsetDelta` first. A new[]
+    // array: with `keep` the compiler frees it (on the next call or its end), else the caller.
+    unsigned char* GetDebugData(int offsetDelta, bool keep);
+    // Files this compile's records in the target, offsets moved by `offsetDelta`.
+    int CopyDebugData(QscDebugRecorder* target, int offsetDelta);
+    int GetDebugSize() const { return static_cast<int>(m_debugSize); }
+    void ClearDebugRecorder();
+
     // Hooks for the host; the answers here serve a compile without a document.
     virtual void ReportString(const unsigned short*) {}
     virtual bool GetMathXML(char16string& xml) {
@@ -93,6 +110,11 @@ public:
     virtual void ReportError(QsError*) {}
 
 private:
+    // Empties the sink and the debug recorder and sets the framing modes of the action type.
+    void StartOutput(ACTIONTYPE type);
+    void KeepBytes();
+    int CompileKey() const;
+
     std::unique_ptr<unsigned char[]> m_bytes;
     int m_length = 0;
     ACTIONTYPE m_type;
@@ -105,6 +127,8 @@ private:
     unsigned long m_options;
     int m_scriptVersion;
     bool m_errorsExist = false;
+    std::unique_ptr<unsigned char[]> m_debugBytes;
+    unsigned m_debugSize = 0;
     QsPackageManager* m_packageManager = nullptr;
     char16string m_registerClass;
     char16string m_registerLinkage;

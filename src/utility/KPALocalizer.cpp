@@ -1,6 +1,7 @@
 #include "utility/KPALocalizer.h"
 
 #include "utility/labkit/Dictionary.h"
+#include "utility/labkit_private/EscapeSequences.h"
 
 namespace QZUI {
 
@@ -31,6 +32,8 @@ std::u16string KPALocalizer::GetLocalizedString(const char* literal) {
         for (char c : equals == std::string::npos ? unwrapped : unwrapped.substr(equals + 1)) {
             result += char16_t(static_cast<unsigned char>(c));
         }
+        // A default text reads the same with or without a dictionary.
+        labkit_private::ConvertEscapeSequences(result);
     }
     if (m_cache.size() >= kCacheLimit) {
         m_cache.clear();

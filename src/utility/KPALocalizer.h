@@ -12,8 +12,8 @@ class Dictionary;
 namespace QZUI {
 
 // The localizer the application installs: texts come from its string dictionary, or from the
-// literal itself while it has none. Answers are cached; the cache is emptied when it grows past
-// 200 entries.
+// literal's default text (escapes converted) while it has none. Answers are cached; the cache
+// is emptied when it grows past 200 entries.
 class KPALocalizer : public kpacore::config::Localizer {
 public:
     static constexpr size_t kCacheLimit = 200;

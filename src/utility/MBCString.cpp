@@ -1,12 +1,10 @@
 #include "utility/MBCString.h"
 
 #include "framework/CArchiveException.h"
-#include "framework/CFile.h"
 #include "utility/CUTFConversion.h"
 #include "utility/GranitStringConversions.h"
 #include "utility/MapCharsForString.h"
 
-#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -16,15 +14,6 @@ std::string ToDefaultCodePage(const unsigned short* text, size_t length) {
     std::vector<char> bytes(2 * (length + 1), 0);
     CUTFConversion::WideCharToMBChar(text, int(length + 1), bytes.data(), int(bytes.size()), -1);
     return std::string(bytes.data());
-}
-
-// A length the archive's file cannot hold is cut short like a short read, before anything is
-// allocated for it.
-void RequireAvailable(CArchive& ar, size_t bytes) {
-    CFile* file = ar.GetFile();
-    if (bytes >= size_t(INT_MAX) || (file != nullptr && bytes > size_t(file->GetLength()))) {
-        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-    }
 }
 
 void ReadExactly(CArchive& ar, void* buffer, size_t bytes) {
@@ -68,13 +57,13 @@ CArchive& operator>>(CArchive& ar, MBCString& text) {
         return ar;
     }
     if (charSize == 1) {
-        RequireAvailable(ar, length);
+        ar.CheckAvailable(length);
         std::string bytes(length, '\0');
         ReadExactly(ar, bytes.data(), length);
         MapCharsForString(bytes.data(), long(length));
         text.assign(std::move(bytes));
     } else {
-        RequireAvailable(ar, 2 * length);
+        ar.CheckAvailable(2 * uint64_t(length));
         std::vector<unsigned short> units(length + 1, 0);
         ReadExactly(ar, units.data(), 2 * length);
         text = units.data();
@@ -99,27 +88,7 @@ void AfxWriteStringLength_(CArchive& ar, UINT length, bool unicode) {
 }
 
 UINT ReadStringLength(CArchive& ar, int& charSize) {
-    charSize = 1;
-    unsigned char byte = 0;
-    ar >> byte;
-    if (byte != 0xFF) {
-        return byte;
-    }
-    unsigned short word = 0;
-    ar >> word;
-    if (word == 0xFFFE) {
-        charSize = 2;
-        ar >> byte;
-        if (byte != 0xFF) {
-            return byte;
-        }
-        ar >> word;
-    }
-    if (word != 0xFFFF) {
-        return word;
-    }
-    unsigned int length = 0;
-    ar >> length;
+    const UINT length = _AfxReadStringLength(ar, charSize);
     return length == 0xFFFFFFFF ? 0 : length;
 }
 
@@ -135,13 +104,13 @@ void ReadActionsFromArchive(CArchive& ar, CString& out, int version) {
     if (length == 0) {
         out.Empty();
     } else if (charSize == 1) {
-        RequireAvailable(ar, length);
+        ar.CheckAvailable(length);
         unsigned short* buffer = out.GetBuffer(int(length + 1));
         ReadExactly(ar, buffer, length);
         buffer[length / 2] = 0;
         out.ReleaseBuffer(int(length / 2));
     } else {
-        RequireAvailable(ar, 2 * length);
+        ar.CheckAvailable(2 * uint64_t(length));
         unsigned short* buffer = out.GetBuffer(int(length));
         ReadExactly(ar, buffer, 2 * length);
         out.ReleaseBuffer(int(length));

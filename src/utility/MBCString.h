@@ -25,8 +25,8 @@ CArchive& operator>>(CArchive& ar, MBCString& text);
 // and 32 bits; a UTF-16 text's prefix starts with 0xFF and the marker 0xFFFE. 0xFFFFFFFF
 // writes no length.
 void AfxWriteStringLength_(CArchive& ar, UINT length, bool unicode);
-// The length of a prefix (a 32-bit 0xFFFFFFFF counts as 0); charSize becomes 2 after the
-// UTF-16 marker, 1 otherwise.
+// The length of a prefix as _AfxReadStringLength reads it, except that a 32-bit 0xFFFFFFFF
+// counts as 0; charSize becomes 2 after the UTF-16 marker, 1 otherwise.
 UINT ReadStringLength(CArchive& ar, int& charSize);
 UINT AfxReadStringLength(CArchive& ar, int& charSize);
 

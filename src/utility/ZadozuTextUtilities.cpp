@@ -1,7 +1,10 @@
 #include "utility/GUID.h"
 #include "utility/ZadozuUtilities.h"
 
+#include "framework/CTime.h"
+#include "framework/Win32File.h"
 #include "imported/coretypes/char16.h"
+#include "imported/kpa/StringUtilities.h"
 #include "utility/CUTFConversion.h"
 
 #include <md5.h>
@@ -115,6 +118,28 @@ void ZadozuUtilities::ConvertStringToGUID(const char* utf8, _GUID& guid) {
     const uint8_t bytes[8] = {uint8_t(b01 >> 8),  uint8_t(b01),       uint8_t(b23 >> 8), uint8_t(b23),
                               uint8_t(b47 >> 24), uint8_t(b47 >> 16), uint8_t(b47 >> 8), uint8_t(b47)};
     std::copy(bytes, bytes + 8, guid.Data4);
+}
+
+void ZadozuUtilities::I18nNumStr(CString& text) {
+    const std::u16string localised = kpacore::utility::InternationalizeNum(
+        std::u16string(reinterpret_cast<const char16_t*>(text.GetAsUniCharStr()), size_t(text.GetLength())));
+    text = CString(reinterpret_cast<const unsigned short*>(localised.data()), int(localised.size()));
+}
+
+CString ZadozuUtilities::CalcTimeText(const CTime& time) {
+    constexpr DWORD kLongDate = 2;
+    CString text;
+    SYSTEMTIME st{};
+    if (time.GetMacSeconds() == 0 || !time.GetAsSystemTime(st))
+        return text;
+    unsigned short date[256] = {};
+    unsigned short clock[256] = {};
+    GetDateFormat(0, kLongDate, &st, nullptr, date, 256);
+    GetTimeFormat(0, 0, &st, nullptr, clock, 256);
+    text = date;
+    text += u"  ";
+    text += clock;
+    return text;
 }
 
 void ZadozuUtilities::CTimeToHexString(const CTime& time, CString& out) {

@@ -143,6 +143,10 @@ public:
     static char* ConvertGUIDToString(const _GUID& guid);
     // Reads the fixed hexadecimal positions as far as they parse.
     static void ConvertStringToGUID(const char* utf8, _GUID& guid);
+    // The decimal point of the numbers in the text as the user's locale writes it, in place.
+    static void I18nNumStr(CString& text);
+    // The long date, two spaces and the time of day; empty for a time that is not after zero.
+    static CString CalcTimeText(const CTime& time);
     // The time's stored seconds as eight lower-case hexadecimal digits, and back.
     static void CTimeToHexString(const CTime& time, CString& out);
     static void HexStringToCTime(const CString& text, CTime& time);

@@ -1,14 +1,20 @@
 #include "framework/ArchiveBytes.h"
 #include "framework/CArchive.h"
 #include "framework/CArchiveException.h"
+#include "framework/CFile.h"
 #include "framework/CMemFile.h"
+#include "framework/CException.h"
 #include "framework/CNotSupportedException.h"
 #include "framework/ListClasses.h"
+#include "framework/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 // A serialisable object that refers to another object, possibly itself.
@@ -211,4 +217,166 @@ TEST(CArchiveObjects, ClassesThatCannotBeArchivedAreRefused) {
     EXPECT_THROW(Store([&](CArchive& ar) { ar.WriteObject(&pointers); }), CNotSupportedException*);
     EXPECT_THROW(Load({0, 0}, [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CPtrList)); }),
                  CNotSupportedException*);
+}
+
+TEST(CArchiveObjects, LargeGraphWithBackReferencesRoundTrips) {
+    std::vector<CArchiveTestNode> nodes(50000);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i].m_value = int(i);
+    auto reference = [&](int i) {
+        return i % 2 == 0 ? &nodes[size_t(i / 2)]
+                          : &nodes[size_t(uint32_t(i) * 2654435761u % uint32_t(i / 2 + 1))];
+    };
+    const int count = 2 * int(nodes.size());
+    const Bytes bytes = Store([&](CArchive& ar) {
+        for (int i = 0; i < count; ++i)
+            ar.WriteObject(reference(i));
+    });
+    Load(bytes, [&](CArchive& ar) {
+        std::vector<CArchiveTestNode*> read;
+        for (int i = 0; i < count; ++i) {
+            auto* node = static_cast<CArchiveTestNode*>(ar.ReadObject(RUNTIME_CLASS(CArchiveTestNode)));
+            ASSERT_NE(node, nullptr);
+            if (i % 2 == 0)
+                read.push_back(node);
+            EXPECT_EQ(node->m_value, reference(i)->m_value);
+        }
+        for (CArchiveTestNode* node : read)
+            delete node;
+    });
+}
+
+TEST(CArchiveObjects, ClassRecordsStoreTheBareNameAndLoadTheRegisteredClass) {
+    const Bytes record = Store([](CArchive& ar) { RUNTIME_CLASS(CArchiveTestNode)->Store(ar); });
+    EXPECT_EQ(record, Concat({{0x01, 0x00, 16, 0x00}, Text("CArchiveTestNode")}));
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool found;
+    } cases[] = {
+        {"stored", record, true},
+        {"unknown", Concat({{0x01, 0x00, 7, 0x00}, Text("CNoSuch")}), false},
+        {"64-byte name", Concat({{0x01, 0x00, 64, 0x00}, Bytes(64, 'C')}), false},
+        {"cut short", Concat({{0x01, 0x00, 16, 0x00}, Text("CArchive")}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.bytes, [&](CArchive& ar) {
+            UINT schema = 0;
+            CRuntimeClass* loaded = CRuntimeClass::Load(ar, &schema);
+            EXPECT_EQ(loaded, c.found ? RUNTIME_CLASS(CArchiveTestNode) : nullptr);
+            EXPECT_EQ(schema, 1u);
+        });
+    }
+}
+
+TEST(CArchiveStrings, LengthsAreCheckedAgainstTheRestOfADiskFile) {
+    TempFolder folder;
+    const CString path = folder.Text("strings.bin");
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        ar << CString(u"first");
+        // A length that promises a million units, with three present.
+        ar << BYTE(0xFF) << WORD(0xFFFE) << BYTE(0xFF) << WORD(0xFFFF) << DWORD(1000000);
+        ar << WORD('a') << WORD('b') << WORD('c');
+        ar.Close();
+    }
+    CFile file(path, CFile::modeRead);
+    CArchive ar(&file, CArchive::load, 128);
+    CString text;
+    ar >> text;
+    EXPECT_EQ(text, CString(u"first"));
+    try {
+        ar >> text;
+        ADD_FAILURE() << "no exception";
+    } catch (CArchiveException* e) {
+        EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+        e->Delete();
+    }
+    ar.Abort();
+}
+
+TEST(CArchiveStrings, AStringFillingTheRestOfTheDataExactlyReads) {
+    for (int length : {0, 100, 300, 5000}) {
+        SCOPED_TRACE(length);
+        const CString text(u'x', length);
+        const Bytes bytes = Store([&](CArchive& ar) { ar << text; });
+        CString back;
+        Load(bytes, [&](CArchive& ar) { ar >> back; });
+        EXPECT_EQ(back, text);
+        if (length == 0)
+            continue;
+        const Bytes cut(bytes.begin(), bytes.end() - 1);
+        EXPECT_EQ(LoadCause(cut, [&](CArchive& ar) { ar >> back; }), CArchiveException::endOfFile);
+    }
+}
+
+// A node that keeps a list of the live nodes, so that a test can free what a failed load left.
+class CArchiveFuzzNode : public CObject {
+    DECLARE_SERIAL(CArchiveFuzzNode)
+public:
+    CArchiveFuzzNode() { Live().insert(this); }
+    ~CArchiveFuzzNode() override { Live().erase(this); }
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            ar << m_name << m_value;
+            ar.WriteObject(m_next);
+        } else {
+            ar >> m_name >> m_value;
+            m_next = static_cast<CArchiveFuzzNode*>(ar.ReadObject(RUNTIME_CLASS(CArchiveFuzzNode)));
+        }
+    }
+    static std::set<CArchiveFuzzNode*>& Live() {
+        static std::set<CArchiveFuzzNode*> live;
+        return live;
+    }
+    CString m_name;
+    double m_value = 0;
+    CArchiveFuzzNode* m_next = nullptr;
+};
+IMPLEMENT_SERIAL(CArchiveFuzzNode, CObject, 1)
+
+TEST(CArchiveObjects, DamagedArchivesFailWithFrameworkExceptionsOnly) {
+    std::vector<std::unique_ptr<CArchiveFuzzNode>> nodes;
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back(std::make_unique<CArchiveFuzzNode>());
+        nodes.back()->m_name = CString(u"node") + CString(std::to_string(i).c_str());
+        nodes.back()->m_value = i * 1.5;
+    }
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->m_next = nodes[(i * 5 + 1) % nodes.size()].get();
+    const Bytes good = Store([&](CArchive& ar) {
+        for (auto& node : nodes)
+            ar.WriteObject(node.get());
+        ar << CString(u"end");
+    });
+    const std::set<CArchiveFuzzNode*> owned = CArchiveFuzzNode::Live();
+
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bytes = good;
+        if (round % 3 == 0) {
+            bytes.resize(next() % bytes.size());
+        } else {
+            for (int flips = 1 + int(next() % 4); flips > 0; --flips)
+                bytes[next() % bytes.size()] = BYTE(next());
+        }
+        try {
+            Load(bytes, [](CArchive& ar) {
+                for (;;) {
+                    ar.ReadObject(RUNTIME_CLASS(CArchiveFuzzNode));
+                }
+            });
+        } catch (CException* e) {
+            e->Delete();
+        }
+        std::vector<CArchiveFuzzNode*> loaded;
+        for (CArchiveFuzzNode* node : CArchiveFuzzNode::Live())
+            if (owned.count(node) == 0)
+                loaded.push_back(node);
+        for (CArchiveFuzzNode* node : loaded)
+            delete node;
+    }
 }

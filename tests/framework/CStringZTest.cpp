@@ -62,3 +62,24 @@ TEST(AfxLoadStringTest, CopiesWhatFitsAndTerminates) {
     EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(buffer)), u"He");
     EXPECT_EQ(AfxLoadString(4711, buffer, 8), 5);
 }
+
+TEST(CStringZDefaultTextTest, EscapesOfDefaultTextsConvertWithoutADictionary) {
+    QZUI::KPALocalizer bare;
+    kpacore::config::Localizer::Set(&bare);
+    struct Case {
+        const char* literal;
+        std::u16string expected;
+    } cases[] = {
+        {"$$$/IDS_CONVERT_EVALIZE=eval(^Qv^Q)", u"eval(\"v\")"},
+        {"$$$/IDS_KEY_TAB=#{lsaquo}Tab#{rsaquo}", u"\u2039Tab\u203A"},
+        {"$$$/IDS_DOTS=Wait#{U+2026}", u"Wait\u2026"},
+        {"$$$/IDS_NOPE=#{nope}", u"#{nope}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.literal);
+        CStringZ s;
+        s.LoadString(c.literal);
+        EXPECT_EQ(Text(s), c.expected);
+    }
+    kpacore::config::Localizer::Set(nullptr);
+}

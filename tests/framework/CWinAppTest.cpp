@@ -12,6 +12,8 @@
 #include "platform/host/HostProcess.h"
 #include "platform/toolbox/windows/MacWindows.h"
 #include "platform/powerplant/URegistrar.h"
+#include "platform/toolbox/events/CarbonEvents.h"
+#include "platform/ui/Alerts.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -144,11 +146,13 @@ TEST_F(WinAppTest, RunStartsTheFrameworkRunsTheLoopAndTearsDown) {
 
     // The pane classes: the class library's, the framework's, the table panes and tabs, then the program's.
     const std::vector<ClassIDT> ids = URegistrar::RegisteredClassIDs();
-    const char* expected[] = {"butn", "capt", "dlog", "edit", "lbox", "pane", "pict", "plac", "scrl",
-                              "sctl", "pbut", "cbox", "rbut", "popm", "txtv", "view", "wind", "radg",
-                              "tabg", "cicn", "offv", "ascr", "icnp", "brda", "VCpt", "otab", "CDVI",
-                              "CLNC", "txcl", "tabv", "Ttab", "itab", "IcnB", "OCPB", "OSIC", "Splt",
-                              "CPrx", "Grad", "Grid", "PSBN", "GPrx", "SFTR"};
+    const char* expected[] = {
+        "butn", "capt", "dlog", "edit", "lbox", "pane", "pict", "plac", "scrl", "sctl", "pbut", "cbox",
+        "rbut", "popm", "txtv", "view", "wind", "radg", "tabg", "cicn", "offv", "ascr", "icnp", "brda",
+        "VCpt", "otab", "CScr", "CTbp", "CTbW", "CDlI", "CDVI", "CFVI", "CBI ", "CBOI", "CCBI", "CDDI",
+        "CEI ", "CEIU", "CES ", "CEG ", "CESI", "CER ", "CLBI", "CLCI", "CLNC", "CPCI", "CREI", "CSBI",
+        "CSPI", "CSCI", "CSTI", "CTCI", "CTTP", "CTRE", "CSSI", "CTRD", "txcl", "tabv", "Ttab", "CVew",
+        "itab", "IcnB", "OCPB", "OSIC", "Splt", "CPrx", "Grad", "Grid", "PSBN", "GPrx", "SFTR"};
     ASSERT_EQ(ids.size(), std::size(expected));
     for (size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(expected[i]);
@@ -184,12 +188,15 @@ TEST_F(WinAppTest, AModalWindowPausesIdleAndRefusesToQuit) {
             ShowWindow(sModal);
             SetTimer(nullptr, 1, 100, [](CImplBase*, UINT, UINT, unsigned long) {
                 auto* app = static_cast<CModalApp*>(CWinApp::gApp);
+                CarbonEvent quit;
+                quit.eventClass = kEventClassApplication;
+                quit.kind = kEventAppQuit;
                 if (++app->ticks == 1) {
-                    app->GetRealApp()->DoQuit(0);
+                    SendEventToApplication(std::make_shared<const CarbonEvent>(quit));
                 } else if (app->ticks == 3) {
                     DisposeWindow(sModal);
                 } else if (app->ticks == 5) {
-                    app->GetRealApp()->DoQuit(0);
+                    SendEventToApplication(std::make_shared<const CarbonEvent>(quit));
                 }
             });
             return TRUE;
@@ -206,8 +213,10 @@ TEST_F(WinAppTest, AModalWindowPausesIdleAndRefusesToQuit) {
         int exitTick = 0;
         std::vector<LONG> idles;
     } app;
+    const int beeps = plat::ui::BeepCount();
     EXPECT_TRUE(app.Run());
     EXPECT_EQ(app.exitTick, 5); // the first request came while the modal window was up
+    EXPECT_EQ(plat::ui::BeepCount(), beeps + 1);
     // No idle calls at 100 and 200 ms; from 300 ms on they count from 0 (the timer fires first).
     EXPECT_EQ(app.idles, (std::vector<LONG>{0, 1}));
 }
@@ -228,7 +237,8 @@ TEST_F(WinAppTest, InputReArmsIdleAndUnhandledKeysBecomeMessages) {
         std::vector<WPARAM> keys;
     } app;
     EXPECT_TRUE(app.Run());
-    EXPECT_EQ(app.keys, std::vector<WPARAM>{WPARAM('k') | 0x02010000});
+    // The K key's Windows virtual key is its upper-case letter.
+    EXPECT_EQ(app.keys, std::vector<WPARAM>{WPARAM('K') | 0x02010000});
 }
 
 TEST_F(WinAppTest, AnExceptionEscapingTheLoopIsContainedAndReported) {

@@ -9,7 +9,9 @@
 #include "framework/StOptionalColorPortState.h"
 #include "framework/SwitchPort.h"
 #include "framework/SysColor.h"
+#include "framework/TextToCache.h"
 #include "platform/powerplant/LView.h"
+#include "platform/toolbox/print/Printing.h"
 #include "platform/toolbox/text/FontFamilies.h"
 #include "platform/toolbox/theme/Theme.h"
 
@@ -61,6 +63,80 @@ TEST(DeviceContextTest, CapabilitiesComeFromThePort) {
     }
     dc.Init(static_cast<CGrafPtr>(nullptr));
     EXPECT_EQ(dc.GetSafeHdc(), nullptr);
+}
+
+TEST(DeviceContextTest, APrintContextMeasuresItsPage) {
+    PortPtr port = MakePort(120, 45);
+    PMPrintSession session = nullptr;
+    PMPageFormat format = nullptr;
+    ASSERT_EQ(PMCreateSession(&session), 0);
+    ASSERT_EQ(PMCreatePageFormat(&format), 0);
+    ASSERT_EQ(PMSessionDefaultPageFormat(session, format), 0);
+    PMRect page;
+    ASSERT_EQ(PMGetAdjustedPageRect(format, &page), 0);
+
+    CDC dc;
+    dc.Init(port.get());
+    dc.m_isPrintDC = 1;
+    dc.m_printSession = session;
+    dc.m_pageFormat = format;
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), int(page.right - page.left));
+    EXPECT_EQ(dc.GetDeviceCaps(VERTRES), int(page.bottom - page.top));
+    EXPECT_NE(dc.GetDeviceCaps(HORZRES), 120);
+    EXPECT_EQ(dc.GetDeviceCaps(BITSPIXEL), 32); // the pixels are still the port's
+
+    CDC attached;
+    attached.Attach(&dc);
+    EXPECT_EQ(attached.GetDeviceCaps(VERTRES), int(page.bottom - page.top));
+    attached.Detach();
+
+    // A screen context ignores a page it was handed.
+    dc.m_isPrintDC = 0;
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 120);
+    EXPECT_TRUE(dc.m_clipRgn.IsEmpty());
+    PMRelease(format);
+    PMRelease(session);
+}
+
+TEST(DeviceContextTest, MeasuredTextSizesAreCachedPerFontAndText) {
+    PortPtr port = MakePort(200, 40);
+    port->txSize = 13;
+    CDC dc;
+    dc.Init(port.get());
+    auto* w = reinterpret_cast<const WCHAR*>(u"cached measure");
+    Point size;
+    int16_t ascent;
+    int16_t descent;
+    const int before = TextSizeCache().GetCount();
+    const int32_t first = dc.MeasureUnicodeText(w, 0, 14, &size, &ascent, &descent, FALSE);
+    EXPECT_EQ(TextSizeCache().GetCount(), before + 1);
+
+    // The stored answer comes back whole.
+    Point again;
+    int16_t ascentAgain;
+    int16_t descentAgain;
+    EXPECT_EQ(dc.MeasureUnicodeText(w, 0, 14, &again, &ascentAgain, &descentAgain, FALSE), first);
+    EXPECT_EQ(again.h, size.h);
+    EXPECT_EQ(again.v, size.v);
+    EXPECT_EQ(ascentAgain, ascent);
+    EXPECT_EQ(descentAgain, descent);
+    EXPECT_EQ(TextSizeCache().GetCount(), before + 1);
+
+    TextToCache key;
+    key.height = dc.m_font->m_height;
+    key.family = dc.m_font->m_family;
+    key.style = uint8_t(dc.m_font->m_style);
+    key.text = CString(w, 14);
+    CachedTextSize stored;
+    ASSERT_TRUE(TextSizeCache().Lookup(key, stored));
+    EXPECT_EQ(stored.result, first);
+
+    // Another run of the text is another key; printing measures without the cache.
+    dc.MeasureUnicodeText(w, 7, 7, &size, &ascent, &descent, FALSE);
+    EXPECT_EQ(TextSizeCache().GetCount(), before + 2);
+    dc.m_isPrintDC = 1;
+    dc.MeasureUnicodeText(w, 1, 5, &size, &ascent, &descent, FALSE);
+    EXPECT_EQ(TextSizeCache().GetCount(), before + 2);
 }
 
 TEST(DeviceContextTest, InitTakesTheFontFromThePortsTextSettings) {

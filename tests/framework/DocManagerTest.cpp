@@ -1,19 +1,16 @@
-#include "framework/CArchive.h"
 #include "framework/CArchiveException.h"
+#include "framework/CCmdUI.h"
 #include "framework/CDocManager.h"
-#include "framework/CDocument.h"
 #include "framework/CFileDialog.h"
-#include "framework/CFrameWnd.h"
-#include "framework/CMultiDocTemplate.h"
-#include "framework/CWinApp.h"
+#include "framework/CMDIFrameWnd.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/Alerts.h"
 
-#include "TempFolder.h"
+#include "DocumentFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -23,85 +20,7 @@ constexpr int kIDCancel = 2;
 constexpr int kIDYes = 6;
 constexpr int kIDNo = 7;
 
-// A document whose contents are one string.
-class CTextDoc : public CDocument {
-    DECLARE_DYNCREATE(CTextDoc)
-public:
-    void Serialize(CArchive& ar) override {
-        if (ar.IsStoring()) {
-            if (s_failStoring)
-                AfxThrowArchiveException(CArchiveException::generic);
-            ar << m_text;
-        } else {
-            ar >> m_text;
-        }
-    }
-    void DeleteContents() override { m_text.Empty(); }
-    BOOL OnNewDocument() override { return !s_failNew && CDocument::OnNewDocument(); }
-
-    CString m_text;
-    static inline bool s_failNew = false;
-    static inline bool s_failStoring = false;
-};
-IMPLEMENT_DYNCREATE(CTextDoc, CDocument)
-
-class CTestFrame : public CFrameWnd {
-    DECLARE_DYNCREATE(CTestFrame)
-};
-IMPLEMENT_DYNCREATE(CTestFrame, CCmdTarget)
-
-class DocManagerTest : public testing::Test {
-protected:
-    DocManagerTest() {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_oldConfig = old != nullptr ? old : "";
-        setenv("XDG_CONFIG_HOME", m_folder.Path().c_str(), 1);
-        HeadlessHost::Reset();
-        plat::ui::ClearAlerts();
-        m_oxa = AddTemplate(u"Drawing\nDrawing\nDrawing\nDrawing\n.oxa\n\n\nOXAD[*.oxa\nDrawings");
-        m_jsox = AddTemplate(u"Script\nScript\nScript\nScript\n.jsox\n\n\nTEXT[*.jsox\nScripts");
-    }
-    ~DocManagerTest() override {
-        Manager()->CloseAllDocuments(TRUE);
-        delete m_oxa;
-        delete m_jsox;
-        CTextDoc::s_failNew = CTextDoc::s_failStoring = false;
-        if (m_oldConfig.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
-    }
-
-    CMultiDocTemplate* AddTemplate(const char16_t* strings) {
-        auto* docTemplate =
-            new CMultiDocTemplate(0, RUNTIME_CLASS(CTextDoc), RUNTIME_CLASS(CTestFrame), nullptr);
-        CString text(strings);
-        text.Replace('\n', 13);
-        docTemplate->m_strDocStrings = text;
-        m_app.AddDocTemplate(docTemplate);
-        return docTemplate;
-    }
-    CDocManager* Manager() { return m_app.m_pDocManager; }
-    CTextDoc* NewDocument(CMultiDocTemplate* docTemplate) {
-        return static_cast<CTextDoc*>(docTemplate->OpenDocumentFile(nullptr));
-    }
-    CTextDoc* Open(const std::string& name) {
-        return static_cast<CTextDoc*>(m_app.OpenDocumentFile(m_folder.Text(name)));
-    }
-    // A document of the first template saved as the file given.
-    CTextDoc* SavedDocument(const std::string& name, const char16_t* text) {
-        CTextDoc* doc = NewDocument(m_oxa);
-        doc->m_text = text;
-        EXPECT_TRUE(doc->DoSave(m_folder.Text(name), TRUE));
-        return doc;
-    }
-
-    TempFolder m_folder;
-    std::string m_oldConfig;
-    CWinApp m_app;
-    CMultiDocTemplate* m_oxa;
-    CMultiDocTemplate* m_jsox;
-};
+using DocManagerTest = DocumentFixture;
 
 TEST_F(DocManagerTest, TemplateMatchesByOpenPathThenExtensionIgnoringCase) {
     CTextDoc* open = SavedDocument("open.oxa", u"x");
@@ -180,8 +99,8 @@ TEST_F(DocManagerTest, PromptOffersEachTemplatesFilterThenAllFiles) {
     EXPECT_TRUE(Manager()->DoPromptFileName(name, 0, 0, FALSE, m_jsox));
     EXPECT_EQ(name, u"/chosen.jsox");
     ASSERT_EQ(HeadlessHost::ModalLog().size(), 2u);
-    EXPECT_EQ(HeadlessHost::ModalLog()[0], u"\nDrawings|OXAD[*.oxa|Scripts|TEXT[*.jsox||****|");
-    EXPECT_EQ(HeadlessHost::ModalLog()[1], u"\nScripts|TEXT[*.jsox||****|");
+    EXPECT_EQ(HeadlessHost::ModalLog()[0], u"\nDrawings|OXAD[*.oxa|Scripts|TEXT[*.jsox|All Files|****|");
+    EXPECT_EQ(HeadlessHost::ModalLog()[1], u"\nScripts|TEXT[*.jsox|All Files|****|");
 }
 
 TEST_F(DocManagerTest, AFailedSaveKeepsTheOldFileWhole) {
@@ -232,12 +151,14 @@ TEST_F(DocManagerTest, QuittingWithTwoModifiedDocumentsReviewsOnce) {
     EXPECT_TRUE(m_app.SaveAllModified());
     EXPECT_EQ(HeadlessHost::ModalLog().size(), 2u);
 
+    // The review goes through the windows front to back: the newest first.
     HeadlessHost::AnswerNextModal(kIDOK); // review each
     HeadlessHost::AnswerNextModal(kIDYes);
     HeadlessHost::AnswerNextModal(kIDCancel);
     EXPECT_FALSE(m_app.SaveAllModified());
-    EXPECT_FALSE(first->IsModified());
-    EXPECT_TRUE(second->IsModified());
+    EXPECT_FALSE(second->IsModified());
+    EXPECT_TRUE(first->IsModified());
+    EXPECT_TRUE(second->IsAlreadyPromptedToSave());
     EXPECT_TRUE(first->IsAlreadyPromptedToSave());
 }
 
@@ -269,6 +190,68 @@ TEST_F(DocManagerTest, EventSaveAddsTheExtensionOnlyToABareShortName) {
         doc->DoAESave(m_folder.Text(c.given), 0);
         EXPECT_TRUE(std::filesystem::exists(m_folder.Path(c.written))) << c.given;
     }
+}
+
+TEST_F(DocManagerTest, AFailedOpenGivesTheActivityBackToThePreviousChild) {
+    CMDIFrameWnd mainFrame;
+    m_app.m_pMainWnd = &mainFrame;
+    CMultiDocTemplate* children =
+        AddTemplate(u"Child\nChild\nChild\nChild\n.child", RUNTIME_CLASS(CTestChildFrame));
+    CTextDoc* first = NewDocument(children);
+    CTextDoc* second = NewDocument(children);
+    EXPECT_EQ(mainFrame.MDIGetActive(), FrameOf(second));
+    mainFrame.MDIActivate(FrameOf(first));
+    EXPECT_EQ(mainFrame.MDIGetActive(), FrameOf(first));
+
+    m_folder.Write("bad.child", "\xff\xff\xff\xff\xff");
+    EXPECT_EQ(m_app.OpenDocumentFile(m_folder.Text("bad.child")), nullptr);
+    EXPECT_EQ(mainFrame.MDIGetActive(), FrameOf(first));
+    EXPECT_EQ(CWnd::GetActiveWindow(), FrameOf(first));
+    EXPECT_EQ(Manager()->GetOpenDocumentCount(), 2);
+
+    // The main window offers commands to its active child first, and so to its document.
+    CCmdUI ui;
+    ui.m_nID = 57603; // save
+    ui.DoUpdate(&mainFrame, TRUE);
+    EXPECT_TRUE(ui.m_bEnabled);
+
+    // Opening a document that is open already brings its frame forward.
+    ASSERT_TRUE(second->DoSave(m_folder.Text("second.child"), TRUE));
+    EXPECT_EQ(m_app.OpenDocumentFile(m_folder.Text("second.child")), second);
+    EXPECT_EQ(mainFrame.MDIGetActive(), FrameOf(second));
+    m_app.m_pMainWnd = nullptr;
+}
+
+TEST_F(DocManagerTest, QuittingWithSheetsAsksEachDocumentInTurn) {
+    CTextDoc* first = SavedDocument("one.oxa", u"1");
+    CTextDoc* second = SavedDocument("two.oxa", u"2");
+    first->m_text = u"first edit";
+    second->m_text = u"second edit";
+    first->SetModifiedFlag();
+    second->SetModifiedFlag();
+    m_app.m_bSheetPrompt = 1;
+    m_app.m_bSheetClose = 1;
+    m_app.m_nClosingCommand = ID_APP_EXIT;
+
+    EXPECT_FALSE(m_app.SaveAllModified());
+    EXPECT_EQ(first->GetOpenSheetID(), int(ID_APP_EXIT));
+    EXPECT_FALSE(second->IsSheetAttached());
+    EXPECT_EQ(plat::ui::Alerts().size(), 1u);
+
+    // Saving from the first sheet goes on to the next modified document, which asks in its turn.
+    EXPECT_TRUE(first->OnCmdMsg(1, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(first->IsModified());
+    EXPECT_FALSE(first->IsSheetAttached());
+    EXPECT_EQ(second->GetOpenSheetID(), int(ID_APP_EXIT));
+    EXPECT_EQ(plat::ui::Alerts().size(), 2u);
+    EXPECT_TRUE(second->OnCmdMsg(kIDNo, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(second->IsSheetAttached());
+    CTextDoc onDisk;
+    onDisk.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(onDisk.OnOpenDocument(m_folder.Text("one.oxa")));
+    EXPECT_EQ(onDisk.m_text, u"first edit");
+    ASSERT_TRUE(onDisk.OnOpenDocument(m_folder.Text("two.oxa")));
+    EXPECT_EQ(onDisk.m_text, u"2");
 }
 
 } // namespace

@@ -20,6 +20,7 @@ protected:
         SetGrowZone(nullptr);
         plat::mem::ResetTestHooks();
         allowMemFailure = FALSE;
+        forceMemSuccess = FALSE;
     }
     static constexpr long kHeadroom = 0x10000;
 };
@@ -75,4 +76,17 @@ TEST_F(MemoryReserveTest, WarningTimeIsSetAndCleared) {
     EXPECT_TRUE(allowMemFailure);
     EXPECT_NO_THROW(PostMemAllowFail(FALSE));
     EXPECT_FALSE(allowMemFailure);
+}
+
+TEST_F(MemoryReserveTest, ForcedSuccessServesRequestsFromTheReserve) {
+    forceMemSuccess = TRUE;
+    PreMemAllowFail(); // allows no failure while forced
+    EXPECT_FALSE(allowMemFailure);
+    allowMemFailure = TRUE; // even a caller that allowed failure gets the reserve
+    Handle big = NewHandle(kHeadroom * 2);
+    EXPECT_NE(big, nullptr);
+    EXPECT_EQ(theMemReserve, nullptr);
+    EXPECT_NO_THROW(PreMemAllowFail()); // memory is low, but nothing may fail now
+    forceMemSuccess = FALSE;
+    DisposeHandle(big);
 }

@@ -1,4 +1,6 @@
 #include "framework/COrvexDialog.h"
+#include "imported/kestle/KESTLEUI.h"
+#include "imported/kpa/QZUIApplication.h"
 #include "platform/host/HeadlessHost.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,35 @@ TEST(OrvexDialogTest, AlertsRunTheDialogItselfWithTheScriptedAnswer) {
               kIDCancel);
     ASSERT_EQ(HeadlessHost::ModalLog().size(), 3u);
     EXPECT_EQ(HeadlessHost::ModalLog().back(), u"Question");
+}
+
+} // namespace
+
+namespace {
+
+class ThemeProbeDialog : public COrvexDialog {
+public:
+    BOOL OnInitDialog() override {
+        activeWhileRunning = KESTLEUIIsActive();
+        return COrvexDialog::OnInitDialog();
+    }
+    int activeWhileRunning = -1;
+};
+
+TEST(OrvexDialogTest, ThePanelsThemeLayerIsInactiveWhileAModalDialogRuns) {
+    HeadlessHost::Reset();
+    QZUI::Application panels;
+    QZUI::Application::s_instance = &panels;
+    ThemeProbeDialog before;
+    before.DoModal();
+    EXPECT_EQ(before.activeWhileRunning, 1); // the theme layer is not up yet
+
+    panels.m_themeReady = 1;
+    ThemeProbeDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), kIDOK);
+    EXPECT_EQ(dialog.activeWhileRunning, 0);
+    EXPECT_EQ(KESTLEUIIsActive(), 1);
+    QZUI::Application::s_instance = nullptr;
 }
 
 } // namespace

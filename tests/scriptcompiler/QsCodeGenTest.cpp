@@ -31,6 +31,9 @@ TEST(QsCodeGenTest, ValuesAndOperators) {
         {"x = [1, 2];", 6, "96 12 00 00 78 00 07 02 00 00 00 07 01 00 00 00 07 02 00 00 00 42 1D 00"},
         {"if (\"abc\") { stop(); }", 6, "96 05 00 00 61 62 63 00 12 9D 02 00 01 00 07 00"},
         {"if (0) { stop(); } else { play(); }", 6, "06 00"},
+        // An action used as a value leaves one placeholder: "" for player 4, undefined later.
+        {"y = play();", 4, "96 03 00 00 79 00 06 96 02 00 00 00 1D 00"},
+        {"y = play();", 5, "96 03 00 00 79 00 06 96 01 00 03 1D 00"},
         {"duplicateMovieClip(a, \"b\", 1);", 6,
          "96 03 00 00 61 00 1C 96 08 00 00 62 00 07 01 40 00 00 24 00"},
         {"trace(\"x\");", 6, "96 03 00 00 78 00 26 00"},

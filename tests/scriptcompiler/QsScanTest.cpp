@@ -81,6 +81,22 @@ TEST(QsScanTest, EscapesInStrings) {
     }
 }
 
+TEST(QsScanTest, ValidIdentifiers) {
+    struct Case {
+        const char16_t* text;
+        bool allowDots;
+        bool valid;
+    } const cases[] = {
+        {u"_x1", false, true},  {u"1x", false, false}, {u"", false, false},
+        {u"a.b", false, false}, {u"a.b", true, true},  {u"$\u00E9t\u00E9", false, true},
+        {u"a-b", true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QsScan::IsValidIdentifier(reinterpret_cast<const unsigned short*>(c.text), c.allowDots),
+                  c.valid);
+    EXPECT_FALSE(QsScan::IsValidIdentifier(nullptr, true));
+}
+
 TEST(QsScanTest, VocabularyTables) {
     int code = -1;
     EXPECT_TRUE(QsKeywords::GetInstance().LookupFunction(QsWide("TRACE"), code));

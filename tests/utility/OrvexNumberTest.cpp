@@ -59,4 +59,39 @@ TEST(OrvexNumberTest, ArithmeticFollowsThePlayer) {
     EXPECT_EQ(value, 12.0);
 }
 
+TEST(OrvexNumberTest, StrictReadingAndInfinitySigns) {
+    struct Case {
+        const char16_t* text;
+        int strict;
+        bool ok;
+        double value;
+    } const cases[] = {
+        {u"\t\r\n 12", 1, true, 12.0}, {u" 12 ", 1, false, 0.0}, {u" 12 ", 0, true, 12.0},
+        {u"\v12", 0, false, 0.0},      {u"", 0, false, 0.0},     {u"-1.5e1", 1, true, -15.0},
+    };
+    for (const auto& c : cases) {
+        double value = -99.0;
+        EXPECT_EQ(ConvertStringToDoubleW(reinterpret_cast<const unsigned short*>(c.text), &value, c.strict),
+                  c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : -99.0);
+    }
+    EXPECT_EQ(OrvexIsInf(OrvexInf()), 1);
+    EXPECT_EQ(OrvexIsInf(-OrvexInf()), -1);
+    EXPECT_EQ(OrvexIsInf(OrvexNaN()), 0);
+    EXPECT_EQ(OrvexPow(2, 10), 1024.0);
+    EXPECT_EQ(OrvexAtan2(0, -1), OrvexAcos(-1));
+}
+
+TEST(OrvexNumberTest, StringCopies) {
+    const char16_t text[] = u"abc";
+    const auto* units = reinterpret_cast<const unsigned short*>(text);
+    unsigned short* whole = CreateStrW(units);
+    unsigned short* part = CreateStrW(units, 2);
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(whole)), u"abc");
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(part)), u"ab");
+    EXPECT_EQ(CreateStrW(nullptr), nullptr);
+    FreeStrW(whole);
+    FreeStrW(part);
+}
+
 } // namespace

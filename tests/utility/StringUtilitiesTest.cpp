@@ -1,4 +1,6 @@
 #include "framework/ArrayClasses.h"
+#include "framework/CTime.h"
+#include "framework/Win32File.h"
 #include "utility/CStringComparer.h"
 #include "utility/FStringBuffer.h"
 #include "utility/GUID.h"
@@ -6,6 +8,7 @@
 #include "utility/ZadozuUtilities.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uloc.h>
 
 #include <memory>
 #include <set>
@@ -156,4 +159,42 @@ TEST(StringUtilitiesTest, MD5TextIs22CharactersOfTheCryptAlphabet) {
         first += char16_t(alphabet[v & 0x3F]);
     }
     EXPECT_EQ(empty.substr(0, 4), first);
+}
+
+TEST(StringUtilitiesTest, NumbersTakeTheLocalesDecimalSeparator) {
+    const std::string saved = uloc_getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    struct Case {
+        const char* locale;
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
+        {"de_DE", u"14.4 (1.2 KB/s)", u"14,4 (1,2 KB/s)"},
+        {"de_DE", u"v1. .5 a.b 3.", u"v1. .5 a.b 3."}, // only a point between two digits
+        {"en_US", u"2.00", u"2.00"},
+        {"fr_FR", u"0.25", u"0,25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        uloc_setDefault(c.locale, &status);
+        CString text = S(c.text);
+        ZadozuUtilities::I18nNumStr(text);
+        EXPECT_EQ(Text(text), c.expected);
+    }
+    uloc_setDefault(saved.c_str(), &status);
+}
+
+TEST(StringUtilitiesTest, TimeTextIsTheLongDateTwoSpacesAndTheTime) {
+    EXPECT_TRUE(ZadozuUtilities::CalcTimeText(CTime()).IsEmpty());
+    const CTime time(2024, 3, 5, 14, 7, 9, -1);
+    const std::u16string text = Text(ZadozuUtilities::CalcTimeText(time));
+    SYSTEMTIME st{};
+    ASSERT_TRUE(time.GetAsSystemTime(st));
+    unsigned short date[256] = {};
+    unsigned short clock[256] = {};
+    GetDateFormat(0, 2, &st, nullptr, date, 256);
+    GetTimeFormat(0, 0, &st, nullptr, clock, 256);
+    EXPECT_FALSE(Text(CString(date)).empty());
+    EXPECT_EQ(text, Text(CString(date)) + u"  " + Text(CString(clock)));
+    EXPECT_NE(text.find(u"2024"), std::u16string::npos);
 }

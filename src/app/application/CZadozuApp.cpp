@@ -32,9 +32,12 @@ CZadozuApp* TheApp() {
 
 CZadozuApp::CZadozuApp() : m_pPrefs(std::make_unique<XMLPrefs>()) {
     ZadozuAppServices::Set(this);
+    kpacore::config::Localizer::Set(&m_localizer);
 }
 
 CZadozuApp::~CZadozuApp() {
+    if (&kpacore::config::Localizer::Get() == &m_localizer)
+        kpacore::config::Localizer::Set(nullptr);
     if (ZadozuAppServices::Get() == this)
         ZadozuAppServices::Set(nullptr);
 }
@@ -78,7 +81,8 @@ BOOL CZadozuApp::WriteProfileStringImpl(const unsigned short* section, const uns
     return TRUE;
 }
 
-int CZadozuApp::GetProfileIntImpl(const unsigned short* section, const unsigned short* entry, int defaultValue) {
+int CZadozuApp::GetProfileIntImpl(const unsigned short* section, const unsigned short* entry,
+                                  int defaultValue) {
     int value = 0;
     return m_pPrefs->GetInteger(OrEmpty(section), OrEmpty(entry), value) ? value : defaultValue;
 }
@@ -99,8 +103,8 @@ BOOL CZadozuApp::GetProfileBinaryImpl(const unsigned short* section, const unsig
     CStringToUTF8(utf8, text);
     XMLSize_t length = 0;
     xercesc::MemoryManager* memory = xercesc::XMLPlatformUtils::fgMemoryManager;
-    XMLByte* decoded =
-        xercesc::Base64::decode(reinterpret_cast<const XMLByte*>(utf8), &length, memory, xercesc::Base64::Conf_RFC2045);
+    XMLByte* decoded = xercesc::Base64::decode(reinterpret_cast<const XMLByte*>(utf8), &length, memory,
+                                               xercesc::Base64::Conf_RFC2045);
     delete[] utf8;
     if (decoded == nullptr)
         return FALSE;
@@ -127,7 +131,8 @@ BOOL CZadozuApp::WriteProfileBinaryImpl(const unsigned short* section, const uns
     return WriteProfileString(section, entry, text);
 }
 
-bool CZadozuApp::GetProfileBool(const unsigned short* section, const unsigned short* entry, bool defaultValue) {
+bool CZadozuApp::GetProfileBool(const unsigned short* section, const unsigned short* entry,
+                                bool defaultValue) {
     const CString text = GetProfileString(section, entry, U(defaultValue ? u"TRUE" : u"FALSE"));
     return text.CompareNoCase(U(u"TRUE")) == 0;
 }
@@ -136,7 +141,8 @@ void CZadozuApp::WriteProfileBool(const unsigned short* section, const unsigned 
     WriteProfileString(section, entry, U(value ? u"TRUE" : u"FALSE"));
 }
 
-float CZadozuApp::GetProfileFloat(const unsigned short* section, const unsigned short* entry, float defaultValue) {
+float CZadozuApp::GetProfileFloat(const unsigned short* section, const unsigned short* entry,
+                                  float defaultValue) {
     CString fallback;
     fallback.Format(u"%f", double(defaultValue));
     const CString text = GetProfileString(section, entry, fallback);
@@ -158,8 +164,9 @@ void CZadozuApp::WriteProfileFloat(const unsigned short* section, const unsigned
 void CZadozuApp::ResetPreferences() {
     m_pPrefs->Reset();
     static const char16_t* const kRunFiles[] = {
-        u"filelist.txt",     u"First Run.dat", u"First Run.log",          u"fontinfo.txt",
-        u"LastFirstRunInstall.dat", u"missfont.map", u"Workspace/current.txt",
+        u"filelist.txt",          u"First Run.dat",           u"First Run.log",
+        u"fontinfo.txt",          u"LastFirstRunInstall.dat", u"missfont.map",
+        u"Workspace/current.txt",
     };
     const CString folder = ZadozuUtilities::GetConfigurationPath(false, ZadozuUtilities::kUserConfig);
     for (const char16_t* name : kRunFiles) {

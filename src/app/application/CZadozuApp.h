@@ -2,7 +2,9 @@
 
 #include "framework/CLogFile.h"
 #include "framework/CWinApp.h"
+#include "utility/KPALocalizer.h"
 #include "utility/ZadozuAppServices.h"
+#include "utility/labkit/Dictionary.h"
 
 #include <memory>
 
@@ -27,7 +29,8 @@ public:
                                  const unsigned short* defaultValue) override;
     BOOL WriteProfileStringImpl(const unsigned short* section, const unsigned short* entry,
                                 const unsigned short* value) override;
-    int GetProfileIntImpl(const unsigned short* section, const unsigned short* entry, int defaultValue) override;
+    int GetProfileIntImpl(const unsigned short* section, const unsigned short* entry,
+                          int defaultValue) override;
     BOOL WriteProfileIntImpl(const unsigned short* section, const unsigned short* entry, int value) override;
     // The array is new[] and the caller's.
     BOOL GetProfileBinaryImpl(const unsigned short* section, const unsigned short* entry, BYTE** data,
@@ -66,6 +69,11 @@ public:
     CStringArray m_excludedFileNames;
 
 private:
+    // Every localised text of the process comes through m_localizer while the application object
+    // lives; default texts answer for the keys the dictionary lacks.
+    // FIXME: the application's dictionary file is read into it once the resources carry one.
+    labkit::Dictionary m_dictionary;
+    QZUI::KPALocalizer m_localizer{&m_dictionary};
     std::unique_ptr<XMLPrefs> m_pPrefs;
     std::unique_ptr<CTraceHost> m_pTraceHost;
     bool m_bOutputWindowShown = false;

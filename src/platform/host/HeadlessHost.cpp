@@ -32,6 +32,14 @@ void HeadlessHost::InjectEvent(const EventRecord& event) {
     });
 }
 
+void HeadlessHost::InjectCarbonEvent(const CarbonEvent& event) {
+    PostEventToApplication(event);
+}
+
+void HeadlessHost::InjectAppleEvent(const AppleEvent& event) {
+    AEPostAppleEvent(event);
+}
+
 size_t HeadlessHost::RunUntilIdle() {
     return HostEventLoop::Get().RunUntilIdle();
 }

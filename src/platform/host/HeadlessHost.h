@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/toolbox/events/AppleEvents.h"
+#include "platform/toolbox/events/CarbonEvents.h"
 #include "platform/toolbox/events/MacEvents.h"
 #include "platform/toolbox/windows/MacWindows.h"
 
@@ -16,6 +18,9 @@ typedef struct _cairo_surface cairo_surface_t;
 //
 //   InjectEvent(record)     queue a toolbox event (mouse, key, activate ...) for the application;
 //                           it is dispatched, in order, the next time the event loop runs
+//   InjectCarbonEvent(e)    queue a Carbon event (raw key, mouse-up, command, quit ...) for the
+//                           application's Carbon handlers, in the same order as InjectEvent
+//   InjectAppleEvent(e)     queue an Apple event (open documents, quit ...) the same way
 //   RunUntilIdle()          run queued events, posted messages and due timers; no time passes
 //   AdvanceClock(ms)        let virtual time pass, firing every timer and idle pass on the way
 //   AnswerNextModal(button) script the button (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7 ...) that the
@@ -34,6 +39,8 @@ public:
     using EventDispatcher = std::function<void(const EventRecord&)>;
 
     static void InjectEvent(const EventRecord& event);
+    static void InjectCarbonEvent(const CarbonEvent& event);
+    static void InjectAppleEvent(const AppleEvent& event);
     static size_t RunUntilIdle();
     static void AdvanceClock(uint32_t milliseconds);
 

@@ -38,6 +38,9 @@ public:
 
     PaneIDT GetPaneID() const { return mPaneID; }
     void SetPaneID(PaneIDT id) { mPaneID = id; }
+    // The program's own value on the pane.
+    int32_t GetUserCon() const { return mUserCon; }
+    void SetUserCon(int32_t userCon) { mUserCon = userCon; }
 
     ETriState GetVisibleState() const { return mVisible; }
     ETriState GetEnabledState() const { return mEnabled; }
@@ -69,6 +72,7 @@ protected:
 
     LView* mSuperView = nullptr;
     PaneIDT mPaneID = 0;
+    int32_t mUserCon = 0;
     SDimension16 mFrameSize{0, 0};
     SPoint32 mFrameLocation{0, 0};
     ETriState mVisible = triState_Off;

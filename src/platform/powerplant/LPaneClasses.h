@@ -54,10 +54,6 @@ public:
             this->SetImageLocation({-view.scrollH, -view.scrollV});
         }
     }
-    int32_t GetUserCon() const { return mUserCon; }
-
-private:
-    int32_t mUserCon = 0;
 };
 
 #define ORVEX_STREAM_PANE(name, base)                                                                        \

@@ -36,6 +36,10 @@ int ShowAlert(std::u16string_view text, std::u16string_view title, unsigned styl
     return HeadlessHost::RunModal(text, kDefaultAnswer);
 }
 
+void ShowSheet(std::u16string_view text, std::u16string_view title, unsigned style) {
+    Records().push_back({std::u16string(text), std::u16string(title), style});
+}
+
 const std::vector<AlertRecord>& Alerts() {
     return Records();
 }

@@ -17,6 +17,9 @@ struct AlertRecord {
 // Scripts the button code the next alert answers with.
 void PushAnswer(int answer);
 int ShowAlert(std::u16string_view text, std::u16string_view title, unsigned style);
+// A sheet attached to a window: recorded like an alert, but it answers later, so it takes no
+// scripted answer.
+void ShowSheet(std::u16string_view text, std::u16string_view title, unsigned style);
 const std::vector<AlertRecord>& Alerts();
 void ClearAlerts();
 

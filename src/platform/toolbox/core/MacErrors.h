@@ -37,6 +37,16 @@ constexpr OSErr notAFileErr = -1302;
 constexpr OSErr errFSNoMoreItems = -1417;
 constexpr OSErr afpAccessDenied = -5000;
 
+constexpr OSErr errAECoercionFail = -1700;
+constexpr OSErr errAEDescNotFound = -1701;
+constexpr OSErr errAEWrongDataType = -1703;
+constexpr OSErr errAEEventNotHandled = -1708;
+constexpr OSErr errAEIllegalIndex = -1719;
+constexpr OSErr errAENotASpecialFunction = -1725;
+constexpr OSErr errAEEventNotSuspended = -10012; // there is no current event to suspend
+constexpr OSErr errOSASystemError = -10001;
+
+constexpr OSStatus eventInternalErr = -9868;
 constexpr OSStatus eventParameterNotFoundErr = -9870;
 constexpr OSStatus eventNotHandledErr = -9874;
 constexpr OSStatus eventLoopTimedOutErr = -9875;

@@ -1,12 +1,35 @@
 #include "platform/toolbox/events/CarbonEvents.h"
 
+#include "platform/host/HostEventLoop.h"
+
 #include <algorithm>
+#include <vector>
+
+struct OpaqueEventHandlerRef {
+    EventHandlerProcPtr proc;
+    void* userData;
+    std::vector<EventTypeSpec> types;
+    bool removed = false;
+
+    bool Handles(const CarbonEvent& event) const {
+        return std::any_of(types.begin(), types.end(), [&](const EventTypeSpec& t) {
+            return t.eventClass == event.eventClass && t.eventKind == event.kind;
+        });
+    }
+};
+
+// One dispatch: the handlers that take the event, newest first, and the next one to call.
+struct OpaqueEventHandlerCallRef {
+    std::vector<std::shared_ptr<OpaqueEventHandlerRef>> chain;
+    size_t next = 0;
+};
 
 namespace {
 
 struct EventState {
     std::deque<EventRef> queue;
     EventRef current;
+    std::vector<std::shared_ptr<OpaqueEventHandlerRef>> handlers; // installation order
     TabletProximityHandler proximityHandler = nullptr;
     void* proximityUserData = nullptr;
 };
@@ -17,6 +40,74 @@ EventState& State() {
 }
 
 } // namespace
+
+OSStatus InstallApplicationEventHandler(EventHandlerProcPtr handler, size_t typeCount,
+                                        const EventTypeSpec* types, void* userData, EventHandlerRef* outRef) {
+    if (handler == nullptr || (typeCount != 0 && types == nullptr))
+        return paramErr;
+    auto record = std::make_shared<OpaqueEventHandlerRef>(
+        OpaqueEventHandlerRef{handler, userData, std::vector<EventTypeSpec>(types, types + typeCount)});
+    State().handlers.push_back(record);
+    if (outRef != nullptr)
+        *outRef = record.get();
+    return noErr;
+}
+
+OSStatus AddEventTypesToHandler(EventHandlerRef handler, size_t typeCount, const EventTypeSpec* types) {
+    if (handler == nullptr || handler->removed || (typeCount != 0 && types == nullptr))
+        return paramErr;
+    handler->types.insert(handler->types.end(), types, types + typeCount);
+    return noErr;
+}
+
+OSStatus RemoveEventHandler(EventHandlerRef handler) {
+    auto& handlers = State().handlers;
+    const auto found = std::find_if(handlers.begin(), handlers.end(),
+                                    [handler](const auto& record) { return record.get() == handler; });
+    if (found == handlers.end())
+        return paramErr;
+    // A dispatch under way keeps the record alive and skips it.
+    (*found)->removed = true;
+    handlers.erase(found);
+    return noErr;
+}
+
+OSStatus CallNextEventHandler(EventHandlerCallRef callRef, EventRef event) {
+    if (callRef == nullptr)
+        return paramErr;
+    while (callRef->next < callRef->chain.size()) {
+        const std::shared_ptr<OpaqueEventHandlerRef> handler = callRef->chain[callRef->next++];
+        if (!handler->removed)
+            return handler->proc(callRef, event, handler->userData);
+    }
+    return eventNotHandledErr;
+}
+
+OSStatus SendEventToApplication(EventRef event) {
+    if (event == nullptr)
+        return paramErr;
+    OpaqueEventHandlerCallRef callRef;
+    const auto& handlers = State().handlers;
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+        if ((*it)->Handles(*event))
+            callRef.chain.push_back(*it);
+    EventRef previous = State().current;
+    State().current = event;
+    struct Restore {
+        EventRef previous;
+        ~Restore() { State().current = std::move(previous); }
+    } restore{std::move(previous)};
+    return CallNextEventHandler(&callRef, event);
+}
+
+OSStatus SendEventToUserFocus(EventRef event) {
+    return SendEventToApplication(std::move(event));
+}
+
+void PostEventToApplication(const CarbonEvent& event) {
+    EventRef queued = std::make_shared<const CarbonEvent>(event);
+    HostEventLoop::Get().Post([queued] { SendEventToApplication(queued); });
+}
 
 void PostCarbonEvent(const CarbonEvent& event) {
     State().queue.push_back(std::make_shared<const CarbonEvent>(event));

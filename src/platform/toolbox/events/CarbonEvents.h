@@ -2,19 +2,56 @@
 
 #include "platform/toolbox/core/MacErrors.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 
-// Carbon-style events as the headless host delivers them: mouse events that may carry a tablet's
-// pen data, and tablet proximity events. Tests post them; nothing posts them otherwise.
-constexpr uint32_t kEventClassMouse = 0x6D6F7573;  // 'mous'
-constexpr uint32_t kEventClassTablet = 0x74626C74; // 'tblt'
+struct MenuRecord;
+struct OpaqueWindowPtr;
+
+// Carbon-style events as the headless host delivers them: an event class and kind with the
+// parameters the program reads, handlers installed on the application's event target per
+// (class, kind), and a queue that the host's event loop empties in order.
+constexpr uint32_t kEventClassMouse = 0x6D6F7573;       // 'mous'
+constexpr uint32_t kEventClassTablet = 0x74626C74;      // 'tblt'
+constexpr uint32_t kEventClassApplication = 0x6170706C; // 'appl'
+constexpr uint32_t kEventClassCommand = 0x636D6473;     // 'cmds'
+constexpr uint32_t kEventClassMenu = 0x6D656E75;        // 'menu'
+constexpr uint32_t kEventClassKeyboard = 0x6B657962;    // 'keyb'
+constexpr uint32_t kEventClassWindow = 0x77696E64;      // 'wind'
+constexpr uint32_t kEventClassTextInput = 0x74657874;   // 'text'
+
+constexpr uint32_t kEventMouseDown = 1;
 constexpr uint32_t kEventMouseUp = 2;
 constexpr uint32_t kEventMouseMoved = 5;
 constexpr uint32_t kEventMouseDragged = 6;
 constexpr uint32_t kEventTabletProximity = 2;
+constexpr uint32_t kEventAppActivated = 1;
+constexpr uint32_t kEventAppDeactivated = 2;
+constexpr uint32_t kEventAppQuit = 3;
+constexpr uint32_t kEventCommandProcess = 1;
+constexpr uint32_t kEventMenuBeginTracking = 1;
+constexpr uint32_t kEventMenuEndTracking = 2;
+constexpr uint32_t kEventMenuClosed = 5;
+constexpr uint32_t kEventMenuEnableItems = 8;
+constexpr uint32_t kEventRawKeyDown = 1;
+constexpr uint32_t kEventRawKeyRepeat = 2;
+constexpr uint32_t kEventRawKeyUp = 3;
+constexpr uint32_t kEventRawKeyModifiersChanged = 4;
+constexpr uint32_t kEventWindowUpdate = 1;
+constexpr uint32_t kEventTextInputUnicodeForKeyEvent = 2;
+
+// Menu context bits.
+constexpr uint32_t kMenuContextMenuBar = 0x00000001;
+constexpr uint32_t kMenuContextPopUp = 0x00000200;
+constexpr uint32_t kMenuContextPopUpTracking = 0x00020000;
+constexpr uint32_t kMenuContextKeyMatching = 0x00040000;
+// Command attribute: the command came from a control.
+constexpr uint32_t kHICommandFromControl = 0x00000004;
+constexpr uint32_t kHICommandFromMenu = 0x00000001;
 
 struct HIPoint {
     float x;
@@ -52,16 +89,66 @@ struct TabletPointRec {
     int16_t vendor3;
 };
 
+// The direct object of a process-command event.
+struct HICommand {
+    uint32_t attributes = 0;
+    uint32_t commandID = 0;
+    MenuRecord* menu = nullptr;
+    uint16_t menuItem = 0;
+};
+
+struct CarbonEvent;
+using EventRef = std::shared_ptr<const CarbonEvent>;
+
+// Each parameter is present only when the event carries it (the toolbox's four-character keyword
+// in the comment).
 struct CarbonEvent {
     uint32_t eventClass = 0;
     uint32_t kind = 0;
-    HIPoint mouseLocation{0, 0};
+    double time = 0;                             // [s] since start-up
+    HIPoint mouseLocation{0, 0};                 // 'mloc' [global pixels]
+    std::optional<uint32_t> modifiers;           // 'kmod'
+    std::optional<uint16_t> mouseButton;         // 'mbtn' 1 primary, 2 secondary
+    std::optional<uint8_t> macCharCode;          // 'kchr'
+    std::optional<std::u16string> unicodeText;   // 'kuni', 'tstx'
+    std::optional<uint32_t> keyCode;             // 'kcod'
+    OpaqueWindowPtr* window = nullptr;           // 'wind'
+    std::optional<HICommand> command;            // '----' of a command event
+    std::optional<uint32_t> menuContext;         // 'mctx'
+    MenuRecord* menu = nullptr;                  // 'menu'
+    EventRef rawKeyEvent;                        // 'tske' of a text-input event
     std::optional<uint32_t> tabletEventType;     // 'tblt' parameter of a mouse event
     std::optional<TabletProximityRec> proximity; // 'tbpx'
     std::optional<TabletPointRec> point;         // 'tbrc'
 };
-using EventRef = std::shared_ptr<const CarbonEvent>;
 
+// Handlers on the application's event target. The newest handler for a (class, kind) runs first;
+// CallNextEventHandler passes the event on to the next older one, and after the oldest the answer
+// is eventNotHandledErr.
+struct OpaqueEventHandlerRef;
+using EventHandlerRef = OpaqueEventHandlerRef*;
+struct OpaqueEventHandlerCallRef;
+using EventHandlerCallRef = OpaqueEventHandlerCallRef*;
+using EventHandlerProcPtr = OSStatus (*)(EventHandlerCallRef callRef, EventRef event, void* userData);
+
+struct EventTypeSpec {
+    uint32_t eventClass;
+    uint32_t eventKind;
+};
+
+OSStatus InstallApplicationEventHandler(EventHandlerProcPtr handler, size_t typeCount,
+                                        const EventTypeSpec* types, void* userData, EventHandlerRef* outRef);
+OSStatus AddEventTypesToHandler(EventHandlerRef handler, size_t typeCount, const EventTypeSpec* types);
+OSStatus RemoveEventHandler(EventHandlerRef handler);
+OSStatus CallNextEventHandler(EventHandlerCallRef callRef, EventRef event);
+// Sends the event to the application's handlers now (it is the current event meanwhile).
+OSStatus SendEventToApplication(EventRef event);
+// The user-focus target has no handlers of its own here: the application's handlers see the event.
+OSStatus SendEventToUserFocus(EventRef event);
+// Queues the event for the application; the host's event loop sends it in order.
+void PostEventToApplication(const CarbonEvent& event);
+
+// The mouse event queue a tracking loop reads (tablet pen data rides on these events).
 void PostCarbonEvent(const CarbonEvent& event);
 // The first queued event of the class and one of the kinds, removed from the queue; without one
 // there is nothing to wait for here, so the wait ends at once with eventLoopTimedOutErr.

@@ -1,6 +1,9 @@
 #include "platform/toolbox/menus/Menus.h"
 
+#include "platform/toolbox/events/CarbonEvents.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -230,6 +233,75 @@ int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t popUpIt
     return sPopUpScript ? sPopUpScript(menu, top, left, popUpItem) : 0;
 }
 
+namespace {
+MenuSelectScript sMenuSelectScript = nullptr;
+int16_t sHilitedMenu = 0;
+
+void SendMenuTrackingEvent(uint32_t kind, MenuRef menu) {
+    CarbonEvent event;
+    event.eventClass = kEventClassMenu;
+    event.kind = kind;
+    event.menuContext = kMenuContextMenuBar;
+    event.menu = menu;
+    SendEventToApplication(std::make_shared<const CarbonEvent>(event));
+}
+} // namespace
+
+void SetMenuSelectScript(MenuSelectScript script) {
+    sMenuSelectScript = script;
+}
+
+int32_t MenuSelect(Point where) {
+    SendMenuTrackingEvent(kEventMenuBeginTracking, nullptr);
+    const int32_t choice = sMenuSelectScript ? sMenuSelectScript(where) : 0;
+    if (MenuRef menu = GetMenuHandle(int16_t(choice >> 16))) {
+        SendMenuTrackingEvent(kEventMenuOpening, menu);
+        SendMenuTrackingEvent(kEventMenuClosed, menu);
+        HiliteMenu(menu->menuID);
+    }
+    SendMenuTrackingEvent(kEventMenuEndTracking, nullptr);
+    return choice;
+}
+
+void HiliteMenu(int16_t menuID) {
+    sHilitedMenu = menuID;
+}
+
+int16_t GetHilitedMenu() {
+    return sHilitedMenu;
+}
+
+OSStatus SetMenuItemProperty(MenuRef menu, uint16_t item, uint32_t creator, uint32_t tag, size_t size,
+                             const void* data) {
+    if (!menu || item > menu->items.size())
+        return menuItemNotFoundErr;
+    if (size != 0 && data == nullptr)
+        return paramErr;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (MenuItemProperty& property : menu->properties)
+        if (property.item == item && property.creator == creator && property.tag == tag) {
+            property.data.assign(bytes, bytes + size);
+            return noErr;
+        }
+    menu->properties.push_back({item, creator, tag, std::vector<uint8_t>(bytes, bytes + size)});
+    return noErr;
+}
+
+OSStatus GetMenuItemProperty(MenuRef menu, uint16_t item, uint32_t creator, uint32_t tag, size_t bufferSize,
+                             size_t* actualSize, void* buffer) {
+    if (!menu || item > menu->items.size())
+        return menuItemNotFoundErr;
+    for (const MenuItemProperty& property : menu->properties)
+        if (property.item == item && property.creator == creator && property.tag == tag) {
+            if (actualSize != nullptr)
+                *actualSize = property.data.size();
+            if (buffer != nullptr && bufferSize != 0)
+                std::memcpy(buffer, property.data.data(), std::min(bufferSize, property.data.size()));
+            return noErr;
+        }
+    return menuPropertyNotFoundErr;
+}
+
 void InstallMenuEventHandler(MenuRef menu, MenuEventHandlerProc handler, void* userData) {
     if (menu) {
         menu->handler = handler;
@@ -243,4 +315,51 @@ void RemoveMenuEventHandler(MenuRef menu) {
 
 int32_t SendMenuEvent(MenuRef menu, const MenuEvent& event) {
     return menu && menu->handler ? menu->handler(menu, event, menu->handlerData) : kMenuEventNotHandled;
+}
+
+OSErr SetMenuItemIconHandle(MenuRef menu, uint16_t item, uint8_t iconType, void* iconHandle) {
+    MenuItemRecord* record = Item(menu, item);
+    if (record == nullptr)
+        return OSErr(menuItemNotFoundErr);
+    record->iconType = iconHandle == nullptr ? kMenuNoIcon : iconType;
+    record->iconHandle = iconHandle;
+    return noErr;
+}
+
+OSErr GetMenuItemIconHandle(MenuRef menu, uint16_t item, uint8_t* iconType, void** iconHandle) {
+    const MenuItemRecord* record = Item(menu, item);
+    if (record == nullptr)
+        return OSErr(menuItemNotFoundErr);
+    if (iconType != nullptr)
+        *iconType = record->iconType;
+    if (iconHandle != nullptr)
+        *iconHandle = record->iconHandle;
+    return noErr;
+}
+
+uint32_t GetMenuAttributes(MenuRef menu) {
+    return menu ? menu->menuAttributes : 0;
+}
+
+void ChangeMenuAttributes(MenuRef menu, uint32_t set, uint32_t clear) {
+    if (menu)
+        menu->menuAttributes = (menu->menuAttributes & ~clear) | set;
+}
+
+int16_t GetMenuWidth(MenuRef menu) {
+    return menu ? menu->width : 0;
+}
+
+int16_t GetMenuHeight(MenuRef menu) {
+    return menu ? menu->height : 0;
+}
+
+void SetMenuWidth(MenuRef menu, int16_t width) {
+    if (menu)
+        menu->width = width;
+}
+
+void SetMenuHeight(MenuRef menu, int16_t height) {
+    if (menu)
+        menu->height = height;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/toolbox/core/MacErrors.h"
+#include "platform/toolbox/qd/QDTypes.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,8 +34,9 @@ constexpr int32_t kMenuEventNotHandled = -1708;
 
 struct MenuEvent {
     uint32_t kind = 0;
-    bool firstOpen = false; // opening: the first opening of the menu in this tracking
-    uint16_t item = 0;      // measure and draw: the 1-based item
+    bool firstOpen = false;  // opening: the first opening of the menu in this tracking
+    uint16_t item = 0;       // measure and draw: the 1-based item
+    Rect bounds{0, 0, 0, 0}; // draw: the item's content area [global pixels]
 };
 
 using MenuEventHandlerProc = int32_t (*)(MenuRecord* menu, const MenuEvent& event, void* userData);
@@ -48,6 +53,16 @@ struct MenuItemRecord {
     int16_t hierarchicalID = 0; // the submenu's menu id, 0 for none
     uintptr_t refCon = 0;
     uint32_t attributes = 0;
+    uint8_t iconType = 0; // kMenuNoIcon .. kMenuColorIconType
+    void* iconHandle = nullptr;
+};
+
+// A tagged value an item carries for its program (item 0: the menu itself).
+struct MenuItemProperty {
+    uint16_t item = 0;
+    uint32_t creator = 0;
+    uint32_t tag = 0;
+    std::vector<uint8_t> data;
 };
 
 struct MenuRecord {
@@ -57,6 +72,10 @@ struct MenuRecord {
     bool enabled = true; // the menu as a whole (item 0)
     MenuEventHandlerProc handler = nullptr;
     void* handlerData = nullptr;
+    std::vector<MenuItemProperty> properties;
+    int16_t width = 0;  // [pixels] as the menu's definition measured it
+    int16_t height = 0; // [pixels]
+    uint32_t menuAttributes = 0;
 };
 
 typedef MenuRecord* MenuRef;
@@ -111,7 +130,64 @@ using PopUpMenuSelectScript = int32_t (*)(MenuRef menu, int16_t top, int16_t lef
 void SetPopUpMenuSelectScript(PopUpMenuSelectScript script);
 int32_t PopUpMenuSelect(MenuRef menu, int16_t top, int16_t left, int16_t popUpItem);
 
+// Menu-bar tracking. The host (or a test) scripts the choice as for popups. While tracking, the
+// application's Carbon handlers see menu begin-tracking (with the menu-bar context), an opening and
+// a closed event for the chosen menu, and end-tracking. Answers (menu id << 16) | item, or 0.
+using MenuSelectScript = int32_t (*)(Point where);
+void SetMenuSelectScript(MenuSelectScript script);
+int32_t MenuSelect(Point where);
+// Highlights a menu title (0: none).
+void HiliteMenu(int16_t menuID);
+int16_t GetHilitedMenu();
+
+constexpr OSStatus menuPropertyNotFoundErr = -5603;
+constexpr OSStatus menuItemNotFoundErr = -5620;
+OSStatus SetMenuItemProperty(MenuRef menu, uint16_t item, uint32_t creator, uint32_t tag, size_t size,
+                             const void* data);
+// Copies at most bufferSize bytes; actualSize is the stored size.
+OSStatus GetMenuItemProperty(MenuRef menu, uint16_t item, uint32_t creator, uint32_t tag, size_t bufferSize,
+                             size_t* actualSize, void* buffer);
+
 void InstallMenuEventHandler(MenuRef menu, MenuEventHandlerProc handler, void* userData);
 void RemoveMenuEventHandler(MenuRef menu);
 // The handler's answer, or kMenuEventNotHandled when the menu has none.
 int32_t SendMenuEvent(MenuRef menu, const MenuEvent& event);
+
+// Item icons: the handle stays the caller's; clearing gives kMenuNoIcon and null.
+constexpr uint8_t kMenuNoIcon = 0;
+constexpr uint8_t kMenuIconType = 1;
+constexpr uint8_t kMenuShrinkIconType = 2;
+constexpr uint8_t kMenuSmallIconType = 3;
+constexpr uint8_t kMenuColorIconType = 4;
+constexpr uint8_t kMenuIconSuiteType = 5;
+OSErr SetMenuItemIconHandle(MenuRef menu, uint16_t item, uint8_t iconType, void* iconHandle);
+OSErr GetMenuItemIconHandle(MenuRef menu, uint16_t item, uint8_t* iconType, void** iconHandle);
+
+// Menu attributes.
+constexpr uint32_t kMenuAttrExcludesMarkColumn = 1;
+uint32_t GetMenuAttributes(MenuRef menu);
+void ChangeMenuAttributes(MenuRef menu, uint32_t set, uint32_t clear);
+int16_t GetMenuWidth(MenuRef menu);
+int16_t GetMenuHeight(MenuRef menu);
+void SetMenuWidth(MenuRef menu, int16_t width);
+void SetMenuHeight(MenuRef menu, int16_t height);
+
+// A menu definition's own record of the tracking state. The virtual top and bottom are where the
+// first item's top and the last item's bottom lie, scrolled [global pixels].
+struct MenuTrackingData {
+    MenuRef menu;
+    int16_t itemSelected;
+    int16_t itemUnderMouse;
+    Rect itemRect;
+    int32_t virtualMenuTop;
+    int32_t virtualMenuBottom;
+};
+
+// Messages to a menu definition.
+constexpr int16_t kMenuDrawMsg = 0;
+constexpr int16_t kMenuSizeMsg = 2;
+constexpr int16_t kMenuPopUpMsg = 3;
+constexpr int16_t kMenuThemeSavvyMsg = 7;
+constexpr int16_t kMenuFindItemMsg = 10;
+constexpr int16_t kMenuHiliteItemMsg = 11;
+constexpr int16_t kThemeSavvyMenuResponse = 0x7473;

@@ -219,3 +219,7 @@ void SetNamedResource(ResType type, const unsigned char* name, const void* data,
     file->dirty = true;
     sError = 0;
 }
+
+void ReleaseResource(Handle resource) {
+    DisposeHandle(resource);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/toolbox/core/MacMemory.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,3 +51,6 @@ private:
 // Named resources of the current file; the name is a length-prefixed string.
 bool GetNamedResource(ResType type, const unsigned char* name, std::vector<uint8_t>& outData);
 void SetNamedResource(ResType type, const unsigned char* name, const void* data, size_t size);
+
+// A loaded resource is a block of its own on this host: releasing it frees the block.
+void ReleaseResource(Handle resource);

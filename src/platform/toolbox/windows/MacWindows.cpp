@@ -1,5 +1,7 @@
 #include "platform/toolbox/windows/MacWindows.h"
 
+#include "platform/toolbox/windows/WindowGroups.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -9,6 +11,8 @@ struct OpaqueWindowPtr {
     WindowClass windowClass;
     WindowModality modality = kWindowModalityNone;
     bool visible = false;
+    void* refCon = nullptr;
+    WindowAttributes attributes = 0;
 };
 
 namespace {
@@ -44,6 +48,7 @@ void DisposeWindow(WindowRef window) {
         return;
     }
     std::erase(Windows(), window);
+    RemoveWindowFromGroups(window);
     DisposePort(window->port);
     delete window;
 }
@@ -97,4 +102,80 @@ WindowRef FrontWindow() {
         }
     }
     return nullptr;
+}
+
+WindowRef GetNextWindow(WindowRef window) {
+    auto& windows = Windows();
+    if (window == nullptr) {
+        return windows.empty() ? nullptr : windows.front();
+    }
+    auto it = std::find(windows.begin(), windows.end(), window);
+    return it == windows.end() || it + 1 == windows.end() ? nullptr : *(it + 1);
+}
+
+Rect GetWindowBounds(WindowRef window) {
+    return IsLive(window) ? window->bounds : Rect{0, 0, 0, 0};
+}
+
+void ChangeWindowAttributes(WindowRef window, WindowAttributes set, WindowAttributes clear) {
+    if (IsLive(window))
+        window->attributes = (window->attributes & ~clear) | set;
+}
+
+WindowAttributes GetWindowAttributes(WindowRef window) {
+    return IsLive(window) ? window->attributes : 0;
+}
+
+void GlobalToLocal(Point* pt) {
+    CGrafPtr port = nullptr;
+    GetPort(&port);
+    if (pt == nullptr || port == nullptr)
+        return;
+    for (WindowRef window : Windows()) {
+        if (window->port == port) {
+            pt->h = int16_t(pt->h - window->bounds.left);
+            pt->v = int16_t(pt->v - window->bounds.top);
+            return;
+        }
+    }
+}
+
+void SetWRefCon(WindowRef window, void* refCon) {
+    if (IsLive(window)) {
+        window->refCon = refCon;
+    }
+}
+
+void* GetWRefCon(WindowRef window) {
+    return IsLive(window) ? window->refCon : nullptr;
+}
+
+WindowPartCode FindWindow(Point where, WindowRef* window) {
+    if (window != nullptr) {
+        *window = nullptr;
+    }
+    if (where.v >= 0 && where.v < kMenuBarHeight) {
+        return inMenuBar;
+    }
+    for (WindowRef w : Windows()) {
+        if (!w->visible) {
+            continue;
+        }
+        const Rect& b = w->bounds;
+        const bool inColumns = where.h >= b.left && where.h < b.right;
+        WindowPartCode part = inDesk;
+        if (inColumns && where.v >= b.top && where.v < b.bottom) {
+            const bool inGrowBox = where.h >= b.right - kGrowBoxSize && where.v >= b.bottom - kGrowBoxSize;
+            part = inGrowBox ? inGrow : inContent;
+        } else if (inColumns && where.v >= b.top - kTitleBarHeight && where.v < b.top) {
+            part = inDrag;
+        }
+        if (part != inDesk) {
+            if (window != nullptr) {
+                *window = w;
+            }
+            return part;
+        }
+    }
+    return inDesk;
 }

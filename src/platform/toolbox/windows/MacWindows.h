@@ -34,3 +34,34 @@ bool IsWindowVisible(WindowRef window);
 void SelectWindow(WindowRef window);
 // The frontmost visible window, or null.
 WindowRef FrontWindow();
+// The window behind (visible or not), or null; with null, the frontmost window.
+WindowRef GetNextWindow(WindowRef window);
+Rect GetWindowBounds(WindowRef window);
+
+// The toolbox's own window attributes (the class library keeps others of its own).
+using WindowAttributes = uint32_t;
+constexpr WindowAttributes kWindowHideOnSuspendAttribute = 0x01000000;
+void ChangeWindowAttributes(WindowRef window, WindowAttributes set, WindowAttributes clear);
+WindowAttributes GetWindowAttributes(WindowRef window);
+
+// Global to current-port coordinates: a window's port lies at its bounds; any other port (the
+// screen's, an offscreen world's) at the global origin.
+void GlobalToLocal(Point* pt);
+
+// The program's own value on a window (the framework keeps its window implementation there).
+void SetWRefCon(WindowRef window, void* refCon);
+void* GetWRefCon(WindowRef window);
+
+// Window parts of a point, front to back over the visible windows.
+using WindowPartCode = int16_t;
+constexpr WindowPartCode inDesk = 0;
+constexpr WindowPartCode inMenuBar = 1;
+constexpr WindowPartCode inContent = 3;
+constexpr WindowPartCode inDrag = 4;
+constexpr WindowPartCode inGrow = 5;
+constexpr WindowPartCode inProxyIcon = 12;
+constexpr int16_t kTitleBarHeight = 22; // [pixels] above the content
+constexpr int16_t kGrowBoxSize = 15;    // [pixels] the content's bottom-right corner
+constexpr int16_t kMenuBarHeight = 22;  // [pixels] the top of the main screen
+// The part under a global point and its window (null on the desktop and the menu bar).
+WindowPartCode FindWindow(Point where, WindowRef* window);

@@ -1,9 +1,8 @@
-#include "framework/CDialogViewImpl.h"
+#include "framework/CStreamedWndImpl.h"
 
 #include "platform/powerplant/LPaneClasses.h"
 
-namespace {
-SPaneInfo PaneInfoFrom(LStream& stream) {
+SPaneInfo PaneInfoFromStream(LStream& stream) {
     const SPaneRecord pane = ReadPaneRecord(stream);
     SPaneInfo info;
     info.paneID = pane.paneID;
@@ -15,13 +14,12 @@ SPaneInfo PaneInfoFrom(LStream& stream) {
     info.top = pane.top;
     return info;
 }
-} // namespace
 
-CDialogViewImpl::CDialogViewImpl(LStream* stream) : CWndImpl(nullptr, PaneInfoFrom(*stream)) {
+CStreamedWndImpl::CStreamedWndImpl(LStream* stream) : CWndImpl(nullptr, PaneInfoFromStream(*stream)) {
     const SViewRecord view = ReadViewRecord(*stream);
     SetImageLocation(SPoint32{-view.scrollH, -view.scrollV});
 }
 
-CDialogViewImpl::~CDialogViewImpl() {
+CStreamedWndImpl::~CStreamedWndImpl() {
     SendOnDestroy();
 }

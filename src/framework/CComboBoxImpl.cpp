@@ -1,0 +1,75 @@
+#include "framework/CComboBoxImpl.h"
+
+#include "framework/CComboBox.h"
+#include "framework/CustomMenu.h"
+#include "platform/powerplant/LPane.h"
+#include "platform/toolbox/qd/Icons.h"
+#include "platform/toolbox/resources/Resources.h"
+
+#include <string>
+
+namespace {
+
+// The menu's item icons belong to it: each is cleared from its item before it is released the
+// way its kind was loaded. Kinds this code never loads are left to their owners.
+void CleanupMenuIcons(MenuRef menu) {
+    const uint16_t count = CountMenuItems(menu);
+    for (uint16_t item = 1; item <= count; ++item) {
+        uint8_t type = kMenuNoIcon;
+        void* icon = nullptr;
+        if (GetMenuItemIconHandle(menu, item, &type, &icon) != noErr || icon == nullptr)
+            continue;
+        SetMenuItemIconHandle(menu, item, kMenuNoIcon, nullptr);
+        if (type >= kMenuIconType && type <= kMenuSmallIconType)
+            ReleaseResource(static_cast<Handle>(icon));
+        else if (type == kMenuColorIconType)
+            DisposeCIcon(static_cast<CIconHandle>(icon));
+    }
+}
+
+std::u16string Text(const CString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(static_cast<const unsigned short*>(text)),
+                          size_t(text.GetLength()));
+}
+
+} // namespace
+
+CComboBoxImpl::CComboBoxImpl(CComboBox* owner, int ctrlID)
+    : m_pOwner(owner), m_nCtrlID(ctrlID), m_menu(NewMenu(kMenuID, u"")) {
+    RebuildMenu();
+}
+
+CComboBoxImpl::~CComboBoxImpl() {
+    m_customMenu.reset();
+    CleanupMenuIcons(m_menu);
+    DisposeMenu(m_menu);
+}
+
+void CComboBoxImpl::RebuildMenu() {
+    CleanupMenuIcons(m_menu);
+    while (CountMenuItems(m_menu) > 0)
+        DeleteMenuItem(m_menu, 1);
+    for (int i = 0; i < GetCount(); ++i)
+        InsertMenuItemText(m_menu, Text(m_pOwner->GetItemText(i)), uint16_t(i));
+}
+
+CustomMenu* CComboBoxImpl::SetMenuCallback() {
+    if (m_customMenu == nullptr) {
+        m_customMenu = std::make_unique<CustomMenu>(m_menu);
+        m_customMenu->m_pComboBox = this;
+    }
+    return m_customMenu.get();
+}
+
+int CComboBoxImpl::GetCount() const {
+    return m_pOwner == nullptr ? 0 : m_pOwner->GetCount();
+}
+
+unsigned long CComboBoxImpl::GetItemData(int index) const {
+    return m_pOwner == nullptr ? 0 : m_pOwner->GetItemData(index);
+}
+
+CGrafPtr CComboBoxImpl::GetPort() const {
+    const LPane* pane = m_pOwner == nullptr ? nullptr : m_pOwner->SafeGetBaseWnd();
+    return pane == nullptr ? nullptr : pane->GetMacPort();
+}

@@ -1,0 +1,7 @@
+#include "platform/powerplant/LModelObject.h"
+
+#include "platform/powerplant/LException.h"
+
+void LModelObject::HandleAppleEvent(const AppleEvent&, AppleEvent&, AEDesc&, long) {
+    throw LException(errAEEventNotHandled);
+}

@@ -1,0 +1,5 @@
+#include "platform/toolbox/qd/Icons.h"
+
+void DisposeCIcon(CIconHandle icon) {
+    DisposeHandle(icon);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "scriptcompiler/QsClassScopeMap.h"
+#include "scriptcompiler/QsTypeTable.h"
+
+#include <memory>
+
+class QsScope;
+
+// What a compile knows about names: the type ids, the global scope and the class scopes.
+class QsSymbolTable {
+public:
+    QsSymbolTable();
+    QsSymbolTable(const QsSymbolTable&) = delete;
+    QsSymbolTable& operator=(const QsSymbolTable&) = delete;
+    ~QsSymbolTable();
+
+    // Takes in the other table's types and class scopes; its global scope stays behind.
+    void ImportSymbolTable(const QsSymbolTable& other);
+
+    QsScope* GetGlobalScope() const { return m_globalScope; }
+    QsTypeTable* GetTypeTable() const { return m_typeTable.get(); }
+    QsClassScopeMap* GetClassScopeMap() const { return m_classScopeMap.get(); }
+
+private:
+    QsScope* m_globalScope;
+    std::unique_ptr<QsTypeTable> m_typeTable;
+    std::unique_ptr<QsClassScopeMap> m_classScopeMap;
+};

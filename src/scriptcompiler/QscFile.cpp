@@ -1,0 +1,141 @@
+#include "scriptcompiler/QscFile.h"
+
+#include "scriptcompiler/QscText.h"
+
+#include <climits>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr short kBOMUTF8 = 7;
+constexpr short kBOMUTF16Little = 253;
+constexpr short kBOMUTF16Big = 252;
+
+std::string NativePath(const unsigned short* path) {
+    char16string text(path);
+    return QscText::EncodeUTF8(text.data(), text.size());
+}
+
+} // namespace
+
+bool QscFile::Open(const unsigned short* path, int mode) {
+    Close();
+    if (!path || !*path)
+        return false;
+    std::string native = NativePath(path);
+    m_file = std::fopen(native.c_str(), mode == 0 ? "rb" : "w+b");
+    if (!m_file)
+        return false;
+    struct stat info;
+    if (fstat(fileno(m_file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+int QscFile::GetLength() const {
+    struct stat info;
+    if (!m_file || fstat(fileno(m_file), &info) != 0)
+        return 0;
+    // Sizes beyond the int range are not files this compiler reads.
+    return info.st_size > INT_MAX ? INT_MAX : static_cast<int>(info.st_size);
+}
+
+int QscFile::Read(void* buffer, int count) {
+    if (!m_file || count < 0)
+        return -1;
+    if (count == 0)
+        return 0;
+    size_t n = std::fread(buffer, 1, static_cast<size_t>(count), m_file);
+    if (n < static_cast<size_t>(count) && std::ferror(m_file))
+        return -1;
+    return static_cast<int>(n);
+}
+
+int QscFile::Write(const void* buffer, int count) {
+    if (!m_file || count < 0)
+        return -1;
+    if (count == 0)
+        return 0;
+    size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), m_file);
+    return n == static_cast<size_t>(count) ? count : -1;
+}
+
+bool QscFile::Close() {
+    if (!m_file)
+        return false;
+    bool ok = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    return ok;
+}
+
+int GetEncodingFromBOM(const char* bytes, size_t count, short& code) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    if (count >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        code = kBOMUTF8;
+        return 3;
+    }
+    if (count >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        code = kBOMUTF16Little;
+        return 2;
+    }
+    if (count >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        code = kBOMUTF16Big;
+        return 2;
+    }
+    code = -2;
+    return 0;
+}
+
+char16string QscConvertFileToWide(int encoding, const char* bytes, size_t count) {
+    switch (encoding) {
+    case 0:
+        return QscText::DecodeCP1252(bytes, count);
+    case 1:
+        return QscText::DecodeUTF8(bytes, count);
+    default: {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+        char16string out;
+        out.reserve(count / 2);
+        for (size_t i = 0; i + 1 < count; i += 2) {
+            unsigned high = encoding == 2 ? b[i] : b[i + 1];
+            unsigned low = encoding == 2 ? b[i + 1] : b[i];
+            out.push_back(static_cast<unsigned short>(high << 8 | low));
+        }
+        return out;
+    }
+    }
+}
+
+bool QscReadFileBytes(const unsigned short* path, std::string& bytes) {
+    bytes.clear();
+    QscFile file;
+    if (!file.Open(path, 0))
+        return false;
+    char buffer[65536];
+    for (;;) {
+        int n = file.Read(buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+char16string QscReadFile(const unsigned short* path, int encoding) {
+    std::string bytes;
+    if (!path || !QscReadFileBytes(path, bytes))
+        return char16string();
+    short code = 0;
+    int skip = GetEncodingFromBOM(bytes.data(), bytes.size(), code);
+    if (code == kBOMUTF8)
+        encoding = 1;
+    else if (code == kBOMUTF16Little)
+        encoding = 3;
+    else if (code == kBOMUTF16Big)
+        encoding = 2;
+    return QscConvertFileToWide(encoding, bytes.data() + skip, bytes.size() - static_cast<size_t>(skip));
+}
