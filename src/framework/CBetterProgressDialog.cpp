@@ -1,6 +1,8 @@
 #include "framework/CBetterProgressDialog.h"
 
 #include "framework/CTimerImpl.h"
+#include "framework/CWinApp.h"
+#include "framework/UMMCursor.h"
 
 CBetterProgressDialog* CBetterProgressDialog::s_ProgressDialog = nullptr;
 
@@ -14,6 +16,7 @@ CBetterProgressDialog::CBetterProgressDialog(const char* titleKey, bool showAtOn
 CBetterProgressDialog::~CBetterProgressDialog() {
     if (HasWindow())
         CBetterProgressDialog::DestroyWindow();
+    RestoreBusyCursor();
     if (s_ProgressDialog == this)
         s_ProgressDialog = nullptr;
 }
@@ -22,8 +25,7 @@ BOOL CBetterProgressDialog::WinShowWindow(int command) {
     if (!HasWindow()) {
         if (!Create(nullptr, m_bDisableParent))
             return FALSE;
-        // FIXME: the application's busy cursor is suppressed here once the application object has one.
-        m_bBusyCursorSuppressed = true;
+        SuppressBusyCursor();
         m_progress.SetRange32(m_nMin, m_nMax);
     }
     return CWnd::WinShowWindow(command);
@@ -70,8 +72,26 @@ BOOL CBetterProgressDialog::CheckCancelButton() {
     return CPrivateProgressDlg::CheckCancelButton();
 }
 
-BOOL CBetterProgressDialog::DestroyWindow() {
+void CBetterProgressDialog::SuppressBusyCursor() {
+    // Only a running busy animation is suspended, so that the restore gives back exactly what
+    // this window took.
+    CWinApp* app = AfxGetApp();
+    if (m_bBusyCursorSuppressed || app == nullptr || !UMMCursor::sInAnimatedCursor)
+        return;
+    app->SuspendWaitCursor();
+    m_bBusyCursorSuppressed = true;
+}
+
+void CBetterProgressDialog::RestoreBusyCursor() {
+    if (!m_bBusyCursorSuppressed)
+        return;
     m_bBusyCursorSuppressed = false;
+    if (CWinApp* app = AfxGetApp())
+        app->ResumeWaitCursor();
+}
+
+BOOL CBetterProgressDialog::DestroyWindow() {
+    RestoreBusyCursor();
     return CPrivateProgressDlg::DestroyWindow();
 }
 

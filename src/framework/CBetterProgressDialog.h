@@ -30,6 +30,9 @@ public:
     BOOL DestroyWindow() override;
 
     static void StaticStepIt();
+    // The application's busy animation gives way to the arrow while the window is up.
+    void SuppressBusyCursor();
+    void RestoreBusyCursor();
 
     static CBetterProgressDialog* s_ProgressDialog;
 

@@ -1,5 +1,12 @@
 #include "framework/CComboBox.h"
 
+#include "framework/CComboBoxImpl.h"
+
+BOOL CComboBox::HandleCreateEx(tagCREATESTRUCTW& cs) {
+    new CComboBoxImpl(this, PaneInfoFromCreate(cs));
+    return TRUE;
+}
+
 int CComboBox::AddString(const unsigned short* text) {
     m_items.push_back(Item{text == nullptr ? CString() : CString(text), 0});
     return int(m_items.size()) - 1;

@@ -9,6 +9,8 @@
 // box, the measuring and drawing of each item.
 class CComboBox : public CWnd {
 public:
+    // The box's implementation is a combo-box pane.
+    BOOL HandleCreateEx(tagCREATESTRUCTW& cs) override;
     // The index of the new item.
     int AddString(const unsigned short* text);
     int GetCount() const { return int(m_items.size()); }

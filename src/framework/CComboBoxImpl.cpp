@@ -1,8 +1,9 @@
 #include "framework/CComboBoxImpl.h"
 
 #include "framework/CComboBox.h"
+#include "framework/CStreamedWndImpl.h"
 #include "framework/CustomMenu.h"
-#include "platform/powerplant/LPane.h"
+#include "platform/powerplant/LPaneClasses.h"
 #include "platform/toolbox/qd/Icons.h"
 #include "platform/toolbox/resources/Resources.h"
 
@@ -34,12 +35,20 @@ std::u16string Text(const CString& text) {
 
 } // namespace
 
-CComboBoxImpl::CComboBoxImpl(CComboBox* owner, int ctrlID)
-    : m_pOwner(owner), m_nCtrlID(ctrlID), m_menu(NewMenu(kMenuID, u"")) {
+CComboBoxImpl::CComboBoxImpl(LStream* stream)
+    : CWndImpl(nullptr, PaneInfoFromStream(*stream)), m_menu(NewMenu(kMenuID, u"")) {
+    const SViewRecord view = ReadViewRecord(*stream);
+    SetImageLocation(SPoint32{-view.scrollH, -view.scrollV});
+}
+
+CComboBoxImpl::CComboBoxImpl(CComboBox* owner, const SPaneInfo& info)
+    : CWndImpl(owner, info), m_menu(NewMenu(kMenuID, u"")) {
     RebuildMenu();
 }
 
 CComboBoxImpl::~CComboBoxImpl() {
+    // The box hears of its end while its menu still exists.
+    SendOnDestroy();
     m_customMenu.reset();
     CleanupMenuIcons(m_menu);
     DisposeMenu(m_menu);
@@ -50,7 +59,7 @@ void CComboBoxImpl::RebuildMenu() {
     while (CountMenuItems(m_menu) > 0)
         DeleteMenuItem(m_menu, 1);
     for (int i = 0; i < GetCount(); ++i)
-        InsertMenuItemText(m_menu, Text(m_pOwner->GetItemText(i)), uint16_t(i));
+        InsertMenuItemText(m_menu, Text(GetOwnerWnd()->GetItemText(i)), uint16_t(i));
 }
 
 CustomMenu* CComboBoxImpl::SetMenuCallback() {
@@ -61,15 +70,16 @@ CustomMenu* CComboBoxImpl::SetMenuCallback() {
     return m_customMenu.get();
 }
 
+CComboBox* CComboBoxImpl::GetOwnerWnd() const {
+    return dynamic_cast<CComboBox*>(GetWnd());
+}
+
 int CComboBoxImpl::GetCount() const {
-    return m_pOwner == nullptr ? 0 : m_pOwner->GetCount();
+    const CComboBox* owner = GetOwnerWnd();
+    return owner == nullptr ? 0 : owner->GetCount();
 }
 
 unsigned long CComboBoxImpl::GetItemData(int index) const {
-    return m_pOwner == nullptr ? 0 : m_pOwner->GetItemData(index);
-}
-
-CGrafPtr CComboBoxImpl::GetPort() const {
-    const LPane* pane = m_pOwner == nullptr ? nullptr : m_pOwner->SafeGetBaseWnd();
-    return pane == nullptr ? nullptr : pane->GetMacPort();
+    const CComboBox* owner = GetOwnerWnd();
+    return owner == nullptr ? 0 : owner->GetItemData(index);
 }

@@ -3,7 +3,9 @@
 #include "framework/CMenuIdleDeleter.h"
 #include "framework/CMenuImplAsLMenu.h"
 #include "framework/CMenuImplAsLMenuBar.h"
+#include "framework/CException.h"
 #include "framework/CWnd.h"
+#include "platform/toolbox/resources/Resources.h"
 
 CMenu::CMenu(CMenuImplBase* impl) : m_pImpl(impl), m_temporary(1) {
     impl->m_pCMenu = this;
@@ -35,6 +37,35 @@ BOOL CMenu::CreatePopupMenu(const CString& title) {
 BOOL CMenu::CreateMenuBar() {
     m_pImpl = new CMenuImplAsLMenuBar(this);
     return TRUE;
+}
+
+BOOL CMenu::LoadMenu(UINT resourceID) {
+    if (m_pImpl)
+        return FALSE; // a wrapper holds one menu
+    CMenuImplAsLMenuBar* installed = CMenuImplAsLMenuBar::GetInstalled();
+    if (installed && installed->m_menuBarID != 0 &&
+        installed->m_menuBarID == static_cast<int32_t>(resourceID)) {
+        m_pImpl = installed;
+        m_ownsImpl = 0;
+        return TRUE;
+    }
+    m_pImpl = CMenuImplBase::CreateAndLoadMenuForResource(this, resourceID);
+    return m_pImpl != nullptr;
+}
+
+CMenuImplBase* CMenu::LoadMacMenuBar(UINT resourceID, int unused) {
+    StCurResFile application(kApplicationResFile);
+    CMenuImplAsLMenuBar* bar = nullptr;
+    try {
+        bar = new CMenuImplAsLMenuBar(nullptr, static_cast<int16_t>(resourceID), unused);
+    } catch (CException* e) {
+        e->Delete();
+        return nullptr;
+    }
+    if (CMenuImplAsLMenuBar* installed = CMenuImplAsLMenuBar::GetInstalled())
+        installed->Deinstall();
+    bar->InstallAsMenuBar();
+    return bar;
 }
 
 CMenuImplBase* CMenu::Detach() {

@@ -24,6 +24,13 @@ public:
     BOOL CreatePopupMenu(const CString& title = CString());
     // Makes an empty menu bar (with its application menu) owned by this wrapper.
     BOOL CreateMenuBar();
+    // The installed bar when it was built from 'MBAR' id (the wrapper then does not own it), else
+    // a bar or menu built from the resources; FALSE when they cannot be loaded.
+    BOOL LoadMenu(UINT resourceID);
+    // Builds the bar of 'MBAR' id and installs it in place of the installed one, which is
+    // deinstalled but stays its owner's; null (and the installed bar kept) when the bar cannot be
+    // loaded.
+    static CMenuImplBase* LoadMacMenuBar(UINT resourceID, int unused);
     CMenuImplBase* Detach();
     BOOL DestroyMenu();
     void DeleteOnNextIdle();

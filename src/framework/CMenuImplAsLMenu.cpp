@@ -5,10 +5,12 @@
 #include "framework/CMenuCommandMap.h"
 #include "framework/CMenuImplAsLMenuBar.h"
 #include "framework/CWinApp.h"
+#include "framework/CResourceException.h"
 #include "framework/CWnd.h"
 #include "framework/KeyNameToMenuGlyphMap.h"
 #include "framework/WinCursor.h"
 #include "platform/toolbox/qd/Port.h"
+#include "platform/toolbox/resources/Resources.h"
 #include "platform/toolbox/windows/MacWindows.h"
 
 #include <algorithm>
@@ -29,7 +31,76 @@ std::u16string ToU16(const CString& text) {
     return std::u16string(chars, chars + text.GetLength());
 }
 
+// The command table of a resource menu; false when the 'Mcmd' resource is malformed.
+bool ReadCommandTable(int16_t menuID, size_t itemCount, std::vector<int>& commands) {
+    commands.assign(itemCount, 0);
+    std::vector<uint8_t> bytes;
+    if (!GetResourceData(kMenuCommandsResType, menuID, bytes))
+        return true;
+    if (bytes.size() < 2)
+        return false;
+    const size_t count = size_t(bytes[0]) << 8 | bytes[1];
+    if (bytes.size() != 2 + 4 * count || count > itemCount)
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = bytes.data() + 2 + 4 * i;
+        commands[i] =
+            static_cast<int>(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+    }
+    return true;
+}
+
+bool IsAncestorOrSelf(const CMenuImplBase* menu, int16_t menuID) {
+    for (auto* up = dynamic_cast<const CMenuImplAsLMenu*>(menu); up;
+         up = dynamic_cast<const CMenuImplAsLMenu*>(up->m_pParent))
+        if (up->GetMenuID() == menuID)
+            return true;
+    return false;
+}
+
 } // namespace
+
+CMenuImplAsLMenu::CMenuImplAsLMenu(CMenu* wrapper, int16_t menuID, CMenuImplAsLMenuBar* bar,
+                                   CMenuImplBase* parent)
+    : m_pParent(parent) {
+    if (IsAncestorOrSelf(parent, menuID))
+        AfxThrowResourceException();
+    m_menu = GetMenu(menuID);
+    if (!m_menu)
+        AfxThrowResourceException();
+    m_pCMenu = wrapper;
+    try {
+        if (!ReadCommandTable(menuID, CountMenuItems(m_menu), m_commands))
+            AfxThrowResourceException();
+        LoadSubmenus();
+    } catch (CException*) {
+        std::map<int16_t, CMenuImplAsLMenu*> submenus;
+        submenus.swap(m_submenus);
+        for (auto& [id, submenu] : submenus) {
+            submenu->m_pParent = nullptr;
+            delete submenu;
+        }
+        DisposeMenu(m_menu);
+        throw;
+    }
+    SetMenuBar(bar);
+    if (menuID != kApplicationMenuID)
+        InstallMenuEventHandler(m_menu, &MenuEventHandler, this);
+}
+
+void CMenuImplAsLMenu::LoadSubmenus() {
+    const int count = CountMenuItems(m_menu);
+    for (int item = 1; item <= count; ++item) {
+        const int16_t id = GetMenuItemHierarchicalID(m_menu, static_cast<uint16_t>(item));
+        if (id == 0)
+            continue;
+        // Two items cannot open one submenu: the tree owns each menu once.
+        if (m_submenus.count(id) != 0)
+            AfxThrowResourceException();
+        m_commands[static_cast<size_t>(item - 1)] = kPopupCommand;
+        m_submenus[id] = new CMenuImplAsLMenu(nullptr, id, nullptr, this);
+    }
+}
 
 CMenuImplAsLMenu::CMenuImplAsLMenu(CMenu* wrapper, int16_t menuID, const CString& title,
                                    CMenuImplAsLMenuBar* bar, CMenuImplBase* parent)

@@ -13,6 +13,7 @@ constexpr int16_t kApplicationMenuID = 128;
 constexpr int16_t kSystemHelpMenuID = -16490;
 // Numbered string holding the Help menu's title.
 constexpr UINT kHelpMenuTitleString = 58675;
+constexpr uint32_t kMenuCommandsResType = 0x4D636D64; // 'Mcmd'
 
 // One toolbox menu. Owns its submenus (keyed by menu id); its items' command ids are its
 // command table.
@@ -21,6 +22,11 @@ public:
     // An empty menu with that id and title.
     CMenuImplAsLMenu(CMenu* wrapper, int16_t menuID, const CString& title, CMenuImplAsLMenuBar* bar,
                      CMenuImplBase* parent);
+    // The menu of the 'MENU' resource menuID, its command table from the 'Mcmd' resource of the
+    // same id (a 16-bit count, then 32-bit commands; none: every command 0) and a child built the
+    // same way for every item that opens a submenu. Throws a CResourceException* when a resource
+    // of the tree is missing or malformed, or a submenu would hold one of its ancestors.
+    CMenuImplAsLMenu(CMenu* wrapper, int16_t menuID, CMenuImplAsLMenuBar* bar, CMenuImplBase* parent);
     // The system Help menu, which keeps the system's own items ahead of the program's.
     CMenuImplAsLMenu(CMenu* wrapper, CMenuImplAsLMenuBar* bar, CMenuImplBase* parent);
     ~CMenuImplAsLMenu() override;
@@ -78,6 +84,7 @@ private:
     bool ValidPosition(int position) const;
     void RemoveItem(int item);
     bool IsSeparator(int item) const;
+    void LoadSubmenus();
 
     MenuRef m_menu = nullptr;
     std::vector<int> m_commands; // the command table: one command per item

@@ -3,6 +3,8 @@
 #include "framework/CMenu.h"
 #include "framework/CMenuCommandMap.h"
 #include "framework/CMenuImplAsLMenu.h"
+#include "framework/CResourceException.h"
+#include "platform/toolbox/resources/Resources.h"
 
 #include <algorithm>
 
@@ -22,6 +24,29 @@ CMenuImplAsLMenuBar::CMenuImplAsLMenuBar(CMenu* wrapper) {
     const unsigned short appleTitle[] = {0x14, 0};
     AddMenuWithoutInstalling(
         new CMenuImplAsLMenu(nullptr, kApplicationMenuID, CString(appleTitle), this, nullptr));
+}
+
+CMenuImplAsLMenuBar::CMenuImplAsLMenuBar(CMenu* wrapper, int16_t menuBarID, int) : m_menuBarID(menuBarID) {
+    std::vector<uint8_t> bytes;
+    if (!GetResourceData(kMenuBarResType, menuBarID, bytes) || bytes.size() < 2)
+        AfxThrowResourceException();
+    const size_t count = size_t(bytes[0]) << 8 | bytes[1];
+    if (bytes.size() != 2 + 2 * count)
+        AfxThrowResourceException();
+    try {
+        for (size_t i = 0; i < count; ++i) {
+            const auto id = static_cast<int16_t>(bytes[2 + 2 * i] << 8 | bytes[3 + 2 * i]);
+            for (CMenuImplAsLMenu* menu : m_menus)
+                if (menu->GetMenuID() == id)
+                    AfxThrowResourceException();
+            AddMenuWithoutInstalling(new CMenuImplAsLMenu(nullptr, id, this, nullptr));
+        }
+    } catch (CException*) {
+        for (CMenuImplAsLMenu* menu : m_menus)
+            delete menu;
+        throw;
+    }
+    m_pCMenu = wrapper;
 }
 
 CMenuImplAsLMenuBar::~CMenuImplAsLMenuBar() {

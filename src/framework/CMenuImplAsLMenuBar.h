@@ -7,11 +7,17 @@
 
 class CMenuImplAsLMenu;
 
+constexpr uint32_t kMenuBarResType = 0x4D424152; // 'MBAR'
+
 // The menu bar: its menus in bar order, element 0 the application menu, which Win32-style
 // positions never name.
 class CMenuImplAsLMenuBar : public CMenuImplBase {
 public:
     explicit CMenuImplAsLMenuBar(CMenu* wrapper);
+    // The bar of the 'MBAR' resource menuBarID (a 16-bit count, then that many 16-bit menu ids,
+    // the application menu first), each menu built from its resources; nothing is installed yet.
+    // Throws a CResourceException* when a resource is missing or malformed.
+    CMenuImplAsLMenuBar(CMenu* wrapper, int16_t menuBarID, int unused);
     ~CMenuImplAsLMenuBar() override;
 
     BOOL InstallAsMenuBar() override;
@@ -48,6 +54,7 @@ public:
     static CMenuImplAsLMenuBar* GetInstalled() { return s_installed; }
 
     std::vector<CMenuImplAsLMenu*> m_menus;
+    int32_t m_menuBarID = 0; // the 'MBAR' resource the bar was built from, 0 for none
 
 private:
     // The array index of a bar position, or -1 when the position names no menu.

@@ -7,15 +7,31 @@
 #include "framework/CCmdUI.h"
 #include "framework/CMenuImplAsLMenu.h"
 #include "framework/CMenuImplAsLMenuBar.h"
+#include "framework/CResourceException.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
 #include "framework/KeyNameToMenuGlyphMap.h"
 #include "platform/powerplant/UDesktop.h"
 #include "platform/toolbox/files/PathText.h"
+#include "platform/toolbox/resources/Resources.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+
+CMenuImplBase* CMenuImplBase::CreateAndLoadMenuForResource(CMenu* wrapper, UINT resourceID) {
+    StCurResFile application(kApplicationResFile);
+    const auto id = static_cast<int16_t>(resourceID);
+    std::vector<uint8_t> probe;
+    try {
+        if (GetResourceData(kMenuBarResType, id, probe))
+            return new CMenuImplAsLMenuBar(wrapper, id, 0);
+        return new CMenuImplAsLMenu(wrapper, id, nullptr, nullptr);
+    } catch (CException* e) {
+        e->Delete();
+        return nullptr;
+    }
+}
 
 CMenuImplBase::~CMenuImplBase() {
     if (m_pCMenu)

@@ -70,6 +70,10 @@ public:
     virtual BOOL FindLMenuForCommand(UINT command, CMenuImplAsLMenu*& menu, int& position,
                                      CMenuImplAsLMenu** topLevel) = 0;
 
+    // A bar when an 'MBAR' resource of that id exists, else the menu of 'MENU' id, with wrapper as
+    // its wrapper; null when the resources cannot be loaded.
+    static CMenuImplBase* CreateAndLoadMenuForResource(CMenu* wrapper, UINT resourceID);
+
     // The wrapper of this menu, made (temporary) on first use.
     CMenu* GetCMenu();
 

@@ -38,6 +38,8 @@ BOOL CPrivateProgressDlg::Create(CWnd* parent, bool disableParent) {
         m_pOwner->EnableWindow(FALSE);
         m_bParentDisabled = true;
     }
+    // FIXME: the window joins the modal window group and begins an application-modal state once
+    // dialogs have toolbox windows of their own.
     if (!CDialog::Create(IDD, parent)) {
         if (m_bParentDisabled)
             m_pOwner->EnableWindow(TRUE);
@@ -54,6 +56,7 @@ BOOL CPrivateProgressDlg::OnInitDialog() {
     m_progress.SetStep(m_nStep);
     m_progress.SetPos(m_nMin);
     SetCaption(m_strTitle);
+    // FIXME: in indeterminate mode chasing arrows take the bar's place once dialog items are panes.
     return TRUE;
 }
 

@@ -13,6 +13,7 @@
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
 #include "framework/RegisterClassesForOrvex.h"
+#include "framework/StSuspendResumePI.h"
 #include "framework/UCarbonEvents.h"
 #include "framework/UDOD2AZKeyboard.h"
 #include "framework/WinCursor.h"
@@ -92,6 +93,10 @@ void CRealApp::Run() {
         MakeModelDirector();
         ForceTargetSwitch(this);
         WinSetCursor(kArrowCursor);
+        const EventTypeSpec windowUpdate{kEventClassWindow, kEventWindowUpdate};
+        EventRef update;
+        if (ReceiveNextEvent(1, &windowUpdate, kEventDurationNoWait, true, &update) == noErr)
+            SendEventToApplication(update);
         Initialize();
         if (m_pOwner->m_bInitialized == 0) {
             KillTimers(nullptr);
@@ -180,7 +185,7 @@ void CRealApp::HandleAppleEvent(const AppleEvent& event, AppleEvent& reply, AEDe
     long count = 0;
     if (const OSErr err = AECountItems(&documents, &count); err != noErr)
         throw LException(err);
-    // FIXME: property-inspector updates are suspended meanwhile once the inspector exists.
+    wayline::StSuspendResumePI suspendInspector;
     for (long i = 1; i <= count; ++i) {
         FSRef file{};
         if (const OSErr err =
@@ -271,7 +276,10 @@ CImplBase* CRealApp::GetMouseMessageTarget(const EventRecord& event, bool* captu
     }
     WindowRef window = nullptr;
     const WindowPartCode part = FindWindow(event.where, &window);
-    // FIXME: a path-select click on the title or proxy icon shows the path menu once windows carry proxies.
+    if ((part == inDrag || part == inProxyIcon) && IsWindowPathSelectClick(window, &event)) {
+        WindowPathSelect(window, nullptr);
+        return nullptr;
+    }
     if (window != FrontWindow()) {
         CImplMacWindow* front = CImplMacWindow::FrontFrameworkWindow();
         if (front != nullptr && front->HasAttribute(CImplMacWindow::kAttrModal))
@@ -318,8 +326,11 @@ void CRealApp::SendMouse(CImplBase* target, const EventRecord& event) {
 
 void CRealApp::EventMouseUp(const EventRecord& event) {
     bool captured = false;
-    if (CImplBase* target = GetMouseMessageTarget(event, &captured)) {
-        LPane* pane = target->GetLPane();
+    CImplBase* target = GetMouseMessageTarget(event, &captured);
+    // Taken before sending: the message may destroy the target.
+    LPane* targetPane = target != nullptr ? target->GetLPane() : nullptr;
+    if (target != nullptr) {
+        LPane* pane = targetPane;
         bool deliver = captured || pane == nullptr;
         if (!deliver && pane->IsEnabled()) {
             CImplMacWindow* window = CImplMacWindow::TopLevelOf(target);
@@ -329,6 +340,9 @@ void CRealApp::EventMouseUp(const EventRecord& event) {
         if (deliver)
             SendMouse(target, event);
     }
+    // A pane that began a click tracks its end even when the mouse comes up elsewhere.
+    if (LPane::sLastPaneClicked != nullptr && LPane::sLastPaneClicked != targetPane)
+        LPane::sLastPaneClicked->EventMouseUp(event);
     ResetIdleNeeded(true);
     if (CWnd* mainWnd = m_pOwner->GetMainWnd())
         mainWnd->WinSendMessage(kCloseToolTipMessage, 0, 0);
@@ -351,10 +365,13 @@ OSStatus CRealApp::EventMouseMoved(EventHandlerCallRef, EventRef event) {
         if (CImplBase::IsValidWindow(impl) && impl->GetWnd() != nullptr)
             impl->GetWnd()->WinSendMessage(WM_MOUSELEAVE, 0, 0);
     if (target != nullptr && CImplBase::IsValidWindow(target)) {
+        LPane::sLastPaneMoused = target->GetLPane();
         SendMouse(target, record);
     } else {
-        // FIXME: the pane last under the mouse hears 952 through its attachments, and help tags
-        // hide, once panes carry attachments and help tags exist.
+        // FIXME: without a pane to tell, help tags hide here once they exist.
+        if (LPane::sLastPaneMoused != nullptr)
+            LPane::sLastPaneMoused->ExecuteAttachments(kMouseLeftMessage, nullptr);
+        LPane::sLastPaneMoused = nullptr;
         WinSetCursor(kArrowCursor);
     }
     return eventNotHandledErr;
@@ -499,8 +516,10 @@ void CRealApp::KeyEvent(const EventRecord& in) {
     msg.lParam = flags;
     msg.time = event.when;
     msg.pt = {event.where.h, event.where.v};
-    // FIXME: the main window's PreTranslateMessage comes second once windows translate messages.
-    App()->PreTranslateMessage(&msg);
+    if (App()->PreTranslateMessage(&msg))
+        return;
+    if (CWnd* mainWnd = m_pOwner->GetMainWnd())
+        mainWnd->PreTranslateMessage(&msg);
 }
 
 void CRealApp::EventActivate(const EventRecord& event) {

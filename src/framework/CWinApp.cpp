@@ -17,6 +17,8 @@
 #include "framework/WinDef.h"
 #include "imported/coretypes/char16.h"
 #include "platform/host/HostProcess.h"
+#include "platform/toolbox/events/AppleEvents.h"
+#include "platform/toolbox/events/CarbonEvents.h"
 #include "platform/ui/Alerts.h"
 
 #include <algorithm>
@@ -53,8 +55,9 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 CWinApp* CWinApp::gApp = nullptr;
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, OnOpenRecentFile)
-ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, OnUpdateRecentFileMenu)
+// The whole range the menu can list: items past the fourth would otherwise show disabled.
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10, OnOpenRecentFile)
+ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE10, OnUpdateRecentFileMenu)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
@@ -105,6 +108,15 @@ void CWinApp::SetRegistryKey(const unsigned short* key) {
 BOOL CWinApp::InitInstance() {
     if (m_pDocManager == nullptr)
         m_pDocManager = new CDocManager;
+    return TRUE;
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo&) {
+    const EventTypeSpec highLevel{kEventClassEPPC, kEventHighLevelEvent};
+    EventRef event;
+    while (ReceiveNextEvent(1, &highLevel, kEventDurationNoWait, true, &event) == noErr)
+        if (event->appleEvent != nullptr)
+            AEProcessAppleEvent(*event->appleEvent);
     return TRUE;
 }
 

@@ -9,6 +9,10 @@ class CDocManager;
 class CDocTemplate;
 class CImplBase;
 
+// What the command line asked for at launch. Documents reach this program as Apple events
+// instead, so nothing reads it yet.
+class CCommandLineInfo {};
+
 // A message on its way to a window, as PreTranslateMessage sees it.
 struct tagMSG {
     CImplBase* hwnd;
@@ -21,7 +25,6 @@ struct tagMSG {
 using MSG = tagMSG;
 
 constexpr UINT ID_FILE_MRU_FILE1 = 57616;
-constexpr UINT ID_FILE_MRU_FILE4 = 57619;
 constexpr UINT ID_FILE_MRU_FILE10 = 57625;
 constexpr UINT kRecentFilesEmptyString = 58674;
 constexpr UINT ID_APP_EXIT = 57665;
@@ -45,6 +48,9 @@ public:
     CCmdTarget* GetCmdTarget() override { return this; }
     // Makes the document manager when there is none.
     BOOL InitInstance() override;
+    // Processes every Apple event waiting in the queue, so that the documents named at launch
+    // open at this point of start-up; the command line is not read.
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
     // ExitInstance, the toolbox side's tear-down, then the document manager and the main window.
     void Destroy() override;
     CDocument* OpenDocumentFile(const unsigned short* path) override;

@@ -1,5 +1,6 @@
 #include "framework/CWnd.h"
 
+#include "framework/CCaret.h"
 #include "framework/CDC.h"
 #include "framework/CException.h"
 #include "framework/CFrameWnd.h"
@@ -14,6 +15,7 @@
 #include <new>
 
 CWnd* CWnd::m_Capture = nullptr;
+CCaret* CWnd::m_Caret = nullptr;
 CWnd* CWnd::m_pActiveWnd = nullptr;
 const CWnd CWnd::wndTop;
 const CWnd CWnd::wndBottom;
@@ -27,6 +29,10 @@ constexpr UINT kIconStop = 0x10;
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
+    if (m_Caret != nullptr && m_Caret->GetWnd() == this) {
+        delete m_Caret;
+        m_Caret = nullptr;
+    }
     delete m_pCachedDC;
     m_pCachedDC = nullptr;
     if (m_pImpl != nullptr) {
@@ -45,6 +51,7 @@ CWnd::~CWnd() {
     if (m_pActiveWnd == this) {
         m_pActiveWnd = nullptr;
     }
+    DisposeRgn(m_hUpdateRgn);
 }
 
 CWnd* CWnd::FromHandle(CImplBase* impl) {
@@ -95,7 +102,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const WCHAR* className, const WCHAR* windowNa
     return created;
 }
 
-BOOL CWnd::HandleCreateEx(CREATESTRUCTW& cs) {
+SPaneInfo CWnd::PaneInfoFromCreate(const CREATESTRUCTW& cs) {
     SPaneInfo info;
     info.paneID = PaneIDT(cs.hMenu);
     info.width = int16_t(cs.cx);
@@ -104,7 +111,11 @@ BOOL CWnd::HandleCreateEx(CREATESTRUCTW& cs) {
     info.left = cs.x;
     info.top = cs.y;
     info.superView = cs.hwndParent == nullptr ? nullptr : cs.hwndParent->GetLView();
-    new CWndImpl(this, info);
+    return info;
+}
+
+BOOL CWnd::HandleCreateEx(CREATESTRUCTW& cs) {
+    new CWndImpl(this, PaneInfoFromCreate(cs));
     return TRUE;
 }
 

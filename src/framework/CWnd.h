@@ -4,16 +4,20 @@
 #include "framework/MapClasses.h"
 #include "framework/WinDef.h"
 #include "imported/coretypes/CString.h"
+#include "platform/toolbox/qd/Regions.h"
 
 #include <cstdint>
 
 class CBrush;
+class CCaret;
 class CDC;
 class CFrameWnd;
 class CImplBase;
 class CWndImpl;
+struct SPaneInfo;
 class LPane;
 struct tagCREATESTRUCTW;
+struct tagMSG;
 
 // The framework's window object. It owns no toolbox object itself: every operation goes to its
 // implementation (m_pImpl, the window handle), which is bound to a pane of the class library.
@@ -25,6 +29,8 @@ public:
     virtual BOOL CreateEx(DWORD exStyle, const WCHAR* className, const WCHAR* windowName, DWORD style, int x,
                           int y, int cx, int cy, CImplBase* parent, UINT id, void* params = nullptr);
     virtual BOOL HandleCreateEx(tagCREATESTRUCTW& cs);
+    // Where the creation record puts the window's pane.
+    static SPaneInfo PaneInfoFromCreate(const tagCREATESTRUCTW& cs);
     virtual BOOL DestroyWindow();
     virtual BOOL IsIconic() const;
     virtual BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
@@ -39,6 +45,8 @@ public:
     virtual void OnSize(UINT, int, int) {}
     virtual void OnMove(int, int) {}
     virtual void OnTimer(UINT_PTR) {}
+    // A message on its way to a window that this window may take first; true when it did.
+    virtual BOOL PreTranslateMessage(tagMSG*) { return FALSE; }
     virtual void OnWindowPosChanging(struct tagWINDOWPOS*) {}
     virtual void OnWindowPosChanged(struct tagWINDOWPOS*) {}
     virtual void PostNcDestroy() {}
@@ -112,8 +120,10 @@ public:
     void* m_pToolTip = nullptr;
     uint32_t m_nLastToolHit = 0xFFFFFFFF;
     CDC* m_pCachedDC = nullptr;
+    RgnHandle m_hUpdateRgn = nullptr; // what awaits drawing; null when nothing does
 
     static CWnd* m_Capture;
+    static CCaret* m_Caret;
     static CWnd* m_pActiveWnd;
     static const CWnd wndTop;
     static const CWnd wndBottom;

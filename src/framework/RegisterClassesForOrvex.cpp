@@ -1,5 +1,6 @@
 #include "framework/RegisterClassesForOrvex.h"
 
+#include "framework/CComboBoxImpl.h"
 #include "framework/CCustomBaseImpl.h"
 #include "framework/CDialogImpl.h"
 #include "framework/CDialogViewImpl.h"
@@ -18,9 +19,7 @@ void RegisterFrameworkPaneClasses() {
     TRegistrar<CFormViewImpl>::Register(FourCharCode("CFVI"));
     TRegistrar<CButtonImpl>::Register(FourCharCode("CBI "));
     TRegistrar<CButtonOwnerDrawImpl>::Register(FourCharCode("CBOI"));
-    // FIXME: the combo box's toolbox side (CComboBoxImpl) keeps its pop-up menu but is no pane yet;
-    // until it is, its description builds the bare pane.
-    TRegistrar<CStreamedWndImpl>::Register(FourCharCode("CCBI"));
+    TRegistrar<CComboBoxImpl>::Register(FourCharCode("CCBI"));
     TRegistrar<CComboBoxDropDown>::Register(FourCharCode("CDDI"));
     TRegistrar<CEditImplForOldRes>::Register(FourCharCode("CEI "));
     TRegistrar<CEditImpl>::Register(FourCharCode("CEIU"));

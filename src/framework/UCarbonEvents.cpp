@@ -13,9 +13,11 @@
 #include "platform/toolbox/qd/Port.h"
 #include "platform/toolbox/resources/Resources.h"
 #include "platform/toolbox/windows/MacWindows.h"
+#include "platform/toolbox/windows/WindowGroups.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -97,16 +99,66 @@ CWnd* NeighbourInContainer(CWnd* child, bool forward) {
     return child->GetWindow(forward ? GW_HWNDNEXT : GW_HWNDPREV);
 }
 
+// The container of a top-level window, unless the user collapsed it.
+CMDIContainerWnd* OpenContainerOf(WindowRef window) {
+    CImplMacWindow* impl = CImplMacWindow::FromMacWindow(window);
+    auto* container = dynamic_cast<CMDIContainerWnd*>(impl != nullptr ? impl->GetWnd() : nullptr);
+    return container != nullptr && !impl->IsWindowCollapsed() ? container : nullptr;
+}
+
+// The container's child frames, front to back.
+std::vector<CFrameWnd*> ChildFrames(CMDIContainerWnd* container) {
+    std::vector<CFrameWnd*> frames;
+    for (CWnd* child = container->GetWindow(GW_CHILD); child != nullptr;
+         child = child->GetWindow(GW_HWNDNEXT))
+        if (auto* frame = dynamic_cast<CFrameWnd*>(child))
+            frames.push_back(frame);
+    return frames;
+}
+
+// Without a further tab the cycle moves on to the next document window: forward sends the
+// active one to the back and activates the first tab of the container then in front; backward
+// brings the rearmost container forward with its last tab.
 void CycleDocumentWindows(bool forward) {
     CWinApp* app = CWinApp::gApp;
     auto* frame = dynamic_cast<CMDIFrameWnd*>(app != nullptr ? app->GetMainWnd() : nullptr);
     CFrameWnd* active = frame != nullptr ? frame->MDIGetActive() : nullptr;
     if (active == nullptr)
         return;
-    // FIXME: without a further tab the cycle moves between separate document windows, once the
-    // desktop keeps document windows in its own order.
-    if (auto* next = dynamic_cast<CFrameWnd*>(NeighbourInContainer(active, forward)))
+    if (auto* next = dynamic_cast<CFrameWnd*>(NeighbourInContainer(active, forward))) {
         frame->MDIActivate(next);
+        return;
+    }
+    if (forward) {
+        if (CImplMacWindow* window = CImplMacWindow::TopLevelOf(active->GetSafeHwnd()))
+            SendBehind(window->GetMacWindow(), nullptr);
+        for (WindowRef window = GetNextWindow(nullptr); window != nullptr; window = GetNextWindow(window)) {
+            CImplMacWindow* impl = CImplMacWindow::FromMacWindow(window);
+            auto* container = dynamic_cast<CMDIContainerWnd*>(impl != nullptr ? impl->GetWnd() : nullptr);
+            if (container == nullptr)
+                continue;
+            if (impl->IsWindowCollapsed())
+                return;
+            SelectWindow(window);
+            if (const std::vector<CFrameWnd*> frames = ChildFrames(container); !frames.empty())
+                frame->MDIActivate(frames.front());
+            return;
+        }
+        return;
+    }
+    WindowRef rearmost = nullptr;
+    CFrameWnd* last = nullptr;
+    for (WindowRef window = GetNextWindow(nullptr); window != nullptr; window = GetNextWindow(window))
+        if (CMDIContainerWnd* container = OpenContainerOf(window))
+            if (const std::vector<CFrameWnd*> frames = ChildFrames(container); !frames.empty()) {
+                rearmost = window;
+                last = frames.back();
+            }
+    if (last == nullptr)
+        return;
+    SelectWindow(rearmost);
+    if (frame->MDIGetActive() != last)
+        frame->MDIActivate(last);
 }
 
 } // namespace
@@ -306,8 +358,13 @@ OSStatus UCarbonEvents::DoMenuEnableItems(EventHandlerCallRef callRef, EventRef 
 
 OSStatus UCarbonEvents::DoSuspend(EventHandlerCallRef, EventRef) {
     StFrameworkState frameworkState;
-    if (CImplMacWindow* active = CImplMacWindow::FrontFrameworkWindow())
-        State().windowToReactivate = active->GetMacWindow();
+    // A window grouped under the document windows (a tabbed document's part) is not the one to
+    // bring back.
+    if (CImplMacWindow* active = CImplMacWindow::FrontFrameworkWindow()) {
+        const WindowGroupRef group = GetWindowGroup(active->GetMacWindow());
+        if (group == nullptr || GetWindowGroupParent(group) != GetWindowGroupOfClass(kDocumentWindowClass))
+            State().windowToReactivate = active->GetMacWindow();
+    }
     // FIXME: tool tips and help tags hide here once the tool-tip control exists.
     UDesktop::Suspend();
     HiliteMenu(0);

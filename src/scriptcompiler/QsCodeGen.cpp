@@ -9,6 +9,7 @@
 #include "utility/OrvexNumber.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +52,7 @@ enum ActionCode : int {
     kActionStringLess = 0x29,
     kActionThrow = 0x2A,
     kActionCastOp = 0x2B,
+    kActionImplementsOp = 0x2C,
     kActionFSCommand2 = 0x2D,
     kActionRandomNumber = 0x30,
     kActionMBStringLength = 0x31,
@@ -97,6 +99,7 @@ enum ActionCode : int {
     kActionStrictEquals = 0x66,
     kActionGreater = 0x67,
     kActionStringGreater = 0x68,
+    kActionExtends = 0x69,
     kActionGotoFrame = 0x81,
     kActionGetURL = 0x83,
     kActionStoreRegister = 0x87,
@@ -372,6 +375,64 @@ void QsCodeGen::FixUpToThere(int position, int target) {
     PatchWordAt(position, offset);
 }
 
+int QsCodeGen::InsertFixUpMarker() {
+    int position = InsertFixUp();
+    if (!m_output)
+        return -1;
+    m_markers.push_back(position);
+    return static_cast<int>(m_markers.size()) - 1;
+}
+
+void QsCodeGen::FixUpMarkerToHere(int marker) {
+    if (marker < 0 || !m_output)
+        return;
+    FixUpToHere(m_markers[static_cast<size_t>(marker)]);
+    m_markers[static_cast<size_t>(marker)] = -1;
+}
+
+int QsCodeGen::EnsureBranchLimit(int start, QsNode* member) {
+    if (!m_output)
+        return 0;
+    int repairs = 0;
+    for (size_t i = 0; i < m_markers.size(); ++i) {
+        if (m_markers[i] < 0)
+            continue;
+        int distance = m_sink->GetPos() - m_markers[i];
+        if (static_cast<uint32_t>(distance) + 32765u <= 65534u)
+            continue;
+        EndAction();
+        int end = m_sink->GetPos();
+        std::vector<unsigned char> moved(m_sink->GetBuffer() + start, m_sink->GetBuffer() + end);
+        if (moved.size() > 32767) {
+            char16string prefix = m_className.empty() ? char16string() : m_className + QsWide(": ");
+            bool namedFunction = member && member->kind == kQsFunction && !member->text.empty();
+            char16string what =
+                namedFunction ? member->text : QsWide(std::to_string(member ? member->line : 0).c_str());
+            int number = namedFunction ? 1206 : member && member->kind == kQsFunction ? 1207 : 1208;
+            ReportWarning(nullptr, number, member ? member->line : m_statementLine, prefix.c_str(),
+                          what.c_str());
+        }
+        m_sink->SetPos(start);
+        m_sink->Truncate(start);
+        m_recorder->ClearLastActionCode();
+        // The far branch now lands on a jump to its target; the code jumps over it.
+        Action(kActionJump);
+        int over = InsertFixUp();
+        FixUpToHere(m_markers[i]);
+        Action(kActionJump);
+        m_markers[i] = InsertFixUp();
+        FixUpToHere(over);
+        EndAction();
+        int shift = m_sink->GetPos() - start;
+        AdjustDebugOffsets(start, end, shift);
+        start = m_sink->GetPos();
+        m_sink->PutData(moved.data(), static_cast<int>(moved.size()));
+        m_recorder->ClearLastActionCode();
+        ++repairs;
+    }
+    return repairs;
+}
+
 void QsCodeGen::FixUpToHere(int position) {
     if (!m_output)
         return;
@@ -421,7 +482,78 @@ int QsCodeGen::ParseStep(const unsigned short* text, bool& warnings, bool genera
         warnings = true;
     if (!generate || !tree)
         return 0;
+    if (m_compileType == QuillscriptCompiler::kClassFile)
+        tree = WrapClassDefinitions(tree);
     return GenerateAll(tree);
+}
+
+QsNode* QsCodeGen::MakeOperNode(int code, QsNode* a, QsNode* b, int line) {
+    QsNode* node = MakeNode(kQsOper, line);
+    node->code = code;
+    node->AddChild(a);
+    node->AddChild(b);
+    node->AddChild(nullptr);
+    return node;
+}
+
+QsNode* QsCodeGen::MakeGlobalReference(const char16string& dotted, int line) {
+    QsNode* reference = MakeNode(kQsVariable, line);
+    reference->text = QsWide("_global");
+    size_t begin = 0;
+    while (begin <= dotted.size()) {
+        size_t end = std::min(dotted.find('.', begin), dotted.size());
+        QsNode* member = MakeNode(kQsString, line);
+        member->text = dotted.substr(begin, end - begin);
+        QsNode* access = MakeNode(kQsArrayReference, line);
+        access->code = '.';
+        access->AddChild(reference);
+        access->AddChild(member);
+        reference = access;
+        begin = end + 1;
+    }
+    return reference;
+}
+
+// if (!reference) { body }, as an expression statement's block.
+QsNode* QsCodeGen::MakeGuard(QsNode* reference, QsNode* body, int line) {
+    QsNode* block = MakeNode(kQsList, line);
+    block->AddChild(body);
+    QsNode* guard = MakeNode(kQsIf, line);
+    guard->AddChild(MakeOperNode(20, reference, nullptr, line));
+    guard->AddChild(block);
+    guard->AddChild(nullptr);
+    guard->statement = true;
+    return guard;
+}
+
+QsNode* QsCodeGen::WrapClassDefinitions(QsNode* tree) {
+    if (tree->kind != kQsList)
+        return tree;
+    QsNode* wrapped = MakeNode(kQsList, tree->line);
+    for (QsNode* statement : tree->Kids()) {
+        if (!statement || (statement->kind != kQsClass && statement->kind != kQsInterface)) {
+            wrapped->AddChild(statement);
+            continue;
+        }
+        // The package objects first: if (!_global.a) { _global.a = new Object(); } for a, a.b, ...
+        const char16string& name = statement->text;
+        int line = statement->line;
+        for (size_t dot = name.find('.'); dot != char16string::npos; dot = name.find('.', dot + 1)) {
+            char16string package = name.substr(0, dot);
+            QsNode* object = MakeNode(kQsVariable, line);
+            object->text = QsWide("Object");
+            QsNode* construct = MakeNode(kQsCallFunction, line);
+            construct->flags = 1;
+            construct->AddChild(object);
+            construct->AddChild(MakeNode(kQsList, line));
+            QsNode* store = MakeOperNode(36, MakeGlobalReference(package, line), construct, line);
+            store->statement = true;
+            store->origin = kQsOriginStatement;
+            wrapped->AddChild(MakeGuard(MakeGlobalReference(package, line), store, line));
+        }
+        wrapped->AddChild(MakeGuard(MakeGlobalReference(name, line), statement, line));
+    }
+    return wrapped;
 }
 
 int QsCodeGen::GeneratePackage(QsNode* tree) {
@@ -434,6 +566,7 @@ int QsCodeGen::GenerateAll(QsNode* tree) {
     m_clipEventFlags = 0;
     m_loops.clear();
     m_frames.clear();
+    m_markers.clear();
     m_output = true;
     m_tellTarget = false;
     m_overflowReported = false;
@@ -561,9 +694,9 @@ void QsCodeGen::GenerateStatement(QsNode* node) {
     m_statementLine = savedLine;
 }
 
-void QsCodeGen::GenerateDebugOffset(const QsNode* node) {
+void QsCodeGen::GenerateDebugOffset(const QsNode* node, bool classMember) {
     if (!node || !GetDebugRecorder() || !m_output || !node->statement || node->kind == kQsComment ||
-        node->kind == kQsFunction)
+        (node->kind == kQsFunction && !classMember))
         return;
     int offset = m_sink->GetPos();
     // The next action first writes the 4-byte header of a condition record.
@@ -718,6 +851,12 @@ void QsCodeGen::GenerateNode(QsNode* node) {
     case kQsOnClipEvent:
         GenerateOnClipEvent(node);
         break;
+    case kQsClass:
+        GenerateClass(node);
+        break;
+    case kQsInterface:
+        GenerateInterface(node);
+        break;
     case kQsThrow:
         if (player >= 7) {
             GenerateNode(node->Kid(0));
@@ -800,6 +939,7 @@ void QsCodeGen::GenerateNode(QsNode* node) {
     case kQsLocalVar:
     case kQsCatch:
     case kQsImport:
+    case kQsAttributes:
         break;
     default:
         GenerateBuiltIn(node);
@@ -1438,16 +1578,16 @@ void QsCodeGen::GenerateIf(QsNode* node) {
     }
     GenerateNegatedCondition(node->Kid(0));
     Action(kActionIf);
-    int m1 = InsertFixUp();
+    int m1 = InsertFixUpMarker();
     GenerateStatement(node->Kid(1));
     if (node->Kid(2)) {
         Action(kActionJump);
-        int m2 = InsertFixUp();
-        FixUpToHere(m1);
+        int m2 = InsertFixUpMarker();
+        FixUpMarkerToHere(m1);
         GenerateStatement(node->Kid(2));
-        FixUpToHere(m2);
+        FixUpMarkerToHere(m2);
     } else {
-        FixUpToHere(m1);
+        FixUpMarkerToHere(m1);
     }
 }
 
@@ -2375,7 +2515,7 @@ void QsCodeGen::RestoreRegisters(const QsStackFrame& frame) {
     }
 }
 
-void QsCodeGen::GenerateFunction(QsNode* function) {
+void QsCodeGen::GenerateFunction(QsNode* function, bool anonymous) {
     int player = GetPlayerVersion();
     if (player <= 4) {
         ShowWarning(28);
@@ -2389,7 +2529,7 @@ void QsCodeGen::GenerateFunction(QsNode* function) {
     useFunction2 = useFunction2 && frame.registerCount > 0;
     frame.useFunction2 = useFunction2;
     Action(useFunction2 ? kActionDefineFunction2 : kActionDefineFunction);
-    PutString(function->text);
+    PutString(anonymous ? char16string() : function->text);
     Word(static_cast<uint16_t>(params ? params->GetNumChild() : 0));
     if (useFunction2) {
         Byte(static_cast<unsigned char>(frame.registerCount));
@@ -2458,6 +2598,287 @@ void QsCodeGen::GenerateFunction(QsNode* function) {
     if (m_output)
         m_recorder->ClearLastActionCode();
     PatchSize(bodyStart, sizePosition);
+}
+
+// --- classes and interfaces ---------------------------------------------------------------
+
+namespace {
+
+// A `super` anywhere in the code, not counting nested functions.
+bool ContainsSuperReference(const QsNode* node) {
+    std::vector<const QsNode*> pending{node};
+    while (!pending.empty()) {
+        const QsNode* current = pending.back();
+        pending.pop_back();
+        if (!current || current->kind == kQsFunction)
+            continue;
+        if (current->kind == kQsVariable && current->text == QsWide("super"))
+            return true;
+        pending.insert(pending.end(), current->Kids().begin(), current->Kids().end());
+    }
+    return false;
+}
+
+// "a.b.C" of a variable followed by dot member accesses; empty for any other expression.
+char16string DottedName(const QsNode* node) {
+    if (node && node->kind == kQsVariable)
+        return node->text;
+    if (node && node->kind == kQsArrayReference && node->code == '.' && IsStringNode(node->Kid(1))) {
+        char16string object = DottedName(node->Kid(0));
+        return object.empty() ? object : object + QsWide(".") + node->Kid(1)->text;
+    }
+    return char16string();
+}
+
+bool IsConstructor(const QsNode* member, const char16string& shortName) {
+    return member && member->kind == kQsFunction && member->text == shortName &&
+           !(MemberAttributes(member) & (kQsAttrStatic | kQsAttrGetter | kQsAttrSetter));
+}
+
+} // namespace
+
+QsNode* QsCodeGen::MakeAnonymousFunction(QsNode* params, QsNode* body, int line) {
+    QsNode* function = MakeNode(kQsFunction, line);
+    function->AddChild(params ? params : MakeNode(kQsList, line));
+    function->AddChild(body ? body : MakeNode(kQsList, line));
+    return function;
+}
+
+QsNode* QsCodeGen::MakeSuperCall(int line) {
+    QsNode* callee = MakeNode(kQsVariable, line);
+    callee->text = QsWide("super");
+    QsNode* call = MakeNode(kQsCallFunction, line);
+    call->AddChild(callee);
+    call->AddChild(MakeNode(kQsList, line));
+    call->statement = true;
+    call->origin = kQsOriginStatement;
+    return call;
+}
+
+void QsCodeGen::GenerateClass(QsNode* node) {
+    QsNode* body = node->Kid(3);
+    QsNode* nameNode = node->Kid(0);
+    if (!body)
+        return;
+    assert(nameNode && nameNode->kind == kQsArrayReference && "nameNode");
+    m_className = node->text;
+    GenerateClassConstructor(node, body);
+    QsNode* prototype = MakeNode(kQsArrayReference, node->line);
+    prototype->code = '.';
+    prototype->AddChild(nameNode);
+    QsNode* prototypeName = MakeNode(kQsString, node->line);
+    prototypeName->text = QsWide("prototype");
+    prototype->AddChild(prototypeName);
+    GenerateClassInheritance(node, prototype);
+    GenerateClassMembers(node, body);
+    // Hides the prototype's members from for-in: QSSetPropFlags(prototype, null, 1).
+    PushNumber(1);
+    PushNull();
+    GenerateFetch(prototype);
+    PushNumber(3);
+    PushString(QsWide("QSSetPropFlags"));
+    Action(kActionCallFunction);
+    m_className.clear();
+}
+
+void QsCodeGen::GenerateClassConstructor(QsNode* node, QsNode* body) {
+    char16string shortName = node->text.substr(node->text.rfind('.') + 1);
+    QsNode* constructor = nullptr;
+    for (QsNode* member : body->Kids()) {
+        if (IsConstructor(member, shortName)) {
+            constructor = member;
+            break;
+        }
+    }
+    bool hasBase = node->Kid(1) != nullptr;
+    QsNode* function;
+    if (constructor) {
+        QsNode* statements = constructor->Kid(1);
+        if (hasBase && !ContainsSuperReference(statements)) {
+            QsNode* withSuper = MakeNode(kQsList, constructor->line);
+            withSuper->AddChild(MakeSuperCall(constructor->line));
+            if (statements && statements->kind == kQsList) {
+                for (QsNode* statement : statements->Kids())
+                    withSuper->AddChild(statement);
+            }
+            statements = withSuper;
+        }
+        function = MakeAnonymousFunction(constructor->Kid(0), statements, constructor->line);
+        GenerateDebugOffset(constructor, true);
+    } else {
+        QsNode* statements = MakeNode(kQsList, node->line);
+        if (hasBase)
+            statements->AddChild(MakeSuperCall(node->line));
+        function = MakeAnonymousFunction(nullptr, statements, node->line);
+    }
+    QsNode* nameNode = node->Kid(0);
+    GenerateFetch(nameNode->Kid(0));
+    GenerateNode(nameNode->Kid(1));
+    GenerateFunction(function, true);
+    Action(kActionStoreRegister);
+    Byte(1);
+    Action(kActionSetMember);
+}
+
+void QsCodeGen::GenerateClassInheritance(QsNode* node, QsNode* prototype) {
+    QsNode* base = node->Kid(1);
+    int player = GetPlayerVersion();
+    if (base && player <= 6) {
+        // The prototype becomes an instance of the base class.
+        GenerateFetch(prototype->Kid(0));
+        PushString(QsWide("prototype"));
+        QsNode* construct = MakeNode(kQsCallFunction, node->line);
+        construct->flags = 1;
+        construct->AddChild(base);
+        construct->AddChild(MakeNode(kQsList, node->line));
+        GenerateNode(construct);
+        Action(kActionStoreRegister);
+        Byte(2);
+        Action(kActionSetMember);
+        return;
+    }
+    if (base) {
+        GenerateFetch(node->Kid(0));
+        GenerateFetch(base);
+        Action(kActionExtends);
+    }
+    PushRegister(1);
+    PushString(QsWide("prototype"));
+    Action(kActionGetMember);
+    Action(kActionStoreRegister);
+    Byte(2);
+    Action(kActionPop);
+    QsNode* interfaces = node->Kid(2);
+    if (player >= 7 && interfaces && interfaces->GetNumChild() > 0) {
+        for (QsNode* interface : interfaces->Kids())
+            GenerateClassName(interface);
+        PushNumber(static_cast<double>(interfaces->GetNumChild()));
+        GenerateClassName(node->Kid(0));
+        Action(kActionImplementsOp);
+    }
+}
+
+void QsCodeGen::GenerateClassMembers(QsNode* node, QsNode* body) {
+    for (QsNode* member : body->Kids()) {
+        int start = m_output ? m_sink->GetPos() : 0;
+        if (member && member->kind == kQsFunction)
+            GenerateClassMemberFunction(node, member);
+        EnsureBranchLimit(start, member);
+    }
+    for (QsNode* member : body->Kids()) {
+        if (!member || member->kind != kQsDeclareVars)
+            continue;
+        for (QsNode* local : member->Kids()) {
+            assert(local && local->kind == kQsLocalVar);
+            if (!local->Kid(0))
+                continue;
+            GenerateDebugOffset(member);
+            QsNode* name = MakeNode(kQsString, local->line);
+            name->text = local->text;
+            GenerateClassMember((MemberAttributes(local) & kQsAttrStatic) ? 1 : 2, name, local->Kid(0));
+        }
+    }
+    // Properties in the order of their names, each with its getter and setter.
+    struct Accessors {
+        bool getter = false;
+        bool setter = false;
+        bool isStatic = false;
+    };
+    std::map<char16string, Accessors> properties;
+    for (QsNode* member : body->Kids()) {
+        int attributes = MemberAttributes(member);
+        if (!member || member->kind != kQsFunction || !(attributes & (kQsAttrGetter | kQsAttrSetter)))
+            continue;
+        Accessors& accessors = properties[member->text];
+        accessors.getter = accessors.getter || (attributes & kQsAttrGetter);
+        accessors.setter = accessors.setter || (attributes & kQsAttrSetter);
+        accessors.isStatic = accessors.isStatic || (attributes & kQsAttrStatic);
+    }
+    for (const auto& [name, accessors] : properties)
+        GenerateAddProperty(name, accessors.getter, accessors.setter, accessors.isStatic);
+}
+
+void QsCodeGen::GenerateClassMemberFunction(QsNode* node, QsNode* member) {
+    char16string shortName = node->text.substr(node->text.rfind('.') + 1);
+    if (IsConstructor(member, shortName) || member->text.empty())
+        return;
+    int attributes = MemberAttributes(member);
+    QsNode* function = MakeAnonymousFunction(member->Kid(0), member->Kid(1), member->line);
+    GenerateDebugOffset(member, true);
+    QsNode* name = MakeNode(kQsString, member->line);
+    name->text = member->text;
+    if (attributes & (kQsAttrGetter | kQsAttrSetter))
+        name->text = QsWide((attributes & kQsAttrGetter) ? "__get__" : "__set__") + member->text;
+    GenerateClassMember((attributes & kQsAttrStatic) ? 1 : 2, name, function);
+}
+
+void QsCodeGen::GenerateClassMember(int classRegister, QsNode* name, QsNode* value) {
+    PushRegister(classRegister);
+    GenerateNode(name);
+    if (value->kind == kQsFunction)
+        GenerateFunction(value, true);
+    else
+        GenerateNode(value);
+    Action(kActionSetMember);
+}
+
+void QsCodeGen::GenerateAddProperty(const char16string& name, bool hasGetter, bool hasSetter, bool isStatic) {
+    int classRegister = isStatic ? 1 : 2;
+    // The arguments are pushed last first: setter, getter, name.
+    for (const char* prefix : {"__set__", "__get__"}) {
+        bool present = prefix[2] == 's' ? hasSetter : hasGetter;
+        if (present) {
+            PushRegister(classRegister);
+            PushString(QsWide(prefix) + name);
+            Action(kActionGetMember);
+        } else {
+            GenerateFunction(MakeAnonymousFunction(nullptr, nullptr, m_statementLine), true);
+        }
+    }
+    PushString(name);
+    PushNumber(3);
+    PushRegister(classRegister);
+    PushString(QsWide("addProperty"));
+    Action(kActionCallMethod);
+}
+
+void QsCodeGen::GenerateClassName(QsNode* node) {
+    char16string name = DottedName(node);
+    if (name.compare(0, 8, QsWide("_global.")) != 0)
+        name = QsWide("_global.") + name;
+    size_t dot = name.find('.');
+    QsNode* reference = MakeNode(kQsVariable, node->line);
+    reference->text = name.substr(0, dot);
+    while (dot != char16string::npos) {
+        size_t next = name.find('.', dot + 1);
+        QsNode* member = MakeNode(kQsString, node->line);
+        member->text = name.substr(dot + 1, next == char16string::npos ? next : next - dot - 1);
+        dot = next;
+        if (member->text.empty())
+            break;
+        QsNode* access = MakeNode(kQsArrayReference, node->line);
+        access->code = '.';
+        access->AddChild(reference);
+        access->AddChild(member);
+        reference = access;
+    }
+    GenerateFetch(reference);
+}
+
+void QsCodeGen::GenerateInterface(QsNode* node) {
+    if (GetPlayerVersion() <= 6)
+        return;
+    QsNode* nameNode = node->Kid(0);
+    GenerateFetch(nameNode->Kid(0));
+    GenerateNode(nameNode->Kid(1));
+    GenerateFunction(MakeAnonymousFunction(nullptr, nullptr, node->line), true);
+    Action(kActionSetMember);
+    if (QsNode* base = node->Kid(1)) {
+        GenerateClassName(base);
+        PushNumber(1);
+        GenerateClassName(nameNode);
+        Action(kActionImplementsOp);
+    }
 }
 
 void QsCodeGen::GenerateOnMouseEvent(QsNode* node) {

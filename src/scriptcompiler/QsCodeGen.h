@@ -104,6 +104,12 @@ private:
     void PushNull();
     void PushBool(bool value);
     int InsertFixUp();
+    // A forward branch kept among the pending ones until resolved; a handle, -1 while counting.
+    int InsertFixUpMarker();
+    void FixUpMarkerToHere(int marker);
+    // Routes pending forward branches that the code since `start` pushed out of reach through
+    // an intermediate jump placed before it; answers the number of repairs.
+    int EnsureBranchLimit(int start, QsNode* member);
     void FixUpToHere(int position);
     void FixUpToThere(int position, int target);
     void PatchWordAt(int position, long value);
@@ -116,9 +122,10 @@ private:
     // Structure.
     void GenerateConstantPool(QsNode* tree);
     void GenerateFunctions(QsNode* node);
-    void GenerateFunction(QsNode* function);
+    void GenerateFunction(QsNode* function, bool anonymous = false);
     void GenerateStatement(QsNode* node);
-    void GenerateDebugOffset(const QsNode* node);
+    // Functions are hoisted and get none, except the members of a class, defined in place.
+    void GenerateDebugOffset(const QsNode* node, bool classMember = false);
     void GenerateNode(QsNode* node);
     void GenerateOptimized(QsNode* node);
     void GenerateDummyReturn(QsNode* node);
@@ -174,6 +181,26 @@ private:
                       QsStringMap<bool>& nonLocals) const;
     void RestoreRegisters(const QsStackFrame& frame);
 
+    // Classes and interfaces; registers 1 and 2 hold the class and its prototype.
+    void GenerateClass(QsNode* node);
+    void GenerateClassConstructor(QsNode* node, QsNode* body);
+    void GenerateClassInheritance(QsNode* node, QsNode* prototype);
+    void GenerateClassMembers(QsNode* node, QsNode* body);
+    void GenerateClassMemberFunction(QsNode* node, QsNode* member);
+    void GenerateClassMember(int classRegister, QsNode* name, QsNode* value);
+    void GenerateAddProperty(const char16string& name, bool hasGetter, bool hasSetter, bool isStatic);
+    void GenerateInterface(QsNode* node);
+    // Fetches _global and the dotted name of a class reference.
+    void GenerateClassName(QsNode* node);
+    QsNode* MakeAnonymousFunction(QsNode* params, QsNode* body, int line);
+    QsNode* MakeSuperCall(int line);
+    // The statements of a class file as they go into a movie: each definition guarded so that
+    // an existing class stays, after the objects of its packages.
+    QsNode* WrapClassDefinitions(QsNode* tree);
+    QsNode* MakeOperNode(int code, QsNode* a, QsNode* b, int line);
+    QsNode* MakeGlobalReference(const char16string& dotted, int line);
+    QsNode* MakeGuard(QsNode* reference, QsNode* body, int line);
+
     QuillscriptCompiler* m_facade;
     ActionRecorder* m_recorder;
     QsRecorder* m_sink;
@@ -181,6 +208,8 @@ private:
     QsConstantPool m_pool;
     std::vector<LoopItem> m_loops;
     std::vector<QsStackFrame> m_frames;
+    std::vector<int> m_markers; // offset positions of pending forward branches, -1 once resolved
+    char16string m_className;   // of the class being generated, for warnings
     bool m_output = true;
     bool m_tellTarget = false;
     bool m_overflowReported = false;

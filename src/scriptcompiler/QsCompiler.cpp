@@ -212,6 +212,16 @@ void QsCompiler::AddDebugOffset(int module, int line, int byteOffset) {
         offset.line = line;
 }
 
+void QsCompiler::AdjustDebugOffsets(int from, int to, int delta) {
+    m_debugOffsetsByPosition.clear();
+    for (size_t i = 0; i < m_debugOffsets.size(); ++i) {
+        QsDebugOffset& offset = m_debugOffsets[i];
+        if (offset.offset >= from && offset.offset < to)
+            offset.offset += delta;
+        m_debugOffsetsByPosition[offset.offset] = i;
+    }
+}
+
 void QsCompiler::WriteDebugInfo() {
     if (m_debugRecorder) {
         for (const auto& entry : m_debugScripts)

@@ -29,6 +29,7 @@ enum : unsigned long {
     kQsOptionNoInitClipFilter = 0x1000,
     kQsOptionOmitTrace = 0x2000,
     kQsOptionFunction2AtPlayer6 = 0x40000,
+    kQsOptionClassFileStatements = 0x80000, // a class file may hold statements besides its class
     kQsOptionNoTypeCheck = 0x200000,
 };
 
@@ -102,6 +103,8 @@ public:
     void AddScript(int module, const unsigned short* name, const unsigned short* text, unsigned tag);
     // Statements compiled to one place keep the largest line.
     void AddDebugOffset(int module, int line, int byteOffset);
+    // Offsets recorded in [from, to) move by `delta`, after code was shifted in the sink.
+    void AdjustDebugOffsets(int from, int to, int delta);
     // Hands the records to the recorder and forgets them.
     void WriteDebugInfo();
     void ClearDebugInfo();

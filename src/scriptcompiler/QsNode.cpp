@@ -269,6 +269,29 @@ bool IsEmptyString(const QsNode* node) {
     return node && node->kind == kQsString && node->text.empty();
 }
 
+bool AddMemberAttribute(QsNode* attributes, int bits) {
+    int flags = attributes->code;
+    bool refused = (flags & bits) != 0 || ((bits & kQsAttrPublic) && (flags & kQsAttrPrivate)) ||
+                   ((bits & kQsAttrPrivate) && (flags & (kQsAttrPublic | kQsAttrGetter | kQsAttrSetter))) ||
+                   ((bits & kQsAttrGetter) && (flags & (kQsAttrSetter | kQsAttrPrivate))) ||
+                   ((bits & kQsAttrSetter) && (flags & (kQsAttrGetter | kQsAttrPrivate)));
+    if (refused)
+        return false;
+    attributes->code = flags | bits;
+    return true;
+}
+
+int MemberAttributes(const QsNode* member) {
+    if (!member)
+        return 0;
+    const QsNode* attributes = nullptr;
+    if (member->kind == kQsFunction)
+        attributes = member->Kid(2);
+    else if (member->kind == kQsLocalVar)
+        attributes = member->Kid(1);
+    return attributes && attributes->kind == kQsAttributes ? attributes->code : 0;
+}
+
 QsNode* QsNodeStore::Make(QsNodeKind kind, int line) {
     auto* node = new QsNode(kind, line);
     node->AddRef();

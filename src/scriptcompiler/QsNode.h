@@ -65,6 +65,9 @@ enum QsNodeKind : int {
     kQsCase = 53,
     kQsInitClip = 54,
     kQsEndClip = 55,
+    kQsClass = 56,
+    kQsAttributes = 57,
+    kQsInterface = 58,
     kQsTryCatch = 59,
     kQsThrow = 60,
     kQsStrict = 61,
@@ -72,6 +75,13 @@ enum QsNodeKind : int {
     kQsCatch = 63,
     kQsFSCommand2 = 64,
 };
+
+// The flags of an `on` handler for an event the clip dispatches by name (clip actions, script
+// version 2); folding turns it into a load handler that registers a listener.
+constexpr int kQsCustomEvent = 0x100;
+
+// A function without a body: an interface method or an intrinsic declaration (flags).
+constexpr int kQsDeclarationOnly = 0x100;
 
 // Origin word of an expression whose value is discarded (an expression statement).
 constexpr int kQsOriginStatement = 3;
@@ -90,6 +100,16 @@ enum : int {
     kQsTypeArray = 10,
     kQsTypeFunctionArguments = 11,
     kQsFirstClassType = 12,
+};
+
+// Member attribute bits of a kQsAttributes node's code.
+enum : int {
+    kQsAttrPublic = 0x01,
+    kQsAttrPrivate = 0x02,
+    kQsAttrStatic = 0x04,
+    kQsAttrGetter = 0x08,
+    kQsAttrSetter = 0x10,
+    kQsAttrIntrinsic = 0x40,
 };
 
 class QsClassScopeMap;
@@ -199,6 +219,10 @@ static_assert(sizeof(QsNode) <= 128, "syntax tree nodes stay within one pool blo
 
 // A string constant holding the empty text.
 bool IsEmptyString(const QsNode* node);
+// Adds member attribute bits unless they repeat one or contradict the bits already set.
+bool AddMemberAttribute(QsNode* attributes, int bits);
+// The attribute bits of a function or member variable (its kQsAttributes slot), 0 without one.
+int MemberAttributes(const QsNode* member);
 inline bool IsStringNode(const QsNode* node) {
     return node && node->kind == kQsString;
 }

@@ -206,6 +206,31 @@ QsNode* QsOptimizer::Optimize(QsNode* node) {
     return replacement;
 }
 
+// on (name) { body } becomes onClipEvent (load) { function __f_name(eventObj:Object) { body }
+// and the registration statement the parser made }.
+QsNode* QsOptimizer::OptimizeCustomEvent(QsNode* node) {
+    QsNode* parameter = m_compiler->MakeNode(kQsString, node->line);
+    parameter->text = QsWide("eventObj");
+    parameter->SetType(kQsTypeObject, QsWide("Object"));
+    QsNode* parameters = m_compiler->MakeNode(kQsList, node->line);
+    parameters->AddChild(parameter);
+    QsNode* function = m_compiler->MakeNode(kQsFunction, node->line);
+    function->text = QsWide("__f_") + node->text;
+    function->statement = true;
+    function->SetType(kQsTypeFunction, QsWide("Function"));
+    function->AddChild(parameters);
+    function->AddChild(node->Kid(0) ? node->Kid(0) : m_compiler->MakeNode(kQsList, node->line));
+    QsNode* body = m_compiler->MakeNode(kQsList, node->line);
+    body->AddChild(function);
+    if (node->Kid(1))
+        body->AddChild(node->Kid(1));
+    QsNode* handler = m_compiler->MakeNode(kQsOnClipEvent, node->line);
+    handler->code = 0x001;
+    handler->statement = node->statement;
+    handler->AddChild(body);
+    return handler;
+}
+
 QsNode* QsOptimizer::Step(QsNode* node) {
     if (!node)
         return nullptr;
@@ -217,6 +242,8 @@ QsNode* QsOptimizer::Step(QsNode* node) {
         }
     }
     switch (node->kind) {
+    case kQsOnMouseEvent:
+        return node->code == kQsCustomEvent ? OptimizeCustomEvent(node) : nullptr;
     case kQsOper:
         return OptimizeOper(node);
     case kQsGroup:

@@ -45,6 +45,7 @@ private:
     QsNode* OptimizeAsciiToChar(QsNode* node);
     QsNode* OptimizeIf(QsNode* node);
     QsNode* OptimizeWhile(QsNode* node);
+    QsNode* OptimizeCustomEvent(QsNode* node);
     // A constant condition that the player reads the same whatever its strict mode.
     bool IsFoldableCondition(const QsNode* condition, bool& value) const;
 

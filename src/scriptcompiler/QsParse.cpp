@@ -5,6 +5,7 @@
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsProperties.h"
 #include "scriptcompiler/QsScope.h"
+#include "scriptcompiler/QsStrStream.h"
 
 #include <algorithm>
 
@@ -49,7 +50,16 @@ enum Keyword : int {
     kDefault = 565,
     kCase = 566,
     kInstanceof = 571,
+    kClass = 572,
+    kExtends = 573,
+    kPublic = 574,
+    kPrivate = 575,
+    kStatic = 576,
+    kInterface = 577,
+    kImplements = 578,
     kImport = 579,
+    kDynamic = 580,
+    kIntrinsic = 581,
     kFinally = 582,
 };
 
@@ -248,6 +258,32 @@ char16string Decimal(long value) {
     return QsWide(std::to_string(value).c_str());
 }
 
+// The first `return` with a value in the statements, not searching nested functions.
+const QsNode* FindValueReturn(const QsNode* node) {
+    std::vector<const QsNode*> pending{node};
+    while (!pending.empty()) {
+        const QsNode* current = pending.back();
+        pending.pop_back();
+        if (!current || current->kind == kQsFunction)
+            continue;
+        if (current->kind == kQsReturn && current->Kid(0))
+            return current;
+        for (auto it = current->Kids().rbegin(); it != current->Kids().rend(); ++it)
+            pending.push_back(*it);
+    }
+    return nullptr;
+}
+
+// A statement that calls `super`: the constructor's call of its base.
+bool IsSuperCall(const QsNode* node) {
+    return node && node->kind == kQsCallFunction && node->Kid(0) && node->Kid(0)->kind == kQsVariable &&
+           node->Kid(0)->text == QsWide("super");
+}
+
+bool EqualsIgnoringCase(const char16string& a, const char16string& b) {
+    return a.size() == b.size() && char16_wcsicmp(a.c_str(), b.c_str()) == 0;
+}
+
 } // namespace
 
 class QsParse::NestGuard {
@@ -271,6 +307,13 @@ void QsParse::ResetState() {
     m_inEventHandler = false;
     m_withDepth = m_tellTargetDepth = m_ifFrameLoadedDepth = m_switchDepth = 0;
     m_defaultCount = 0;
+    m_memberAttributes = nullptr;
+    m_customMemberAttributes = nullptr;
+    m_classScope = nullptr;
+    m_className.clear();
+    m_definedClasses.clear();
+    m_inDefinition = m_definitionSeen = m_inClassBody = m_inIntrinsicClass = false;
+    m_interfaceDepth = 0;
 }
 
 // --- token access -------------------------------------------------------------------------
@@ -337,10 +380,10 @@ void QsParse::ErrorAt(int line, int number, const unsigned short* arg1, const un
     m_compiler->ReportError(m_scan->GetTopStream(), number, line, arg1, arg2);
 }
 
-void QsParse::Warning(int line, int number) {
+void QsParse::Warning(int line, int number, const unsigned short* arg1, const unsigned short* arg2) {
     if (m_aborted)
         return;
-    m_compiler->ReportWarning(m_scan->GetTopStream(), number, line);
+    m_compiler->ReportWarning(m_scan->GetTopStream(), number, line, arg1, arg2);
 }
 
 void QsParse::RequireOrvex(int version) {
@@ -491,6 +534,34 @@ QsNode* QsParse::ParseStatement() {
 QsNode* QsParse::ParseStatementBody(Token& token) {
     int line = token.line;
     switch (token.kind) {
+    case kPublic:
+        return ParseAttributePrefix(kQsAttrPublic);
+    case kPrivate:
+        return ParseAttributePrefix(kQsAttrPrivate);
+    case kStatic:
+        return ParseAttributePrefix(kQsAttrStatic);
+    case '[':
+        if (m_inClassBody && m_interfaceDepth == 0 && m_pushedTokens.empty())
+            return ParseMetadata(line);
+        break;
+    default:
+        break;
+    }
+    if ((m_memberAttributes || m_customMemberAttributes) && token.kind != kFunction && token.kind != kVar) {
+        if (m_memberAttributes || (token.kind != QsScan::kLineComment && token.kind != QsScan::kBlockComment))
+            Error(1095);
+        m_memberAttributes = nullptr;
+        m_customMemberAttributes = nullptr;
+    }
+    switch (token.kind) {
+    case kClass:
+        return ParseClass(0);
+    case kDynamic:
+        return ParseClass(1);
+    case kIntrinsic:
+        return ParseIntrinsic();
+    case kInterface:
+        return ParseInterface();
     case ';':
         return Make(kQsEmpty);
     case '{':
@@ -526,6 +597,8 @@ QsNode* QsParse::ParseStatementBody(Token& token) {
     case kVar: {
         QsNode* node = ParseVar();
         ParseSemicolon();
+        m_memberAttributes = nullptr;
+        m_customMemberAttributes = nullptr;
         return node;
     }
     case kReturn:
@@ -682,6 +755,12 @@ QsNode* QsParse::ParseVar() {
             init = ParseAssignmentExpr();
         }
         Adopt(local, init);
+        if (m_memberAttributes || m_customMemberAttributes)
+            Adopt(local, m_memberAttributes);
+        if (m_customMemberAttributes) {
+            Adopt(local, m_customMemberAttributes);
+            m_customMemberAttributes = nullptr;
+        }
         Adopt(declare, local);
         GetToken(token);
         if (token.kind != ',') {
@@ -1039,9 +1118,27 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
     NestGuard guard(*this);
     if (!guard.Ok())
         return nullptr;
+    QsNode* attributes = m_memberAttributes;
+    QsNode* metadata = m_customMemberAttributes;
+    m_memberAttributes = nullptr;
+    m_customMemberAttributes = nullptr;
     QsNode* node = m_compiler->MakeNode(kQsFunction, line);
     Token token;
     GetToken(token);
+    int accessor = 0;
+    if (named && m_compiler->GetScriptVersion() >= 2 && token.kind == QsScan::kIdentifier &&
+        (token.text == QsWide("get") || token.text == QsWide("set")) && PeekKind() != '(') {
+        accessor = token.text == QsWide("get") ? kQsAttrGetter : kQsAttrSetter;
+        if (m_inClassBody || m_interfaceDepth > 0) {
+            if (!attributes)
+                attributes = Make(kQsAttributes);
+            if (!AddMemberAttribute(attributes, accessor))
+                Error(1095);
+        } else {
+            Error(1128);
+        }
+        GetToken(token);
+    }
     if (named) {
         if (token.kind != QsScan::kIdentifier) {
             Error(1007);
@@ -1081,37 +1178,524 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
             }
         }
     }
+    if (accessor == kQsAttrSetter && params->GetNumChild() != 1)
+        Error(1137);
+    if (accessor == kQsAttrGetter && params->GetNumChild() != 0)
+        Error(1138);
     char16string returnType = ParseTypeID();
-    GetToken(token);
-    if (token.kind != '{') {
-        Error(1033, QsWide("{").c_str());
-        PushBackToken(token);
-        return nullptr;
+    bool inClass = m_inClassBody;
+    bool intrinsic = m_inIntrinsicClass || (attributes && (attributes->code & kQsAttrIntrinsic));
+    QsNode* body = nullptr;
+    if (m_interfaceDepth > 0 && inClass) {
+        // Interface methods are declarations only.
+        if (PeekKind() == '{')
+            Error(1111);
+        else
+            ParseSemicolon();
+        body = Make(kQsList);
+        node->flags |= kQsDeclarationOnly;
+    } else if (intrinsic && PeekKind() != '{') {
+        ParseSemicolon();
+        body = Make(kQsList);
+        node->flags |= kQsDeclarationOnly;
+    } else {
+        GetToken(token);
+        if (token.kind != '{') {
+            Error(1033, QsWide("{").c_str());
+            PushBackToken(token);
+            return nullptr;
+        }
     }
     Adopt(node, params);
     node->SetType(kQsTypeFunction, QsWide("Function"));
     if (!returnType.empty())
         node->SetReturnType(m_symbols->GetTypeTable()->LookupType(returnType), returnType);
-    if (named)
-        Declare(node->text, node);
-    if (m_compiler->GetScriptVersion() >= 2) {
-        // The body's own names: this, super, arguments, the parameters and its locals.
-        auto* scope = new QsScope;
-        node->SetScope(scope);
-        for (const char* name : {"this", "super"})
-            scope->AddProperty(QsWide(name), MakeVariable(QsWide(name)));
-        QsNode* arguments = MakeVariable(QsWide("arguments"));
-        arguments->SetType(kQsTypeFunctionArguments, QsWide("FunctionArguments"));
-        scope->AddProperty(QsWide("arguments"), arguments);
-        for (QsNode* param : params->Kids())
-            scope->AddProperty(param->text, param);
-        m_scopes.Push(scope);
-        Adopt(node, ParseBlock());
-        m_scopes.Pop();
-    } else {
-        Adopt(node, ParseBlock());
+    if (named) {
+        QsScope* scope = m_scopes.Empty() ? nullptr : m_scopes.Back();
+        QsNode* existing = scope ? scope->LookupProperty(node->text) : nullptr;
+        int existingAccessor = MemberAttributes(existing) & (kQsAttrGetter | kQsAttrSetter);
+        if (!existing || (accessor && existingAccessor && existingAccessor != accessor))
+            Declare(node->text, node);
+    }
+    if (!body) {
+        m_inClassBody = false;
+        if (m_compiler->GetScriptVersion() >= 2) {
+            // The body's own names: this, super, arguments, the parameters and its locals.
+            auto* scope = new QsScope;
+            node->SetScope(scope);
+            for (const char* name : {"this", "super"})
+                scope->AddProperty(QsWide(name), MakeVariable(QsWide(name)));
+            QsNode* arguments = MakeVariable(QsWide("arguments"));
+            arguments->SetType(kQsTypeFunctionArguments, QsWide("FunctionArguments"));
+            scope->AddProperty(QsWide("arguments"), arguments);
+            for (QsNode* param : params->Kids())
+                scope->AddProperty(param->text, param);
+            m_scopes.Push(scope);
+            body = ParseBlock();
+            m_scopes.Pop();
+        } else {
+            body = ParseBlock();
+        }
+        m_inClassBody = inClass;
+    }
+    Adopt(node, body);
+    if (attributes || metadata)
+        Adopt(node, attributes);
+    if (metadata)
+        Adopt(node, metadata);
+    if (accessor == kQsAttrSetter && m_compiler->GetScriptVersion() >= 2) {
+        if (const QsNode* valueReturn = FindValueReturn(body))
+            ErrorAt(valueReturn->line, 1200, node->text.c_str());
+        if (inClass && !(node->flags & kQsDeclarationOnly))
+            AddSetterReturn(node, (attributes->code & kQsAttrStatic) != 0);
     }
     return node;
+}
+
+void QsParse::AddSetterReturn(QsNode* function, bool isStatic) {
+    char16string accessorName = QsWide("__get__") + function->text;
+    QsNode* object = isStatic ? MakeNameReference(m_className) : MakeVariable(QsWide("this"));
+    QsNode* callee = Make(kQsArrayReference);
+    callee->code = '.';
+    Adopt(callee, object);
+    Adopt(callee, MakeString(accessorName));
+    QsNode* call = MakeCallFunction(callee, Make(kQsList), 0);
+    QsNode* result = Make(kQsReturn);
+    Adopt(result, call);
+    result->statement = true;
+    result->origin = kQsOriginStatement;
+    result->line = 0;
+    Adopt(function->Kid(1), result);
+    if (m_classScope) {
+        QsNode* getter = Make(kQsLocalVar);
+        getter->text = accessorName;
+        getter->SetType(kQsTypeFunction, QsWide("Function"));
+        if (isStatic) {
+            Adopt(getter, nullptr);
+            QsNode* attributes = Make(kQsAttributes);
+            attributes->code = kQsAttrStatic;
+            Adopt(getter, attributes);
+        }
+        m_classScope->AddProperty(accessorName, getter);
+    }
+}
+
+QsNode* QsParse::ParseAttributePrefix(int bits) {
+    if (m_inClassBody && m_interfaceDepth == 0) {
+        if (!m_memberAttributes)
+            m_memberAttributes = Make(kQsAttributes);
+        if (!AddMemberAttribute(m_memberAttributes, bits))
+            Error(1095);
+    } else if (m_interfaceDepth > 0) {
+        if (bits != kQsAttrPublic)
+            Error(1148);
+    } else {
+        Error(1128);
+    }
+    return ParseStatement();
+}
+
+// [Name(args)] before a member: its text, read raw up to the closing bracket.
+QsNode* QsParse::ParseMetadata(int line) {
+    RequireOrvex(6);
+    char16string text;
+    for (;;) {
+        unsigned short c = m_scan->GetChar();
+        if (c == ']')
+            break;
+        if (c == QsScan::kEndOfInput || c == 10 || c == 13) {
+            m_scan->PushBack(c);
+            ErrorAt(line, 1164);
+            return ParseStatement();
+        }
+        text += c;
+    }
+    if (!m_customMemberAttributes)
+        m_customMemberAttributes = Make(kQsList);
+    Adopt(m_customMemberAttributes, MakeString(text));
+    return ParseStatement();
+}
+
+QsNode* QsParse::MakeNameReference(const char16string& dotted) {
+    size_t dot = dotted.find('.');
+    QsNode* node = MakeVariable(dotted.substr(0, dot));
+    while (dot != char16string::npos) {
+        size_t next = dotted.find('.', dot + 1);
+        char16string part = dotted.substr(dot + 1, next == char16string::npos ? next : next - dot - 1);
+        dot = next;
+        if (part.empty())
+            break;
+        QsNode* reference = Make(kQsArrayReference);
+        reference->code = '.';
+        Adopt(reference, node);
+        Adopt(reference, MakeString(part));
+        node = reference;
+    }
+    return node;
+}
+
+QsNode* QsParse::ParseIntrinsic() {
+    if (m_inClassBody || m_memberAttributes) {
+        Error(1177);
+        return nullptr;
+    }
+    int next = PeekKind();
+    if (next == kVar || next == kFunction) {
+        m_memberAttributes = Make(kQsAttributes);
+        m_memberAttributes->code = kQsAttrIntrinsic;
+        return ParseStatement();
+    }
+    if (next == kDynamic || next == kIntrinsic || next == kClass)
+        return ParseClass(2);
+    Error(1177);
+    return nullptr;
+}
+
+QsNode* QsParse::ParseClass(int modifiers) {
+    m_compiler->RequireQSVersion(2);
+    RequireOrvex(5);
+    if (m_inDefinition)
+        Error(1145);
+    // Every way out of the definition ends it, the early ones included.
+    struct DefinitionScope {
+        explicit DefinitionScope(bool& flag) : flag(flag) { flag = true; }
+        ~DefinitionScope() { flag = false; }
+        bool& flag;
+    } definition(m_inDefinition);
+    if (modifiers) {
+        // After `dynamic` or `intrinsic`: more modifiers up to `class`.
+        for (;;) {
+            Token token;
+            GetToken(token);
+            if (token.kind == kClass)
+                break;
+            int bit = token.kind == kDynamic ? 1 : token.kind == kIntrinsic ? 2 : 0;
+            if (!bit) {
+                Error(1177);
+                PushBackToken(token);
+                return nullptr;
+            }
+            if (modifiers & bit)
+                Error(1176, QsWide(bit == 1 ? "dynamic" : "intrinsic").c_str());
+            modifiers |= bit;
+        }
+    }
+    if (m_compiler->GetActionType() == 5) {
+        if (m_definitionSeen)
+            Error(1165);
+        m_definitionSeen = true;
+    } else {
+        Error(1139);
+    }
+    int line = m_scan->GetLineNumber();
+    char16string name = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1093) : char16string();
+    if (name.empty()) {
+        Error(1093);
+        return nullptr;
+    }
+    for (const char16string& defined : m_definedClasses) {
+        if (defined == name)
+            Error(1160);
+    }
+    m_definedClasses.push_back(name);
+    m_compiler->ReportString((QsWide("class ") + name).c_str());
+    char16string base;
+    QsNode* baseNode = nullptr;
+    if (PeekKind() == kExtends) {
+        SkipToken();
+        if (PeekKind() == QsScan::kIdentifier)
+            base = ParseClassIDExpr(false, 1094);
+        if (base.empty()) {
+            Error(1094);
+            base = QsWide("Object");
+        }
+        if (base == name) {
+            Error(1112);
+            return nullptr;
+        }
+        baseNode = MakeNameReference(base);
+        if (PeekKind() == ',') {
+            Error(1133);
+            while (PeekKind() == ',') {
+                SkipToken();
+                ParseClassIDExpr(false, 1094);
+            }
+        }
+    }
+    QsNode* interfaces = nullptr;
+    std::vector<char16string> interfaceNames;
+    if (PeekKind() == kImplements) {
+        SkipToken();
+        interfaces = Make(kQsList);
+        do {
+            char16string interfaceName =
+                PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1117) : char16string();
+            if (interfaceName.empty()) {
+                Error(1117);
+                break;
+            }
+            bool repeated = false;
+            for (const char16string& seen : interfaceNames)
+                repeated = repeated || EqualsIgnoringCase(seen, interfaceName);
+            if (repeated) {
+                Error(1121);
+            } else if (interfaceName == name) {
+                Error(1118);
+            } else {
+                interfaceNames.push_back(interfaceName);
+                Adopt(interfaces, MakeNameReference(interfaceName));
+            }
+        } while (PeekKind() == ',' && (SkipToken(), true));
+        if (PeekKind() == kExtends) {
+            SkipToken();
+            Error(1130);
+            ParseClassIDExpr(false, 1094);
+        }
+    }
+    if (!ParseChar('{'))
+        return nullptr;
+    auto* scope = new QsScope;
+    scope->m_isDynamic = (modifiers & 1) != 0;
+    scope->m_isIntrinsic = (modifiers & 2) != 0;
+    if (!base.empty())
+        scope->SetDependencyFlag(base, -1);
+    for (const char16string& interfaceName : interfaceNames) {
+        scope->SetDependencyFlag(interfaceName, -1);
+        scope->RegisterImplementedName(interfaceName);
+    }
+    QsNode* node = Make(kQsClass);
+    node->line = line;
+    node->SetScope(scope);
+    QsTypeTable* types = m_symbols->GetTypeTable();
+    QsClassScopeMap* classes = m_symbols->GetClassScopeMap();
+    int id = types->LookupType(name);
+    if (id > kQsTypeFunctionArguments && classes->LookupClassScope(id)) {
+        Error(1100, name.c_str());
+    } else {
+        id = types->RegisterType(name);
+        scope->m_className = name;
+        scope->m_typeID = id;
+        if (!base.empty()) {
+            scope->m_superClassName = base;
+            scope->m_superTypeID = types->LookupType(base);
+        } else if (name != QsWide("Object")) {
+            scope->m_superClassName = QsWide("Object");
+            scope->m_superTypeID = kQsTypeObject;
+        }
+        classes->InsertClassScope(id, scope);
+    }
+    QsScope* savedScope = m_classScope;
+    char16string savedName = m_className;
+    m_classScope = scope;
+    m_className = name;
+    m_inClassBody = true;
+    m_inIntrinsicClass = scope->m_isIntrinsic;
+    m_scopes.Push(scope);
+    QsNode* body = ParseBlock();
+    m_scopes.Pop();
+    m_inClassBody = false;
+    m_inIntrinsicClass = false;
+    m_classScope = savedScope;
+    m_className = savedName;
+    CheckClassMembers(body, name);
+    node->text = name;
+    node->code = (scope->m_isDynamic ? 1 : 0) | (scope->m_isIntrinsic ? 2 : 0);
+    Adopt(node, MakeNameReference(QsWide("_global.") + name));
+    Adopt(node, baseNode);
+    Adopt(node, interfaces);
+    Adopt(node, body);
+    node->SetType(id, name);
+    Declare(name, node);
+    if (m_compiler->GetOptions() & kQsOptionClassFileStatements) {
+        int next = PeekKind();
+        if (next != QsScan::kEnd && next != ';' && next != QsScan::kLineComment &&
+            next != QsScan::kBlockComment)
+            Error(1140);
+    }
+    return node;
+}
+
+void QsParse::CheckClassMembers(QsNode* body, const char16string& className) {
+    char16string leaf = className.substr(className.rfind('.') + 1);
+    size_t dot = className.find('.');
+    char16string package = dot == char16string::npos ? char16string() : className.substr(0, dot);
+    struct Entry {
+        bool variable = false;
+        bool getter = false;
+        bool setter = false;
+    };
+    QsStringMap<Entry> names;
+    bool constructorSeen = false;
+    auto enter = [&](QsNode* member, const char16string& memberName, bool variable, bool constructor) {
+        int accessor = MemberAttributes(member) & (kQsAttrGetter | kQsAttrSetter);
+        auto [it, inserted] = names.emplace(memberName, Entry{});
+        Entry& entry = it->second;
+        bool completesPair = !inserted && !variable && !entry.variable &&
+                             ((accessor == kQsAttrGetter && entry.setter && !entry.getter) ||
+                              (accessor == kQsAttrSetter && entry.getter && !entry.setter));
+        if (!inserted && !completesPair)
+            ErrorAt(member->line, constructor ? 1153 : 1096, memberName.c_str());
+        entry.variable = entry.variable || variable;
+        entry.getter = entry.getter || accessor == kQsAttrGetter;
+        entry.setter = entry.setter || accessor == kQsAttrSetter;
+        if (!package.empty() && memberName == package)
+            ErrorAt(member->line, variable ? 1211 : 1210, memberName.c_str());
+    };
+    for (QsNode* member : body->Kids()) {
+        if (!member || member->kind == kQsEmpty || member->kind == kQsComment || member->kind == kQsInclude)
+            continue;
+        if (member->kind == kQsFunction) {
+            if (member->text.empty()) {
+                ErrorAt(member->line, 1097);
+                continue;
+            }
+            bool constructor = false;
+            if (member->text == leaf) {
+                if (MemberAttributes(member) & (kQsAttrStatic | kQsAttrGetter | kQsAttrSetter)) {
+                    ErrorAt(member->line, 1201);
+                } else {
+                    constructor = constructorSeen;
+                    constructorSeen = true;
+                    if (!member->GetReturnTypeName().empty())
+                        ErrorAt(member->line, 1155);
+                    if (FindValueReturn(member->Kid(1)))
+                        ErrorAt(member->line, 1154);
+                    const QsNode* constructorBody = member->Kid(1);
+                    for (size_t i = 1; constructorBody && i < constructorBody->GetNumChild(); ++i) {
+                        if (IsSuperCall(constructorBody->Kid(i)))
+                            Warning(constructorBody->Kid(i)->line, 1194);
+                    }
+                }
+            } else if (EqualsIgnoringCase(member->text, leaf)) {
+                Warning(member->line, 1198, member->text.c_str(), className.c_str());
+            }
+            m_compiler->ReportString((QsWide("   function ") + member->text).c_str());
+            enter(member, member->text, false, constructor);
+        } else if (member->kind == kQsDeclareVars) {
+            for (QsNode* local : member->Kids()) {
+                m_compiler->ReportString((QsWide("   var ") + local->text).c_str());
+                enter(local, local->text, true, false);
+            }
+        } else {
+            ErrorAt(member->line, 1099);
+        }
+    }
+}
+
+QsNode* QsParse::ParseInterface() {
+    m_compiler->RequireQSVersion(2);
+    RequireOrvex(5);
+    if (m_inDefinition)
+        Error(1145);
+    struct DefinitionScope {
+        explicit DefinitionScope(bool& flag) : flag(flag) { flag = true; }
+        ~DefinitionScope() { flag = false; }
+        bool& flag;
+    } definition(m_inDefinition);
+    if (m_compiler->GetActionType() == 5) {
+        if (m_definitionSeen)
+            Error(1165);
+        m_definitionSeen = true;
+    } else {
+        Error(1143);
+    }
+    int line = m_scan->GetLineNumber();
+    char16string name = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1093) : char16string();
+    if (name.empty()) {
+        Error(1093);
+        return nullptr;
+    }
+    for (const char16string& defined : m_definedClasses) {
+        if (defined == name)
+            Error(1160);
+    }
+    m_definedClasses.push_back(name);
+    m_compiler->ReportString((QsWide("interface ") + name).c_str());
+    QsNode* baseNode = nullptr;
+    char16string base;
+    if (PeekKind() == kImplements || PeekKind() == kExtends) {
+        if (PeekKind() == kImplements)
+            Error(1132);
+        SkipToken();
+        base = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1094) : char16string();
+        if (base.empty())
+            Error(1094);
+        else if (base == name)
+            Error(1113);
+        if (base.empty() || base == name)
+            base.clear();
+        else
+            baseNode = MakeNameReference(base);
+        if (PeekKind() == ',') {
+            Error(1134);
+            while (PeekKind() == ',') {
+                SkipToken();
+                ParseClassIDExpr(false, 1094);
+            }
+        }
+    }
+    if (!ParseChar('{'))
+        return nullptr;
+    auto* scope = new QsScope;
+    scope->m_isInterface = true;
+    QsNode* node = Make(kQsInterface);
+    node->line = line;
+    node->SetScope(scope);
+    QsTypeTable* types = m_symbols->GetTypeTable();
+    QsClassScopeMap* classes = m_symbols->GetClassScopeMap();
+    int id = types->LookupType(name);
+    if (id > kQsTypeFunctionArguments && classes->LookupClassScope(id)) {
+        Error(1100, name.c_str());
+    } else {
+        id = types->RegisterType(name);
+        scope->m_className = name;
+        scope->m_typeID = id;
+        scope->m_superClassName = base.empty() ? QsWide("Object") : base;
+        scope->m_superTypeID = base.empty() ? kQsTypeObject : types->LookupType(base);
+        classes->InsertClassScope(id, scope);
+    }
+    bool savedInClass = m_inClassBody;
+    m_inClassBody = true;
+    ++m_interfaceDepth;
+    m_scopes.Push(scope);
+    QsNode* body = ParseBlock();
+    m_scopes.Pop();
+    --m_interfaceDepth;
+    m_inClassBody = savedInClass;
+    CheckInterfaceMembers(body);
+    node->text = name;
+    Adopt(node, MakeNameReference(QsWide("_global.") + name));
+    Adopt(node, baseNode);
+    Adopt(node, body);
+    node->SetType(id, name);
+    Declare(name, node);
+    return node;
+}
+
+void QsParse::CheckInterfaceMembers(QsNode* body) {
+    QsStringMap<bool> names;
+    for (QsNode* member : body->Kids()) {
+        if (!member || member->kind == kQsEmpty || member->kind == kQsComment)
+            continue;
+        int error = 0;
+        if (member->kind == kQsFunction) {
+            int attributes = MemberAttributes(member);
+            if (member->text.empty())
+                error = 1097;
+            else if (!names.emplace(member->text, true).second)
+                error = 1096;
+            else if (attributes & (kQsAttrGetter | kQsAttrSetter))
+                error = 1109;
+            else if (attributes & kQsAttrPrivate)
+                error = 1110;
+            else if (attributes & kQsAttrStatic)
+                error = 1125;
+        } else {
+            error = member->kind == kQsDeclareVars ? 1107 : 1136;
+        }
+        if (error)
+            Error(error, member->text.empty() ? nullptr : member->text.c_str());
+    }
 }
 
 int QsParse::LookupEvent(const char16string& name) {
@@ -1130,6 +1714,8 @@ int QsParse::LookupEvent(const char16string& name) {
             return e.flag;
         }
     }
+    if (m_compiler->GetScriptVersion() >= 2 && m_compiler->GetActionType() == 3)
+        return kQsCustomEvent;
     Error(1039);
     return 0;
 }
@@ -1194,6 +1780,20 @@ QsNode* QsParse::ParseOn() {
                     int flag = LookupEvent(token.text);
                     if (flag == 0)
                         break;
+                    if (flag == kQsCustomEvent) {
+                        // Only as the first and only item.
+                        if (flags != 0) {
+                            Error(1039);
+                            break;
+                        }
+                        flags = kQsCustomEvent;
+                        node->text = token.text;
+                        if (PeekKind() == ')')
+                            SkipToken();
+                        else
+                            Error(1039);
+                        break;
+                    }
                     if (flags & flag)
                         Error(1041);
                     flags |= flag;
@@ -1219,7 +1819,27 @@ QsNode* QsParse::ParseOn() {
     }
     m_inEventHandler = false;
     Adopt(node, body);
+    if (flags == kQsCustomEvent && !node->text.empty())
+        Adopt(node, ParseEventRegistration(node->text));
     return node;
+}
+
+// The handler registers itself: this.addEventListener("name", __f_name); parsed from text put
+// in front of the remaining input.
+QsNode* QsParse::ParseEventRegistration(const char16string& eventName) {
+    char16string text =
+        QsWide(" this.addEventListener(\"") + eventName + QsWide("\", __f_") + eventName + QsWide("); ");
+    std::vector<Token> pending;
+    pending.swap(m_pushedTokens);
+    auto stream = std::make_unique<QsStrStream>(std::move(text), char16string(), m_scan->GetModuleNumber(),
+                                                static_cast<unsigned>(-1));
+    QsStream* registration = stream.get();
+    m_scan->PushStream(std::move(stream));
+    QsNode* statement = ParseStatement();
+    if (m_scan->GetTopStream() == registration)
+        m_scan->PopStream();
+    m_pushedTokens.insert(m_pushedTokens.end(), pending.begin(), pending.end());
+    return statement;
 }
 
 QsNode* QsParse::ParseOnClipEvent() {

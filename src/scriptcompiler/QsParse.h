@@ -49,7 +49,8 @@ private:
                const unsigned short* arg3 = nullptr);
     void ErrorAt(int line, int number, const unsigned short* arg1 = nullptr,
                  const unsigned short* arg2 = nullptr);
-    void Warning(int line, int number);
+    void Warning(int line, int number, const unsigned short* arg1 = nullptr,
+                 const unsigned short* arg2 = nullptr);
     void RequireOrvex(int version);
     void ExprRequireOrvex(int version);
     bool Enter();
@@ -89,8 +90,22 @@ private:
     // after a dot that no name follows (reported with the given number).
     char16string ParseClassIDExpr(bool allowWildcard, int badSegmentError);
     QsNode* ParseFunction(bool named, int line);
+    // A `public`, `private` or `static` prefix and the declaration it applies to.
+    QsNode* ParseAttributePrefix(int bits);
+    QsNode* ParseMetadata(int line);
+    // Modifiers: 1 after `dynamic`, 2 from an `intrinsic` prefix; 0 right after `class`.
+    QsNode* ParseClass(int modifiers);
+    QsNode* ParseInterface();
+    QsNode* ParseIntrinsic();
+    // A dotted name as a variable followed by member accesses.
+    QsNode* MakeNameReference(const char16string& dotted);
+    void CheckClassMembers(QsNode* body, const char16string& className);
+    void CheckInterfaceMembers(QsNode* body);
+    // The setter's final statement, which returns the property's value through its getter.
+    void AddSetterReturn(QsNode* function, bool isStatic);
     QsNode* ParseOn();
     QsNode* ParseOnClipEvent();
+    QsNode* ParseEventRegistration(const char16string& eventName);
     // A type annotation ":Name" (version 2) after a declared name; the empty text when none.
     char16string ParseTypeID();
     void DeclareType(QsNode* node, const char16string& typeName);
@@ -146,4 +161,16 @@ private:
     int m_ifFrameLoadedDepth = 0;
     int m_switchDepth = 0;
     int m_defaultCount = 0;
+
+    // Class and interface definitions.
+    QsNode* m_memberAttributes = nullptr;
+    QsNode* m_customMemberAttributes = nullptr; // metadata texts for the next member
+    QsScope* m_classScope = nullptr;
+    char16string m_className;
+    std::vector<char16string> m_definedClasses;
+    bool m_inDefinition = false;
+    bool m_definitionSeen = false;
+    bool m_inClassBody = false;
+    bool m_inIntrinsicClass = false;
+    int m_interfaceDepth = 0;
 };

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr unsigned short kEndOfInput = 0xFFFF;
 constexpr size_t kMaxStreams = 256;
 
 bool IsAsciiLetter(unsigned short c) {
@@ -111,6 +110,14 @@ void QsScan::PushStream(std::unique_ptr<QsStream> stream) {
                                   text->GetScriptTag());
     }
     m_streams.push_back(std::move(stream));
+}
+
+std::unique_ptr<QsStream> QsScan::PopStream() {
+    if (m_streams.empty())
+        return nullptr;
+    std::unique_ptr<QsStream> top = std::move(m_streams.back());
+    m_streams.pop_back();
+    return top;
 }
 
 void QsScan::ClearStreamStack() {

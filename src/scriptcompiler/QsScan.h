@@ -66,10 +66,16 @@ public:
         unsigned short quote = 0;
     };
 
+    // What GetChar answers at the end of the text.
+    static constexpr unsigned short kEndOfInput = 0xFFFF;
+
     explicit QsScan(QsCompiler* compiler);
     ~QsScan();
 
     void PushStream(std::unique_ptr<QsStream> stream);
+    // Hands the top stream back to the caller; the bottom stream included.
+    std::unique_ptr<QsStream> PopStream();
+    size_t GetStreamDepth() const { return m_streams.size(); }
     void ClearStreamStack();
     QsStream* GetTopStream() const { return m_streams.empty() ? nullptr : m_streams.back().get(); }
     int GetLineNumber() const;

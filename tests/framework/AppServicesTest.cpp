@@ -114,6 +114,27 @@ TEST_F(AppServicesTest, ARecentFileThatNoLongerOpensLeavesTheList) {
     EXPECT_FALSE(m_app->RecentFilesGet(1, &first));
 }
 
+TEST_F(AppServicesTest, EveryListedRecentFileStaysEnabledAndOpensThroughTheCommandMap) {
+    for (char16_t c = u'a'; c <= u'j'; ++c) {
+        const std::u16string path = u"/r/" + std::u16string(1, c);
+        m_app->AddToRecentFileList(reinterpret_cast<const unsigned short*>(path.c_str()));
+    }
+    CCmdUI rebuild;
+    ASSERT_EQ(Rebuild(rebuild).size(), 13u);
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE10; ++id) {
+        SCOPED_TRACE(id);
+        CCmdUI cmdUI;
+        cmdUI.m_nID = id;
+        cmdUI.m_bEnabled = TRUE;
+        cmdUI.DoUpdate(m_app->GetCmdTarget(), TRUE);
+        EXPECT_TRUE(cmdUI.m_bEnabled);
+    }
+    // The seventh item is the seventh most recent file.
+    EXPECT_TRUE(m_app->GetCmdTarget()->OnCmdMsg(ID_FILE_MRU_FILE1 + 6, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(m_app->opened, std::vector<std::u16string>{u"/r/d"});
+    EXPECT_FALSE(m_app->GetCmdTarget()->OnCmdMsg(ID_FILE_MRU_FILE10 + 1, CN_COMMAND, nullptr, nullptr));
+}
+
 TEST_F(AppServicesTest, BusyStateFollowsTheWaitCursorCount) {
     m_app->DoWaitCursor(1);
     m_app->DoWaitCursor(1);

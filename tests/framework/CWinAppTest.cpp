@@ -179,6 +179,31 @@ TEST_F(WinAppTest, DocumentsNamedAtLaunchOpenInOrderOnceRunning) {
     EXPECT_EQ(app.log[2], "open /b.oxa");
 }
 
+TEST_F(WinAppTest, ProcessShellCommandOpensTheLaunchDocumentsDuringStartUpOnlyOnce) {
+    class CShellApp : public CWinApp {
+    public:
+        BOOL InitInstance() override {
+            CWinApp::InitInstance();
+            log.push_back("before");
+            CCommandLineInfo info;
+            EXPECT_TRUE(ProcessShellCommand(info));
+            log.push_back("after");
+            AfxPostQuitMessage(0);
+            return TRUE;
+        }
+        CDocument* OpenDocumentFile(const unsigned short* path) override {
+            const std::u16string text = Text(path);
+            log.push_back(std::string(text.begin(), text.end()));
+            return nullptr;
+        }
+        BOOL OnIdle(LONG) override { return FALSE; }
+        std::vector<std::string> log;
+    } app;
+    CRealApp::QueueOpenDocuments({CString("/a.oxa"), CString("/b.oxa")});
+    EXPECT_TRUE(app.Run());
+    EXPECT_EQ(app.log, (std::vector<std::string>{"before", "/a.oxa", "/b.oxa", "after"}));
+}
+
 TEST_F(WinAppTest, AModalWindowPausesIdleAndRefusesToQuit) {
     static WindowRef sModal;
     class CModalApp : public CWinApp {
@@ -283,9 +308,8 @@ TEST_F(WinAppTest, TheApplicationMapRoutesToVirtualHandlersOfTheDerivedClass) {
     CCmdTarget* target = app.GetCmdTarget();
     EXPECT_TRUE(target->OnCmdMsg(ID_APP_EXIT, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(app.exits, 1);
-    EXPECT_FALSE(target->OnCmdMsg(ID_FILE_MRU_FILE4, CN_COMMAND, nullptr, nullptr));
-    EXPECT_EQ(app.opened, ID_FILE_MRU_FILE4);
-    EXPECT_FALSE(target->OnCmdMsg(ID_FILE_MRU_FILE4 + 1, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(target->OnCmdMsg(ID_FILE_MRU_FILE10, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(app.opened, ID_FILE_MRU_FILE10);
 }
 
 TEST_F(WinAppTest, WaitCursorCountNeverGoesBelowZero) {

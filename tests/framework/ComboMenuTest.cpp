@@ -43,7 +43,7 @@ protected:
         SetGWorld(m_port, nullptr);
     }
     void TearDown() override {
-        m_impl.reset();
+        m_owned.reset();
         SetGWorld(m_savedPort, m_savedDevice);
         DisposePort(m_port);
         plat::ResetVirtualScreens();
@@ -54,10 +54,17 @@ protected:
             m_combo.AddString(reinterpret_cast<const unsigned short*>(text.c_str()));
             m_combo.SetItemData(i, 1000 + i);
         }
-        m_impl = std::make_unique<CComboBoxImpl>(&m_combo, 77);
+        // A box made as a window has its own implementation; else one is made for it alone.
+        m_impl = dynamic_cast<CComboBoxImpl*>(m_combo.GetSafeHwnd());
+        if (m_impl == nullptr) {
+            m_owned = std::make_unique<CComboBoxImpl>(&m_combo, SPaneInfo{77});
+            m_impl = m_owned.get();
+        } else {
+            m_impl->RebuildMenu();
+        }
         CustomMenu& menu = *m_impl->SetMenuCallback();
-        CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuSizeMsg, m_impl->GetMenu(), &m_rect,
-                                    Point{0, 0}, nullptr);
+        CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuSizeMsg, m_impl->GetMenu(), &m_rect, Point{0, 0},
+                                    nullptr);
         return menu;
     }
     // Opens the list with the item at the point; answers the item the pop-up reached.
@@ -68,7 +75,8 @@ protected:
     }
 
     CountingCombo m_combo;
-    std::unique_ptr<CComboBoxImpl> m_impl;
+    std::unique_ptr<CComboBoxImpl> m_owned;
+    CComboBoxImpl* m_impl = nullptr;
     Rect m_rect{0, 0, 0, 0};
     CGrafPtr m_port = nullptr;
     CGrafPtr m_savedPort = nullptr;
@@ -108,14 +116,14 @@ TEST_F(ComboMenuTest, TheOwnerIsAskedOncePerOpening) {
     CustomMenu& menu = Make(3);
     const int beforeOpening = m_combo.measured;
     int16_t item = 1;
-    CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuPopUpMsg, m_impl->GetMenu(), &m_rect,
-                                Point{100, 50}, &item);
+    CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuPopUpMsg, m_impl->GetMenu(), &m_rect, Point{100, 50},
+                                &item);
     EXPECT_EQ(m_combo.measured, beforeOpening + 3);
     menu.CalcMenuItemHeight(2);
     menu.CalcMenuItemWidth(2);
     EXPECT_EQ(m_combo.measured, beforeOpening + 3);
-    CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuPopUpMsg, m_impl->GetMenu(), &m_rect,
-                                Point{100, 50}, &item);
+    CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuPopUpMsg, m_impl->GetMenu(), &m_rect, Point{100, 50},
+                                &item);
     EXPECT_EQ(m_combo.measured, beforeOpening + 6);
 }
 
@@ -210,32 +218,29 @@ TEST_F(ComboMenuTest, DisabledItemsAndSeparatorsAreNeverSelected) {
 
     MenuTrackingData tracking{};
     tracking.itemSelected = 0;
-    CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuFindItemMsg, handle, &m_rect, middleOf(1),
-                                &tracking);
+    CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuFindItemMsg, handle, &m_rect, middleOf(1), &tracking);
     EXPECT_EQ(tracking.itemSelected, 1);
 
     // Messages missing their records, or unknown ones, change nothing.
     for (int16_t message : {kMenuDrawMsg, kMenuPopUpMsg, kMenuFindItemMsg, kMenuHiliteItemMsg, int16_t(99)}) {
-        CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, message, handle, nullptr, Point{0, 0}, nullptr);
-        CustomMenu::DefaultMDEFProc(m_impl.get(), nullptr, message, handle, &m_rect, Point{0, 0}, &tracking);
+        CustomMenu::DefaultMDEFProc(m_impl, &menu, message, handle, nullptr, Point{0, 0}, nullptr);
+        CustomMenu::DefaultMDEFProc(m_impl, nullptr, message, handle, &m_rect, Point{0, 0}, &tracking);
     }
     EXPECT_EQ(m_rect.top, menuRect.top);
 
     int16_t savvy = 0;
-    CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuThemeSavvyMsg, handle, &m_rect, Point{0, 0},
-                                &savvy);
+    CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuThemeSavvyMsg, handle, &m_rect, Point{0, 0}, &savvy);
     EXPECT_EQ(savvy, kThemeSavvyMenuResponse);
 }
 
 TEST_F(ComboMenuTest, TheOwnerDrawsEachItemAndTheSelectionIsHighlighted) {
     CustomMenu& menu = Make(3);
     int16_t item = 1;
-    CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuPopUpMsg, m_impl->GetMenu(), &m_rect, Point{40, 30},
+    CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuPopUpMsg, m_impl->GetMenu(), &m_rect, Point{40, 30},
                                 &item);
     MDEFDrawData draw{};
     draw.trackingData.virtualMenuTop = m_rect.top;
-    CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuDrawMsg, m_impl->GetMenu(), &m_rect, Point{0, 0},
-                                &draw);
+    CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuDrawMsg, m_impl->GetMenu(), &m_rect, Point{0, 0}, &draw);
     ASSERT_EQ(m_combo.drawn.size(), 3u);
     EXPECT_EQ(draw.trackingData.virtualMenuBottom, m_rect.top + 3 * kItemHeight);
     for (UINT i = 0; i < 3; ++i) {
@@ -250,8 +255,8 @@ TEST_F(ComboMenuTest, TheOwnerDrawsEachItemAndTheSelectionIsHighlighted) {
     }
 
     MDEFHiliteItemData hilite{0, 2, nullptr};
-    CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuHiliteItemMsg, m_impl->GetMenu(), &m_rect,
-                                Point{0, 0}, &hilite);
+    CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuHiliteItemMsg, m_impl->GetMenu(), &m_rect, Point{0, 0},
+                                &hilite);
     ASSERT_EQ(m_combo.drawn.size(), 4u);
     EXPECT_EQ(m_combo.drawn.back().itemState, ODS_SELECTED);
     // The selected row is drawn in the selection colour, unlike the others.
@@ -274,17 +279,15 @@ TEST_F(ComboMenuTest, NothingIsDrawnIntoTheComboBoxsOwnWindow) {
     ASSERT_TRUE(m_combo.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, 5, 5, 80, 20, host.m_pImpl, 9));
     CustomMenu& menu = Make(2);
     int16_t item = 1;
-    CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuPopUpMsg, m_impl->GetMenu(), &m_rect, Point{40, 30},
+    CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuPopUpMsg, m_impl->GetMenu(), &m_rect, Point{40, 30},
                                 &item);
     SetGWorld(GetWindowPort(window->GetMacWindow()), nullptr);
     MDEFDrawData draw{};
     draw.trackingData.virtualMenuTop = m_rect.top;
-    CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuDrawMsg, m_impl->GetMenu(), &m_rect, Point{0, 0},
-                                &draw);
+    CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuDrawMsg, m_impl->GetMenu(), &m_rect, Point{0, 0}, &draw);
     EXPECT_TRUE(m_combo.drawn.empty());
     SetGWorld(m_port, nullptr);
-    CustomMenu::DefaultMDEFProc(m_impl.get(), &menu, kMenuDrawMsg, m_impl->GetMenu(), &m_rect, Point{0, 0},
-                                &draw);
+    CustomMenu::DefaultMDEFProc(m_impl, &menu, kMenuDrawMsg, m_impl->GetMenu(), &m_rect, Point{0, 0}, &draw);
     EXPECT_EQ(m_combo.drawn.size(), 2u);
     m_combo.DestroyWindow();
     host.DestroyWindow();
@@ -299,7 +302,7 @@ TEST_F(ComboMenuTest, ItemIconsAreReleasedWithTheMenu) {
     Handle kept = NewHandle(16);
     ASSERT_EQ(SetMenuItemIconHandle(handle, 3, kMenuIconSuiteType, kept), noErr);
     EXPECT_EQ(SetMenuItemIconHandle(handle, 9, kMenuIconType, kept), menuItemNotFoundErr);
-    m_impl.reset();
+    m_owned.reset();
     DisposeHandle(kept); // a kind the combo box never loads stays its owner's
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -160,6 +161,75 @@ TEST_F(CompoundStorage, RevertDropsUncommittedChangesAndTheFileStaysAsCommitted)
     IStorage* media = nullptr;
     EXPECT_EQ(root->OpenStorage("Media", nullptr, kStreamRead, nullptr, 0, &media), S_OK);
     media->Release();
+    root->Release();
+}
+
+TEST_F(CompoundStorage, SubStorageRevertGoesBackToItsCommittedPart) {
+    FSRef ref = MakeDocument("kept");
+    IStorage* root = nullptr;
+    ASSERT_EQ(GWStgOpenStorageFSRef(&ref, nullptr, kDocumentOpen, nullptr, 0, &root), S_OK);
+    IStorage* media = nullptr;
+    ASSERT_EQ(root->OpenStorage("Media", nullptr, kStreamWrite, nullptr, 0, &media), S_OK);
+    EXPECT_EQ(media->DestroyElement("Sound 1"), S_OK);
+    IStream* extra = nullptr;
+    ASSERT_EQ(media->CreateStream("Sound 2", kStreamWrite, 0, 0, &extra), S_OK);
+    extra->Release();
+    IStorage* fresh = nullptr;
+    ASSERT_EQ(root->CreateStorage("Fresh", kStreamWrite, 0, 0, &fresh), S_OK);
+    IStream* inFresh = nullptr;
+    ASSERT_EQ(fresh->CreateStream("S", kStreamWrite, 0, 0, &inFresh), S_OK);
+    inFresh->Release();
+
+    EXPECT_EQ(media->Revert(), S_OK);
+    IStream* stream = nullptr;
+    EXPECT_EQ(media->OpenStream("Sound 2", nullptr, kStreamRead, 0, &stream), STG_E_FILENOTFOUND);
+    ASSERT_EQ(media->OpenStream("Sound 1", nullptr, kStreamRead, 0, &stream), S_OK);
+    stream->Release();
+    // A storage that was never committed reverts to empty; the root keeps it.
+    EXPECT_EQ(fresh->Revert(), S_OK);
+    EXPECT_EQ(fresh->OpenStream("S", nullptr, kStreamRead, 0, &stream), STG_E_FILENOTFOUND);
+    IStorage* again = nullptr;
+    ASSERT_EQ(root->OpenStorage("Fresh", nullptr, kStreamRead, nullptr, 0, &again), S_OK);
+    again->Release();
+    fresh->Release();
+    media->Release();
+    root->Release();
+}
+
+TEST_F(CompoundStorage, EnumElementsListsASnapshotInNameOrder) {
+    FSRef ref = MakeDocument("abc");
+    IStorage* root = nullptr;
+    ASSERT_EQ(GWStgOpenStorageFSRef(&ref, nullptr, kDocumentOpen, nullptr, 0, &root), S_OK);
+    void* handle = nullptr;
+    ASSERT_EQ(root->EnumElements(0, nullptr, 0, &handle), S_OK);
+    auto* elements = static_cast<IEnumSTATSTG*>(handle);
+    EXPECT_EQ(root->DestroyElement("Media"), S_OK); // after the snapshot
+
+    tagSTATSTG stats[3] = {};
+    uint32_t fetched = 0;
+    EXPECT_EQ(elements->Next(3, stats, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_STREQ(stats[0].pwcsName, "Contents");
+    EXPECT_EQ(stats[0].type, DWORD(STGTY_STREAM));
+    EXPECT_EQ(stats[0].cbSize, 3u);
+    EXPECT_STREQ(stats[1].pwcsName, "Media");
+    EXPECT_EQ(stats[1].type, DWORD(STGTY_STORAGE));
+    for (uint32_t i = 0; i < fetched; ++i)
+        std::free(stats[i].pwcsName);
+
+    EXPECT_EQ(elements->Reset(), S_OK);
+    EXPECT_EQ(elements->Skip(1), S_OK);
+    IEnumSTATSTG* clone = nullptr;
+    ASSERT_EQ(elements->Clone(&clone), S_OK);
+    EXPECT_EQ(elements->Skip(5), S_FALSE);
+    EXPECT_EQ(elements->Next(1, stats, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    EXPECT_EQ(clone->Next(1, stats, &fetched), S_OK);
+    EXPECT_STREQ(stats[0].pwcsName, "Media");
+    std::free(stats[0].pwcsName);
+    EXPECT_EQ(clone->Release(), 0u);
+    EXPECT_EQ(elements->Release(), 0u);
+    EXPECT_EQ(root->EnumElements(0, nullptr, 0, nullptr), STG_E_INVALIDPOINTER);
     root->Release();
 }
 

@@ -1,3 +1,5 @@
+#include "framework/CComboBox.h"
+#include "framework/CComboBoxImpl.h"
 #include "framework/CDialogImpl.h"
 #include "framework/CDialogViewImpl.h"
 #include "framework/CScroller.h"
@@ -100,6 +102,28 @@ TEST_F(PaneRegistrationTest, DescriptionsBuildTheirClassesAndUnknownIdentifiersN
     shortRecord << int32_t(1);
     shortRecord.SetMarker(0);
     EXPECT_THROW(URegistrar::CreateObject(FourCharCode("CBI "), &shortRecord), LException);
+}
+
+TEST_F(PaneRegistrationTest, OneComboBoxPaneServesDescriptionsAndBoxesMadeInCode) {
+    LStream record = ViewRecord(12, 90, 20, 5, 6);
+    EXPECT_EQ(URegistrar::FindCreator(FourCharCode("CCBI")), &TRegistrar<CComboBoxImpl>::CreateFromStream);
+    auto* described = static_cast<CComboBoxImpl*>(URegistrar::CreateObject(FourCharCode("CCBI"), &record));
+    ASSERT_NE(described, nullptr);
+    EXPECT_TRUE(record.AtEnd());
+    EXPECT_EQ(described->GetDlgCtrlID(), 12);
+    EXPECT_EQ(described->GetOwnerWnd(), nullptr);
+    EXPECT_EQ(described->GetCount(), 0);
+    EXPECT_EQ(CountMenuItems(described->GetMenu()), 0);
+    delete described;
+
+    CComboBox box;
+    box.AddString(reinterpret_cast<const unsigned short*>(u"One"));
+    ASSERT_TRUE(box.CreateEx(0, nullptr, nullptr, 0, 0, 0, 80, 20, nullptr, 4));
+    auto* made = dynamic_cast<CComboBoxImpl*>(box.GetSafeHwnd());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetOwnerWnd(), &box);
+    EXPECT_EQ(made->GetDlgCtrlID(), 4);
+    EXPECT_EQ(CountMenuItems(made->GetMenu()), 1);
 }
 
 } // namespace

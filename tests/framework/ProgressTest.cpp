@@ -1,7 +1,9 @@
 #include "framework/CBetterProgressDialog.h"
 #include "framework/CPrivateProgressDlg.h"
 #include "framework/CProgressDlg.h"
+#include "framework/CWinApp.h"
 #include "framework/CWnd.h"
+#include "framework/UMMCursor.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostEventLoop.h"
@@ -242,6 +244,28 @@ TEST_F(ProgressTest, TheBetterDialogCanShowAtOnceAndRefuseCancelling) {
     EXPECT_EQ(dialog.GetCaption(), CString("Exporting"));
     dialog.OnCancel();
     EXPECT_FALSE(dialog.CheckCancelButton());
+}
+
+TEST_F(ProgressTest, TheBetterDialogSuspendsTheBusyCursorWhileItIsUp) {
+    CWinApp app;
+    app.DoWaitCursor(1);
+    {
+        CBetterProgressDialog dialog(nullptr, true);
+        dialog.SetRange(0, 10);
+        ASSERT_TRUE(dialog.HasWindow());
+        EXPECT_TRUE(dialog.m_bBusyCursorSuppressed);
+        EXPECT_EQ(UMMCursor::sSuspendCount, 1);
+        dialog.DestroyWindow();
+        EXPECT_EQ(UMMCursor::sSuspendCount, 0);
+        EXPECT_FALSE(dialog.m_bBusyCursorSuppressed);
+    }
+    EXPECT_TRUE(UMMCursor::sInAnimatedCursor); // the animation itself goes on
+    app.DoWaitCursor(-1);
+    // Without a busy animation there is nothing to suspend, and nothing is given back later.
+    CBetterProgressDialog quiet(nullptr, true);
+    quiet.SetRange(0, 10);
+    EXPECT_FALSE(quiet.m_bBusyCursorSuppressed);
+    EXPECT_EQ(UMMCursor::sSuspendCount, 0);
 }
 
 } // namespace

@@ -8,16 +8,19 @@
 #include "framework/CRealApp.h"
 #include "framework/CWinApp.h"
 #include "framework/CWnd.h"
+#include "framework/StSuspendResumePI.h"
 #include "framework/UCarbonEvents.h"
 #include "framework/UDOD2AZKeyboard.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostEventLoop.h"
+#include "platform/powerplant/LAttachment.h"
 #include "platform/powerplant/LMLTEPane.h"
 #include "platform/powerplant/UDesktop.h"
 #include "platform/powerplant/URegistrar.h"
 #include "platform/toolbox/events/AppleEvents.h"
 #include "platform/toolbox/menus/Menus.h"
+#include "platform/toolbox/windows/WindowGroups.h"
 #include "platform/ui/Alerts.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +307,27 @@ TEST_F(RunLoopTest, MouseRoutingRightClicksModalBlockingAndLeaveTracking) {
     EXPECT_TRUE(app.Run());
 }
 
+TEST_F(RunLoopTest, ACommandClickOnAProxyTitleShowsThePathMenuAndNoWindowHearsIt) {
+    CLoopApp app;
+    At(10, [&] {
+        TestWindow win(Rect{100, 100, 300, 400});
+        CRealApp* real = app.GetRealApp();
+        const EventRecord commandClick{mouseUp, 0, 0, {90, 150}, cmdKey};
+        // Without a proxy the title bar is no target and shows nothing.
+        EXPECT_EQ(real->GetMouseMessageTarget(commandClick, nullptr), nullptr);
+        EXPECT_TRUE(HeadlessHost::ModalLog().empty());
+        SetWindowProxyPath(win.Mac(), "/work/art/Scene.oxa");
+        EXPECT_EQ(real->GetMouseMessageTarget(EventRecord{mouseUp, 0, 0, {90, 150}, 0}, nullptr), nullptr);
+        EXPECT_TRUE(HeadlessHost::ModalLog().empty());
+        EXPECT_EQ(real->GetMouseMessageTarget(commandClick, nullptr), nullptr);
+        ASSERT_EQ(HeadlessHost::ModalLog().size(), 1u);
+        EXPECT_EQ(HeadlessHost::ModalLog()[0], u"/work/art/Scene.oxa\n/work/art\n/work\n/\n");
+        EXPECT_TRUE(win.frame.log.empty());
+        AfxPostQuitMessage(0);
+    });
+    EXPECT_TRUE(app.Run());
+}
+
 // The system's text input, older than every handler of the application: it sees what is offered.
 std::vector<uint32_t> gOffered;
 OSStatus TextInput(EventHandlerCallRef, EventRef event, void*) {
@@ -491,6 +515,106 @@ TEST_F(RunLoopTest, OpenDocumentsAndCommandLinesArriveAsAppleEvents) {
     EXPECT_EQ(app.commandLines[0], std::string(1023, 'z'));
 }
 
+std::vector<std::string> gStartLog;
+OSStatus WindowUpdate(EventHandlerCallRef, EventRef, void*) {
+    gStartLog.push_back("update initialised=" + std::to_string(CWinApp::gApp->m_bInitialized));
+    return noErr;
+}
+
+TEST_F(RunLoopTest, StartUpTakesOneWindowUpdateAndOpensDocumentsWithTheInspectorHeld) {
+    gStartLog.clear();
+    const EventTypeSpec updateType{kEventClassWindow, kEventWindowUpdate};
+    EventHandlerRef handler = nullptr;
+    InstallApplicationEventHandler(&WindowUpdate, 1, &updateType, nullptr, &handler);
+    wayline::StSuspendResumePI::SetHooks([] { gStartLog.push_back("suspend inspector"); },
+                                         [] { gStartLog.push_back("resume inspector"); });
+    CarbonEvent update;
+    update.eventClass = kEventClassWindow;
+    update.kind = kEventWindowUpdate;
+    HeadlessHost::InjectCarbonEvent(update);
+    HeadlessHost::InjectCarbonEvent(update);
+    HeadlessHost::InjectAppleEvent(OpenDocuments({"/d/one.oxa", "/d/two.oxa"}));
+    CLoopApp app;
+    app.onOpen = [&] {
+        gStartLog.push_back("open " + std::to_string(wayline::StSuspendResumePI::GetDepth()));
+    };
+    At(50, [] { AfxPostQuitMessage(0); });
+    EXPECT_TRUE(app.Run());
+    RemoveEventHandler(handler);
+    wayline::StSuspendResumePI::SetHooks(nullptr, nullptr);
+    // The first update is taken before start-up; the second waits its turn in the loop.
+    EXPECT_EQ(gStartLog,
+              (std::vector<std::string>{"update initialised=0", "update initialised=1", "suspend inspector",
+                                        "open 1", "open 1", "resume inspector"}));
+}
+
+class CRecordingAttachment : public LAttachment {
+public:
+    explicit CRecordingAttachment(std::vector<MessageT>& log) : m_log(log) {}
+    bool Execute(MessageT message, void*) override {
+        m_log.push_back(message);
+        return true;
+    }
+    std::vector<MessageT>& m_log;
+};
+
+class CClickedPane : public LPane {
+public:
+    void EventMouseUp(const EventRecord&) override { ++mouseUps; }
+    int mouseUps = 0;
+};
+
+TEST_F(RunLoopTest, TheClickedPaneHearsTheMouseUpAndThePaneLeftHearsItsAttachments) {
+    CLoopApp app;
+    At(10, [&] {
+        TestWindow win(Rect{100, 100, 300, 400});
+        CClickedPane clicked;
+        LPane::sLastPaneClicked = &clicked;
+        SendEventToApplication(MouseEvent(kEventMouseUp, 115, 116, 1, win.Mac()));
+        EXPECT_EQ(clicked.mouseUps, 1);
+        EXPECT_EQ(win.child.Count(WM_LBUTTONUP), 1);
+        // A click that began in the target itself is told once, by the message.
+        LPane::sLastPaneClicked = win.childImpl;
+        SendEventToApplication(MouseEvent(kEventMouseUp, 115, 116, 1, win.Mac()));
+        EXPECT_EQ(win.child.Count(WM_LBUTTONUP), 2);
+        LPane::sLastPaneClicked = nullptr;
+
+        std::vector<MessageT> heard;
+        win.childImpl->AddAttachment(std::make_unique<CRecordingAttachment>(heard));
+        SendEventToApplication(MouseEvent(kEventMouseMoved, 120, 120, 1, win.Mac()));
+        EXPECT_EQ(LPane::sLastPaneMoused, win.childImpl);
+        SendEventToApplication(MouseEvent(kEventMouseMoved, 700, 900, 1, nullptr));
+        SendEventToApplication(MouseEvent(kEventMouseMoved, 710, 900, 1, nullptr));
+        EXPECT_EQ(heard, std::vector<MessageT>{CRealApp::kMouseLeftMessage});
+        EXPECT_EQ(LPane::sLastPaneMoused, nullptr);
+        AfxPostQuitMessage(0);
+    });
+    EXPECT_TRUE(app.Run());
+}
+
+TEST_F(RunLoopTest, KeyMessagesTheApplicationLeavesGoToTheMainWindow) {
+    class CTranslatingWnd : public CWnd {
+    public:
+        explicit CTranslatingWnd(std::vector<WPARAM>& log) : m_log(log) {}
+        BOOL PreTranslateMessage(tagMSG* msg) override {
+            m_log.push_back(msg->wParam);
+            return TRUE;
+        }
+        std::vector<WPARAM>& m_log;
+    };
+    std::vector<WPARAM> seen;
+    CLoopApp app;
+    app.onInit = [&] { app.m_pMainWnd = new CTranslatingWnd(seen); };
+    At(10, [] {
+        LCommander::ForceTargetSwitch(nullptr);
+        HeadlessHost::InjectEvent(EventRecord{keyDown, 'k' | 40 << 8, 0, {0, 0}, 0});
+    });
+    At(20, [] { AfxPostQuitMessage(0); });
+    EXPECT_TRUE(app.Run());
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(seen, std::vector<WPARAM>{app.messages[0].wParam});
+}
+
 TEST_F(RunLoopTest, QuitWhileAModalWindowIsUpBeepsAndKeepsRunning) {
     CLoopApp app;
     WindowRef modal = nullptr;
@@ -590,6 +714,18 @@ TEST_F(RunLoopTest, SuspendResumeAndMenuEnablingKeepTheirState) {
         EXPECT_EQ(LCommander::GetTarget(), static_cast<LCommander*>(win.frameImpl));
         EXPECT_TRUE(LCommander::GetUpdateCommandStatus());
 
+        // A window grouped under the document windows is not remembered for the resume.
+        WindowGroupRef group = nullptr;
+        ASSERT_EQ(CreateWindowGroup(0, &group), noErr);
+        SetWindowGroupParent(group, GetWindowGroupOfClass(kDocumentWindowClass));
+        SetWindowGroup(win.Mac(), group);
+        SendEventToApplication(std::make_shared<const CarbonEvent>(suspend));
+        SendEventToApplication(std::make_shared<const CarbonEvent>(resume));
+        EXPECT_EQ(LCommander::GetTarget(), nullptr);
+        SetWindowGroup(win.Mac(), nullptr);
+        ReleaseWindowGroup(group);
+        LCommander::ForceTargetSwitch(win.frameImpl);
+
         // Activation records name their window; a deactivated window gives the target up.
         const auto message = uint32_t(uintptr_t(win.Mac()));
         CEventDispatcher::DispatchEvent(EventRecord{activateEvt, message, 0, {0, 0}, 0});
@@ -647,6 +783,40 @@ TEST_F(RunLoopTest, CyclingDocumentWindowsFollowsTheTabbedContainer) {
         second.DestroyWindow();
         first.DestroyWindow();
         container.DestroyWindow();
+        AfxPostQuitMessage(0);
+    });
+    EXPECT_TRUE(app.Run());
+}
+
+TEST_F(RunLoopTest, CyclingPastTheLastTabMovesBetweenDocumentWindows) {
+    CLoopApp app;
+    At(10, [&] {
+        CMDIFrameWnd frame;
+        CMDIContainerWnd back;
+        CMDIContainerWnd front;
+        CFrameWnd backFirst;
+        CFrameWnd backSecond;
+        CFrameWnd frontOnly;
+        auto* backImpl = new CImplMacWindow(&back, kDocumentWindowClass, Rect{0, 0, 200, 300}, 0);
+        backFirst.CreateEx(0, nullptr, nullptr, WS_CHILD, 0, 0, 300, 200, backImpl, 1);
+        backSecond.CreateEx(0, nullptr, nullptr, WS_CHILD, 0, 0, 300, 200, backImpl, 2);
+        auto* frontImpl = new CImplMacWindow(&front, kDocumentWindowClass, Rect{0, 0, 200, 300}, 0);
+        frontOnly.CreateEx(0, nullptr, nullptr, WS_CHILD, 0, 0, 300, 200, frontImpl, 3);
+        const WindowRef backWindow = backImpl->GetMacWindow();
+        const WindowRef frontWindow = frontImpl->GetMacWindow();
+        ASSERT_EQ(GetNextWindow(nullptr), frontWindow);
+        app.m_pMainWnd = &frame;
+        frame.m_pActiveChild = &frontOnly;
+        // Forward: the window goes to the back and the other comes forward with its first tab.
+        SendEventToApplication(Command(UCarbonEvents::kCommandRotateWindows, 0, std::nullopt));
+        EXPECT_EQ(GetNextWindow(nullptr), backWindow);
+        EXPECT_EQ(GetNextWindow(backWindow), frontWindow);
+        EXPECT_EQ(frame.MDIGetActive(), &backSecond);
+        // Backward from the first tab: the rearmost window comes forward with its last tab.
+        SendEventToApplication(Command(UCarbonEvents::kCommandRotateWindowsBackward, 0, std::nullopt));
+        EXPECT_EQ(GetNextWindow(nullptr), frontWindow);
+        EXPECT_EQ(frame.MDIGetActive(), &frontOnly);
+        app.m_pMainWnd = nullptr;
         AfxPostQuitMessage(0);
     });
     EXPECT_TRUE(app.Run());

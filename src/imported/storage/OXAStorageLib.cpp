@@ -14,7 +14,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +186,7 @@ struct OXAStorageObject {
     std::shared_ptr<Node> node;
     DWORD mode = 0;
     bool isRoot = false;
+    std::vector<std::string> path; // element names from the root down to this storage
 };
 
 struct OXAStreamObject {
@@ -239,6 +242,64 @@ template <typename Handle> HRESULT QueryItself(Handle self, void** object) {
     *object = self;
     return S_OK;
 }
+
+std::vector<std::string> ChildPath(const OXAStorageObject& parent, const char* name) {
+    std::vector<std::string> path = parent.path;
+    path.emplace_back(name);
+    return path;
+}
+
+// A snapshot of a storage's elements: the names and nodes as they were, shared by clones.
+class ElementEnumerator final : public IEnumSTATSTG {
+public:
+    using Elements = std::vector<std::pair<std::string, std::shared_ptr<const Node>>>;
+    ElementEnumerator(std::shared_ptr<const Elements> elements, DWORD mode, size_t next = 0)
+        : m_elements(std::move(elements)), m_mode(mode), m_next(next) {}
+
+    HRESULT Next(uint32_t count, tagSTATSTG* out, uint32_t* fetched) override {
+        if (!out && count > 0)
+            return STG_E_INVALIDPOINTER;
+        uint32_t given = 0;
+        for (; given < count && m_next < m_elements->size(); ++given, ++m_next) {
+            const auto& [name, node] = (*m_elements)[m_next];
+            FillStat(&out[given], name.c_str(), *node, m_mode, 0);
+        }
+        if (fetched)
+            *fetched = given;
+        return given == count ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(uint32_t count) override {
+        const size_t left = m_elements->size() - m_next;
+        m_next += std::min<size_t>(count, left);
+        return count <= left ? S_OK : S_FALSE;
+    }
+    HRESULT Reset() override {
+        m_next = 0;
+        return S_OK;
+    }
+    HRESULT Clone(IEnumSTATSTG** clone) override {
+        if (!clone)
+            return STG_E_INVALIDPOINTER;
+        auto* copy = new (std::nothrow) ElementEnumerator(m_elements, m_mode, m_next);
+        if (!copy)
+            return STG_E_INSUFFICIENTMEMORY;
+        *clone = copy;
+        return S_OK;
+    }
+    uint32_t AddRef() override { return ++m_refs; }
+    uint32_t Release() override {
+        if (--m_refs > 0)
+            return m_refs;
+        delete this;
+        return 0;
+    }
+
+private:
+    std::shared_ptr<const Elements> m_elements;
+    DWORD m_mode;
+    size_t m_next;
+    uint32_t m_refs = 1;
+};
 
 HRESULT CheckElement(OXAStorageHandle self, const char* name, bool writing) {
     if (!self)
@@ -388,7 +449,7 @@ HRESULT OXA_IStorage_CreateStorage(OXAStorageHandle self, const char* name, DWOR
     slot = std::make_shared<Node>();
     slot->isStorage = true;
     self->root->dirty = true;
-    *storage = new OXAStorageObject{1, self->root, slot, mode, false};
+    *storage = new OXAStorageObject{1, self->root, slot, mode, false, ChildPath(*self, name)};
     return S_OK;
 }
 
@@ -401,7 +462,7 @@ HRESULT OXA_IStorage_OpenStorage(OXAStorageHandle self, const char* name, OXASto
     const auto found = self->node->children.find(name);
     if (found == self->node->children.end() || !found->second->isStorage)
         return STG_E_FILENOTFOUND;
-    *storage = new OXAStorageObject{1, self->root, found->second, mode, false};
+    *storage = new OXAStorageObject{1, self->root, found->second, mode, false, ChildPath(*self, name)};
     return S_OK;
 }
 
@@ -451,19 +512,44 @@ HRESULT OXA_IStorage_Commit(OXAStorageHandle self, DWORD) {
 HRESULT OXA_IStorage_Revert(OXAStorageHandle self) {
     if (!self)
         return STG_E_INVALIDPOINTER;
-    // Only the root keeps a committed state to go back to.
-    if (!self->isRoot)
-        return E_NOTIMPL;
+    // The committed state is the file: the root goes back to all of it, a storage inside to its
+    // own part, empty when it has not been committed yet.
     std::shared_ptr<Node> tree;
     if (const HRESULT result = LoadFile(self->root->path, tree); result != S_OK)
         return result;
-    *self->root->tree = std::move(*tree);
-    self->root->dirty = false;
+    if (self->isRoot) {
+        *self->root->tree = std::move(*tree);
+        self->root->dirty = false;
+        return S_OK;
+    }
+    Node* committed = tree.get();
+    for (const std::string& name : self->path) {
+        const auto found = committed->children.find(name);
+        committed =
+            found != committed->children.end() && found->second->isStorage ? found->second.get() : nullptr;
+        if (!committed)
+            break;
+    }
+    if (committed) {
+        *self->node = std::move(*committed);
+    } else {
+        *self->node = Node{};
+        self->node->isStorage = true;
+    }
     return S_OK;
 }
 
-HRESULT OXA_IStorage_EnumElements(OXAStorageHandle, DWORD, void*, DWORD, void**) {
-    return E_NOTIMPL;
+HRESULT OXA_IStorage_EnumElements(OXAStorageHandle self, DWORD, void*, DWORD, void** enumerator) {
+    if (!self || !enumerator)
+        return STG_E_INVALIDPOINTER;
+    auto elements = std::make_shared<std::vector<std::pair<std::string, std::shared_ptr<const Node>>>>();
+    for (const auto& [name, child] : self->node->children)
+        elements->emplace_back(name, child);
+    auto* created = new (std::nothrow) ElementEnumerator(std::move(elements), self->mode);
+    if (!created)
+        return STG_E_INSUFFICIENTMEMORY;
+    *enumerator = static_cast<IEnumSTATSTG*>(created);
+    return S_OK;
 }
 
 HRESULT OXA_IStorage_DestroyElement(OXAStorageHandle self, const char* name) {

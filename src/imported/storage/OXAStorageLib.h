@@ -61,6 +61,7 @@ constexpr DWORD STGM_DELETEONRELEASE = 0x4000000;
 constexpr DWORD STATFLAG_NONAME = 1;
 
 constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
 constexpr HRESULT E_NOTIMPL = HRESULT(0x80004001);
 constexpr HRESULT STG_E_INVALIDFUNCTION = HRESULT(0x80030001);
 constexpr HRESULT STG_E_FILENOTFOUND = HRESULT(0x80030002);
@@ -74,6 +75,22 @@ constexpr HRESULT STG_E_INVALIDPARAMETER = HRESULT(0x80030057);
 constexpr HRESULT STG_E_INVALIDHEADER = HRESULT(0x800300FB);
 constexpr HRESULT STG_E_INVALIDNAME = HRESULT(0x800300FC);
 constexpr HRESULT STG_E_NOTINITIALIZED = HRESULT(0x800401F0);
+
+// What EnumElements hands out: the elements of a storage as they were when it was asked, in name
+// order. An interface object the caller releases; names are malloc'ed as in Stat.
+class IEnumSTATSTG {
+public:
+    // Up to count elements; S_FALSE when fewer were left.
+    virtual HRESULT Next(uint32_t count, tagSTATSTG* elements, uint32_t* fetched) = 0;
+    virtual HRESULT Skip(uint32_t count) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumSTATSTG** clone) = 0;
+    virtual uint32_t AddRef() = 0;
+    virtual uint32_t Release() = 0;
+
+protected:
+    virtual ~IEnumSTATSTG() = default;
+};
 
 HRESULT OXA_CoInitialize(void* reserved);
 void OXA_CoUninitialize();
@@ -101,6 +118,7 @@ HRESULT OXA_IStorage_MoveElementTo(OXAStorageHandle self, const char* name, OXAS
                                    const char* newName, DWORD flags);
 HRESULT OXA_IStorage_Commit(OXAStorageHandle self, DWORD flags);
 HRESULT OXA_IStorage_Revert(OXAStorageHandle self);
+// enumerator receives an IEnumSTATSTG*.
 HRESULT OXA_IStorage_EnumElements(OXAStorageHandle self, DWORD reserved1, void* reserved2, DWORD reserved3,
                                   void** enumerator);
 HRESULT OXA_IStorage_DestroyElement(OXAStorageHandle self, const char* name);

@@ -70,6 +70,7 @@ bool HeadlessHost::SaveSurfaceAsPNG(cairo_surface_t* surface, const std::string&
 
 void HeadlessHost::Reset() {
     HostEventLoop::Get().Reset();
+    FlushCarbonEvents();
     ScriptedAnswers().clear();
     Log().clear();
 }

@@ -20,7 +20,8 @@ typedef struct _cairo_surface cairo_surface_t;
 //                           it is dispatched, in order, the next time the event loop runs
 //   InjectCarbonEvent(e)    queue a Carbon event (raw key, mouse-up, command, quit ...) for the
 //                           application's Carbon handlers, in the same order as InjectEvent
-//   InjectAppleEvent(e)     queue an Apple event (open documents, quit ...) the same way
+//   InjectAppleEvent(e)     queue an Apple event (open documents, quit ...) the same way; one
+//                           still queued at start-up is taken by ProcessShellCommand
 //   RunUntilIdle()          run queued events, posted messages and due timers; no time passes
 //   AdvanceClock(ms)        let virtual time pass, firing every timer and idle pass on the way
 //   AnswerNextModal(button) script the button (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7 ...) that the

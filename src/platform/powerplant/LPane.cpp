@@ -6,9 +6,16 @@
 
 void* const LPane::kNotLookedUp = reinterpret_cast<void*>(~uintptr_t(0));
 
+LPane* LPane::sLastPaneClicked = nullptr;
+LPane* LPane::sLastPaneMoused = nullptr;
+
 LPane::LPane() = default;
 
 LPane::~LPane() {
+    if (sLastPaneClicked == this)
+        sLastPaneClicked = nullptr;
+    if (sLastPaneMoused == this)
+        sLastPaneMoused = nullptr;
     if (mSuperView != nullptr) {
         mSuperView->RemoveSubPane(this);
     }
@@ -77,4 +84,16 @@ CGrafPtr LPane::GetMacPort() const {
         }
     }
     return nullptr;
+}
+
+void LPane::AddAttachment(std::unique_ptr<LAttachment> attachment) {
+    if (attachment != nullptr)
+        mAttachments.push_back(std::move(attachment));
+}
+
+bool LPane::ExecuteAttachments(MessageT message, void* ioParam) {
+    bool executeHost = true;
+    for (const auto& attachment : mAttachments)
+        executeHost = attachment->Execute(message, ioParam) && executeHost;
+    return executeHost;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/powerplant/LAttachment.h"
+#include "platform/toolbox/events/MacEvents.h"
 #include "platform/toolbox/qd/Port.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class LView;
 
@@ -61,6 +65,19 @@ public:
     CGrafPtr GetMacPort() const;
     void SetMacPort(CGrafPtr port) { mPort = port; }
 
+    // A click that began in this pane ended, wherever the mouse is now.
+    virtual void EventMouseUp(const EventRecord&) {}
+
+    // The pane owns its attachments. Executing runs each in turn; the answer is false when one
+    // of them asked to stop the pane's own handling.
+    void AddAttachment(std::unique_ptr<LAttachment> attachment);
+    bool ExecuteAttachments(MessageT message, void* ioParam);
+
+    // The pane the last click began in and the last pane the mouse was over; a pane that dies
+    // clears them.
+    static LPane* sLastPaneClicked;
+    static LPane* sLastPaneMoused;
+
     // Caches of the framework's casts of this pane; kNotLookedUp until first asked.
     static void* const kNotLookedUp;
     void* mImplBaseCache = kNotLookedUp;
@@ -80,6 +97,7 @@ protected:
     bool mWantVisible = false;
     bool mWantEnabled = true;
     CGrafPtr mPort = nullptr;
+    std::vector<std::unique_ptr<LAttachment>> mAttachments;
 
     friend class LView;
 };

@@ -1,6 +1,6 @@
 #include "platform/toolbox/events/AppleEvents.h"
 
-#include "platform/host/HostEventLoop.h"
+#include "platform/toolbox/events/CarbonEvents.h"
 #include "platform/toolbox/files/Files.h"
 
 #include <algorithm>
@@ -248,8 +248,11 @@ OSErr AEProcessAppleEvent(const AppleEvent& event) {
 }
 
 void AEPostAppleEvent(const AppleEvent& event) {
-    auto queued = std::make_shared<const AppleEvent>(event);
-    HostEventLoop::Get().Post([queued] { AEProcessAppleEvent(*queued); });
+    CarbonEvent highLevel;
+    highLevel.eventClass = kEventClassEPPC;
+    highLevel.kind = kEventHighLevelEvent;
+    highLevel.appleEvent = std::make_shared<const AppleEvent>(event);
+    PostEventToApplication(highLevel);
 }
 
 OSErr AESuspendTheCurrentEvent(const AppleEvent* event) {

@@ -85,7 +85,8 @@ OSErr AERemoveEventHandler(AEEventClass eventClass, AEEventID eventID, AEEventHa
 // Hands the event to its handler (exact match first, then typeWildCard for class or id);
 // errAEEventNotHandled without one. The event is the current event meanwhile.
 OSErr AEProcessAppleEvent(const AppleEvent& event);
-// Queues the event for the application; the host's event loop processes it in order.
+// Queues the event for the application as a high-level event ('eppc' 1); the host's event loop
+// processes it in order unless someone takes it from the queue first (ReceiveNextEvent).
 void AEPostAppleEvent(const AppleEvent& event);
 
 // The handler of the current event keeps it for later: the manager sends no reply now.

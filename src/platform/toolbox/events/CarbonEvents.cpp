@@ -1,6 +1,7 @@
 #include "platform/toolbox/events/CarbonEvents.h"
 
 #include "platform/host/HostEventLoop.h"
+#include "platform/toolbox/events/AppleEvents.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,6 +29,7 @@ namespace {
 
 struct EventState {
     std::deque<EventRef> queue;
+    std::deque<EventRef> posted; // application events not yet sent, oldest first
     EventRef current;
     std::vector<std::shared_ptr<OpaqueEventHandlerRef>> handlers; // installation order
     TabletProximityHandler proximityHandler = nullptr;
@@ -106,7 +108,37 @@ OSStatus SendEventToUserFocus(EventRef event) {
 
 void PostEventToApplication(const CarbonEvent& event) {
     EventRef queued = std::make_shared<const CarbonEvent>(event);
-    HostEventLoop::Get().Post([queued] { SendEventToApplication(queued); });
+    State().posted.push_back(queued);
+    HostEventLoop::Get().Post([queued] {
+        auto& posted = State().posted;
+        const auto found = std::find(posted.begin(), posted.end(), queued);
+        if (found == posted.end())
+            return;
+        posted.erase(found);
+        if (queued->eventClass == kEventClassEPPC && queued->appleEvent != nullptr)
+            AEProcessAppleEvent(*queued->appleEvent);
+        else
+            SendEventToApplication(queued);
+    });
+}
+
+OSStatus ReceiveNextEvent(size_t typeCount, const EventTypeSpec* types, EventTimeout, bool pull,
+                          EventRef* outEvent) {
+    if (typeCount != 0 && types == nullptr)
+        return paramErr;
+    auto& posted = State().posted;
+    const auto found = std::find_if(posted.begin(), posted.end(), [&](const EventRef& queued) {
+        return std::any_of(types, types + typeCount, [&](const EventTypeSpec& t) {
+            return t.eventClass == queued->eventClass && t.eventKind == queued->kind;
+        });
+    });
+    if (found == posted.end())
+        return eventLoopTimedOutErr;
+    if (outEvent != nullptr)
+        *outEvent = *found;
+    if (pull)
+        posted.erase(found);
+    return noErr;
 }
 
 void PostCarbonEvent(const CarbonEvent& event) {
@@ -136,6 +168,7 @@ void SetCurrentEvent(EventRef event) {
 
 void FlushCarbonEvents() {
     State().queue.clear();
+    State().posted.clear();
     State().current.reset();
 }
 

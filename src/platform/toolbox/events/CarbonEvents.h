@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+struct AEDesc;
 struct MenuRecord;
 struct OpaqueWindowPtr;
 
@@ -23,6 +24,7 @@ constexpr uint32_t kEventClassMenu = 0x6D656E75;        // 'menu'
 constexpr uint32_t kEventClassKeyboard = 0x6B657962;    // 'keyb'
 constexpr uint32_t kEventClassWindow = 0x77696E64;      // 'wind'
 constexpr uint32_t kEventClassTextInput = 0x74657874;   // 'text'
+constexpr uint32_t kEventClassEPPC = 0x65707063;        // 'eppc' a high-level (Apple) event
 
 constexpr uint32_t kEventMouseDown = 1;
 constexpr uint32_t kEventMouseUp = 2;
@@ -43,6 +45,7 @@ constexpr uint32_t kEventRawKeyUp = 3;
 constexpr uint32_t kEventRawKeyModifiersChanged = 4;
 constexpr uint32_t kEventWindowUpdate = 1;
 constexpr uint32_t kEventTextInputUnicodeForKeyEvent = 2;
+constexpr uint32_t kEventHighLevelEvent = 1;
 
 // Menu context bits.
 constexpr uint32_t kMenuContextMenuBar = 0x00000001;
@@ -120,6 +123,7 @@ struct CarbonEvent {
     std::optional<uint32_t> tabletEventType;     // 'tblt' parameter of a mouse event
     std::optional<TabletProximityRec> proximity; // 'tbpx'
     std::optional<TabletPointRec> point;         // 'tbrc'
+    std::shared_ptr<const AEDesc> appleEvent;    // the Apple event of a high-level event
 };
 
 // Handlers on the application's event target. The newest handler for a (class, kind) runs first;
@@ -145,8 +149,16 @@ OSStatus CallNextEventHandler(EventHandlerCallRef callRef, EventRef event);
 OSStatus SendEventToApplication(EventRef event);
 // The user-focus target has no handlers of its own here: the application's handlers see the event.
 OSStatus SendEventToUserFocus(EventRef event);
-// Queues the event for the application; the host's event loop sends it in order.
+// Queues the event for the application; the host's event loop sends it in order, unless it was
+// taken from the queue first. A high-level event goes to the Apple Event Manager instead.
 void PostEventToApplication(const CarbonEvent& event);
+// The oldest queued application event of one of the types, taken off the queue when pull is
+// set. Nothing arrives while waiting on this host, so the timeout is not waited out:
+// eventLoopTimedOutErr when none is queued.
+using EventTimeout = double; // [s]
+constexpr EventTimeout kEventDurationNoWait = 0.0;
+OSStatus ReceiveNextEvent(size_t typeCount, const EventTypeSpec* types, EventTimeout timeout, bool pull,
+                          EventRef* outEvent);
 
 // The mouse event queue a tracking loop reads (tablet pen data rides on these events).
 void PostCarbonEvent(const CarbonEvent& event);

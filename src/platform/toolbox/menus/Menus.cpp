@@ -1,6 +1,8 @@
 #include "platform/toolbox/menus/Menus.h"
 
 #include "platform/toolbox/events/CarbonEvents.h"
+#include "platform/toolbox/resources/Resources.h"
+#include "platform/toolbox/text/UTF8Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +39,85 @@ MenuRef NewMenu(int16_t menuID, const std::u16string& title) {
     auto* menu = new MenuRecord;
     menu->menuID = menuID;
     menu->title = title;
+    return menu;
+}
+
+namespace {
+
+class MenuResourceReader {
+public:
+    explicit MenuResourceReader(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
+    bool Read(size_t width, uint32_t& value) {
+        if (width > m_bytes.size() - m_pos)
+            return false;
+        value = 0;
+        for (size_t i = 0; i < width; ++i)
+            value = value << 8 | m_bytes[m_pos++];
+        return true;
+    }
+    bool ReadText(std::u16string& text) {
+        uint32_t length = 0;
+        if (!Read(1, length) || length > m_bytes.size() - m_pos)
+            return false;
+        const auto* begin = reinterpret_cast<const char*>(m_bytes.data() + m_pos);
+        text = FromUTF8(std::string_view(begin, length));
+        m_pos += length;
+        return true;
+    }
+    bool AtEnd() const { return m_pos == m_bytes.size(); }
+
+private:
+    const std::vector<uint8_t>& m_bytes;
+    size_t m_pos = 0;
+};
+
+bool ParseMenuResource(const std::vector<uint8_t>& bytes, MenuRecord& menu) {
+    MenuResourceReader in(bytes);
+    uint32_t id = 0, skipped = 0, enableFlags = 0;
+    if (!in.Read(2, id) || !in.Read(2, skipped) || !in.Read(2, skipped) || !in.Read(2, skipped) ||
+        !in.Read(2, skipped) || !in.Read(4, enableFlags) || !in.ReadText(menu.title))
+        return false;
+    menu.menuID = static_cast<int16_t>(id);
+    menu.enabled = (enableFlags & 1) != 0;
+    for (;;) {
+        std::u16string text;
+        if (!in.ReadText(text))
+            return false;
+        if (text.empty())
+            break;
+        uint32_t icon = 0, key = 0, mark = 0, style = 0;
+        if (!in.Read(1, icon) || !in.Read(1, key) || !in.Read(1, mark) || !in.Read(1, style) ||
+            menu.items.size() >= 0xFFFF)
+            return false;
+        MenuItemRecord item;
+        const size_t number = menu.items.size() + 1;
+        item.enabled = number > 31 || (enableFlags >> number & 1) != 0;
+        if (key == kHierarchicalMenuKey) {
+            item.hierarchicalID = static_cast<int16_t>(mark);
+        } else {
+            item.commandKey = static_cast<uint16_t>(key);
+            item.mark = static_cast<uint16_t>(mark);
+        }
+        if (text[0] == u'-')
+            item.attributes |= kMenuItemAttrSeparator;
+        item.text = std::move(text);
+        menu.items.push_back(std::move(item));
+    }
+    return in.AtEnd();
+}
+
+} // namespace
+
+MenuRef GetMenu(int16_t resourceID) {
+    std::vector<uint8_t> bytes;
+    if (!GetResourceData(kMenuResType, resourceID, bytes))
+        return nullptr;
+    auto* menu = new MenuRecord;
+    // A menu whose own id differs from its resource's could not be found again by its submenu items.
+    if (!ParseMenuResource(bytes, *menu) || menu->menuID != resourceID) {
+        delete menu;
+        return nullptr;
+    }
     return menu;
 }
 

@@ -81,6 +81,16 @@ struct MenuRecord {
 typedef MenuRecord* MenuRef;
 
 MenuRef NewMenu(int16_t menuID, const std::u16string& title);
+
+// A menu built from the application's 'MENU' resource of that id; null when there is none or it
+// is malformed (its menu id must be the resource id). The resource is big-endian: menu id, width, height,
+// definition id, filler (16-bit each), enable flags (32-bit: bit 0 the menu, bit n item n; items past 31
+// start enabled), the title, then per item its text, icon, key, mark and style bytes, ended by an empty text.
+// Texts are length-prefixed UTF-8 on this host. An item whose key is 0x1B opens the submenu whose id is its
+// mark; an item whose text starts with '-' is a separator.
+MenuRef GetMenu(int16_t resourceID);
+constexpr uint32_t kMenuResType = 0x4D454E55; // 'MENU'
+constexpr uint16_t kHierarchicalMenuKey = 0x1B;
 void DisposeMenu(MenuRef menu);
 uint16_t CountMenuItems(MenuRef menu);
 // Appends an empty item after the given one (0: at the top).

@@ -108,6 +108,11 @@ bool Write(const ResourceFile& file) {
     return true;
 }
 
+std::map<std::pair<ResType, int16_t>, std::vector<uint8_t>>& ApplicationResources() {
+    static std::map<std::pair<ResType, int16_t>, std::vector<uint8_t>> resources;
+    return resources;
+}
+
 ResourceFile* Current() {
     auto it = OpenFiles().find(sCurrent);
     return it == OpenFiles().end() ? nullptr : &it->second;
@@ -222,4 +227,23 @@ void SetNamedResource(ResType type, const unsigned char* name, const void* data,
 
 void ReleaseResource(Handle resource) {
     DisposeHandle(resource);
+}
+
+void AddApplicationResource(ResType type, int16_t id, std::vector<uint8_t> data) {
+    ApplicationResources()[{type, id}] = std::move(data);
+}
+
+void RemoveApplicationResource(ResType type, int16_t id) {
+    ApplicationResources().erase({type, id});
+}
+
+bool GetResourceData(ResType type, int16_t id, std::vector<uint8_t>& outData) {
+    auto it = ApplicationResources().find({type, id});
+    if (it == ApplicationResources().end()) {
+        sError = resNotFound;
+        return false;
+    }
+    outData = it->second;
+    sError = 0;
+    return true;
 }

@@ -52,5 +52,13 @@ private:
 bool GetNamedResource(ResType type, const unsigned char* name, std::vector<uint8_t>& outData);
 void SetNamedResource(ResType type, const unsigned char* name, const void* data, size_t size);
 
+// Numbered resources of the application file. This host has no resource fork to read them from,
+// so the program (or a test) registers them in memory at start-up; registering again replaces.
+void AddApplicationResource(ResType type, int16_t id, std::vector<uint8_t> data);
+void RemoveApplicationResource(ResType type, int16_t id);
+// The numbered resource's bytes from the application file; false (ResError resNotFound) when
+// there is none.
+bool GetResourceData(ResType type, int16_t id, std::vector<uint8_t>& outData);
+
 // A loaded resource is a block of its own on this host: releasing it frees the block.
 void ReleaseResource(Handle resource);

@@ -1,5 +1,7 @@
 #include "platform/toolbox/windows/MacWindows.h"
 
+#include "platform/host/HeadlessHost.h"
+#include "platform/toolbox/text/UTF8Text.h"
 #include "platform/toolbox/windows/WindowGroups.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@ struct OpaqueWindowPtr {
     bool visible = false;
     void* refCon = nullptr;
     WindowAttributes attributes = 0;
+    std::string proxyPath{};
 };
 
 namespace {
@@ -95,6 +98,19 @@ void SelectWindow(WindowRef window) {
     Windows().insert(Windows().begin(), window);
 }
 
+void SendBehind(WindowRef window, WindowRef behindWindow) {
+    if (!IsLive(window) || window == behindWindow || (behindWindow != nullptr && !IsLive(behindWindow))) {
+        return;
+    }
+    auto& windows = Windows();
+    std::erase(windows, window);
+    if (behindWindow == nullptr) {
+        windows.push_back(window);
+    } else {
+        windows.insert(std::find(windows.begin(), windows.end(), behindWindow) + 1, window);
+    }
+}
+
 WindowRef FrontWindow() {
     for (WindowRef window : Windows()) {
         if (window->visible) {
@@ -148,6 +164,38 @@ void SetWRefCon(WindowRef window, void* refCon) {
 
 void* GetWRefCon(WindowRef window) {
     return IsLive(window) ? window->refCon : nullptr;
+}
+
+void SetWindowProxyPath(WindowRef window, const std::string& path) {
+    if (IsLive(window)) {
+        window->proxyPath = path;
+    }
+}
+
+std::string GetWindowProxyPath(WindowRef window) {
+    return IsLive(window) ? window->proxyPath : std::string();
+}
+
+bool IsWindowPathSelectClick(WindowRef window, const EventRecord* event) {
+    return IsLive(window) && !window->proxyPath.empty() && event != nullptr &&
+           (event->modifiers & cmdKey) != 0;
+}
+
+void WindowPathSelect(WindowRef window, int32_t* itemChosen) {
+    // One line per item: the file, then its folders up to the root.
+    std::u16string text;
+    std::string path = GetWindowProxyPath(window);
+    while (!path.empty()) {
+        text += FromUTF8(path);
+        text.push_back(u'\n');
+        const size_t slash = path.find_last_of('/');
+        path = slash == std::string::npos || path == "/" ? std::string()
+                                                         : path.substr(0, slash == 0 ? 1 : slash);
+    }
+    const int chosen = text.empty() ? 0 : HeadlessHost::RunModal(text, 0);
+    if (itemChosen != nullptr) {
+        *itemChosen = chosen;
+    }
 }
 
 WindowPartCode FindWindow(Point where, WindowRef* window) {

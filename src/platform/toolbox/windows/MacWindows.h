@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/toolbox/events/MacEvents.h"
 #include "platform/toolbox/qd/Port.h"
 
 #include <cstdint>
+#include <string>
 
 // Toolbox windows of the headless host: kept in memory, front to back, each drawing into its
 // own port over an ARGB32 surface.
@@ -32,6 +34,9 @@ void ShowWindow(WindowRef window);
 void HideWindow(WindowRef window);
 bool IsWindowVisible(WindowRef window);
 void SelectWindow(WindowRef window);
+// Moves the window behind another one, or behind every window for null; the front changes only
+// when the window was in front.
+void SendBehind(WindowRef window, WindowRef behindWindow);
 // The frontmost visible window, or null.
 WindowRef FrontWindow();
 // The window behind (visible or not), or null; with null, the frontmost window.
@@ -47,6 +52,16 @@ WindowAttributes GetWindowAttributes(WindowRef window);
 // Global to current-port coordinates: a window's port lies at its bounds; any other port (the
 // screen's, an offscreen world's) at the global origin.
 void GlobalToLocal(Point* pt);
+
+// A document window's proxy: the absolute path of the file its title stands for; empty for none.
+void SetWindowProxyPath(WindowRef window, const std::string& path);
+std::string GetWindowProxyPath(WindowRef window);
+// A Command-click in the title of a window with a proxy asks for the path menu.
+bool IsWindowPathSelectClick(WindowRef window, const EventRecord* event);
+// Shows the menu of the proxy's path, the file first and then each enclosing folder; the host
+// answers with the item chosen (0 for none) in *itemChosen. The toolbox opens a chosen folder
+// itself, so the caller has nothing more to do.
+void WindowPathSelect(WindowRef window, int32_t* itemChosen);
 
 // The program's own value on a window (the framework keeps its window implementation there).
 void SetWRefCon(WindowRef window, void* refCon);
