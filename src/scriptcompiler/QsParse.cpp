@@ -11,6 +11,13 @@
 
 namespace {
 
+// Marks a class or interface definition as open for as long as its parse runs.
+struct DefinitionScope {
+    explicit DefinitionScope(bool& flag) : flag(flag) { flag = true; }
+    ~DefinitionScope() { flag = false; }
+    bool& flag;
+};
+
 enum Keyword : int {
     kAnd = 523,
     kOr = 524,
@@ -1351,17 +1358,38 @@ QsNode* QsParse::ParseIntrinsic() {
     return nullptr;
 }
 
+// The name of a class or interface, which only a class file may define, once, under a name
+// not defined before; empty (error reported) when no name follows.
+char16string QsParse::ParseDefinitionName(int outsideClassFileError, const char* keyword, int& line) {
+    if (m_compiler->GetActionType() == 5) {
+        if (m_definitionSeen)
+            Error(1165);
+        m_definitionSeen = true;
+    } else {
+        Error(outsideClassFileError);
+    }
+    line = m_scan->GetLineNumber();
+    char16string name = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1093) : char16string();
+    if (name.empty()) {
+        Error(1093);
+        return name;
+    }
+    for (const char16string& defined : m_definedClasses) {
+        if (defined == name)
+            Error(1160);
+    }
+    m_definedClasses.push_back(name);
+    m_compiler->ReportString((QsWide(keyword) + name).c_str());
+    return name;
+}
+
 QsNode* QsParse::ParseClass(int modifiers) {
     m_compiler->RequireQSVersion(2);
     RequireOrvex(5);
     if (m_inDefinition)
         Error(1145);
     // Every way out of the definition ends it, the early ones included.
-    struct DefinitionScope {
-        explicit DefinitionScope(bool& flag) : flag(flag) { flag = true; }
-        ~DefinitionScope() { flag = false; }
-        bool& flag;
-    } definition(m_inDefinition);
+    DefinitionScope definition(m_inDefinition);
     if (modifiers) {
         // After `dynamic` or `intrinsic`: more modifiers up to `class`.
         for (;;) {
@@ -1380,25 +1408,10 @@ QsNode* QsParse::ParseClass(int modifiers) {
             modifiers |= bit;
         }
     }
-    if (m_compiler->GetActionType() == 5) {
-        if (m_definitionSeen)
-            Error(1165);
-        m_definitionSeen = true;
-    } else {
-        Error(1139);
-    }
-    int line = m_scan->GetLineNumber();
-    char16string name = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1093) : char16string();
-    if (name.empty()) {
-        Error(1093);
+    int line = 0;
+    const char16string name = ParseDefinitionName(1139, "class ", line);
+    if (name.empty())
         return nullptr;
-    }
-    for (const char16string& defined : m_definedClasses) {
-        if (defined == name)
-            Error(1160);
-    }
-    m_definedClasses.push_back(name);
-    m_compiler->ReportString((QsWide("class ") + name).c_str());
     char16string base;
     QsNode* baseNode = nullptr;
     if (PeekKind() == kExtends) {
@@ -1587,30 +1600,11 @@ QsNode* QsParse::ParseInterface() {
     RequireOrvex(5);
     if (m_inDefinition)
         Error(1145);
-    struct DefinitionScope {
-        explicit DefinitionScope(bool& flag) : flag(flag) { flag = true; }
-        ~DefinitionScope() { flag = false; }
-        bool& flag;
-    } definition(m_inDefinition);
-    if (m_compiler->GetActionType() == 5) {
-        if (m_definitionSeen)
-            Error(1165);
-        m_definitionSeen = true;
-    } else {
-        Error(1143);
-    }
-    int line = m_scan->GetLineNumber();
-    char16string name = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1093) : char16string();
-    if (name.empty()) {
-        Error(1093);
+    DefinitionScope definition(m_inDefinition);
+    int line = 0;
+    const char16string name = ParseDefinitionName(1143, "interface ", line);
+    if (name.empty())
         return nullptr;
-    }
-    for (const char16string& defined : m_definedClasses) {
-        if (defined == name)
-            Error(1160);
-    }
-    m_definedClasses.push_back(name);
-    m_compiler->ReportString((QsWide("interface ") + name).c_str());
     QsNode* baseNode = nullptr;
     char16string base;
     if (PeekKind() == kImplements || PeekKind() == kExtends) {

@@ -96,6 +96,7 @@ private:
     // Modifiers: 1 after `dynamic`, 2 from an `intrinsic` prefix; 0 right after `class`.
     QsNode* ParseClass(int modifiers);
     QsNode* ParseInterface();
+    char16string ParseDefinitionName(int outsideClassFileError, const char* keyword, int& line);
     QsNode* ParseIntrinsic();
     // A dotted name as a variable followed by member accesses.
     QsNode* MakeNameReference(const char16string& dotted);
