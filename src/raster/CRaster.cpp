@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -60,9 +59,13 @@ void AddTo(RGBI& sum, const RGBI& c) {
 }
 
 // Stacks are short: a plain loop beats a library compare.
-bool SameColors(RColor* const* a, RColor* const* b, int32_t n) {
-    for (int32_t i = 0; i < n; i++) {
-        if (a[i] != b[i])
+bool SameStacks(const RStack* a, const RStack* b) {
+    if (a == b)
+        return true;
+    if (a->count != b->count)
+        return false;
+    for (int32_t i = 0; i < a->count; i++) {
+        if (a->colors[i] != b->colors[i])
             return false;
     }
     return true;
@@ -265,10 +268,10 @@ CRaster::CRaster()
       m_currentErrorRow(nullptr), m_nextErrorRow(nullptr), m_activeEdges(nullptr), m_edgeBuckets(nullptr),
       m_bucketCapacity(0), m_scanlineCount(0), m_currentScanline(0), m_runList(nullptr), m_runCursor(nullptr),
       m_activeEdgeAlloc(sizeof(RActiveEdge), 64, true, 0x33333333),
-      m_runAlloc(sizeof(RRun), 128, true, 0x55555555), m_gradientRampAlloc(257 * 4, 16, true, 0xEEEEEEEE),
-      m_colorMapAlloc(sizeof(RColorMap), 8, true, 0), m_bottomUp(0), m_baseAddress(nullptr), m_rowBytes(0),
-      m_pixelFormat(0), m_height(0), m_pixelOffset(0), m_rowAddress(nullptr), m_deviceY(0),
-      m_slabWriter(nullptr), m_ditherFunction(nullptr), m_backgroundReader(nullptr) {
+      m_gradientRampAlloc(257 * 4, 16, true, 0xEEEEEEEE), m_colorMapAlloc(sizeof(RColorMap), 8, true, 0),
+      m_bottomUp(0), m_baseAddress(nullptr), m_rowBytes(0), m_pixelFormat(0), m_height(0), m_pixelOffset(0),
+      m_rowAddress(nullptr), m_deviceY(0), m_slabWriter(nullptr), m_ditherFunction(nullptr),
+      m_backgroundReader(nullptr) {
     if (!renderTablesBuilt)
         BuildRenderTables();
 }
@@ -419,13 +422,15 @@ void CRaster::PaintBits() {
     for (RColor* c = m_shownColors; c; c = c->listLink)
         c->visibility = 0;
     m_shownColors = nullptr;
-    while (m_runList) {
-        RRun* next = m_runList->next;
-        m_runAlloc.Free(m_runList);
-        m_runList = next;
-    }
-    m_runCursor = nullptr;
+    FreeRuns();
     FreeErrorBuffer();
+}
+
+void CRaster::FreeRuns() {
+    m_runList = nullptr;
+    m_runCursor = nullptr;
+    m_runPool.Reset();
+    m_stackPool.Reset();
 }
 
 void CRaster::Flush() {
@@ -499,7 +504,11 @@ void CRaster::UseAlphaChannel() {
 
 void CRaster::FreeEmpties() {
     m_activeEdgeAlloc.FreeEmpties();
-    m_runAlloc.FreeEmpties();
+    // Runs and stacks in use belong to a device row still being recorded.
+    if (!m_runList) {
+        m_runPool.Release();
+        m_stackPool.Release();
+    }
     m_gradientRampAlloc.FreeEmpties();
 }
 
@@ -618,7 +627,7 @@ void CRaster::PaintActive() {
     } else {
         if (!m_runList) {
             // On failure the scanline's slabs are not recorded, but the edges still advance.
-            RRun* r = static_cast<RRun*>(m_runAlloc.Alloc());
+            RRun* r = m_runPool.Alloc();
             if (r) {
                 r->x0 = m_edgeBounds.xmin;
                 r->x1 = m_edgeBounds.xmax;
@@ -628,7 +637,6 @@ void CRaster::PaintActive() {
                 r->hasStack = 0;
                 r->sameRows = 1;
                 r->transparent = 0;
-                std::fill_n(r->counts, 4, uint8_t{0});
                 m_runList = r;
             }
         }
@@ -775,9 +783,14 @@ void CRaster::RecordSlab(int32_t x0, int32_t x) {
         if (!r)
             return;
     }
+    if (x <= r->x0) {
+        m_runCursor = r;
+        return;
+    }
     // The slab may span several runs; the visible stack is collected once for all of them.
-    RStack stack;
-    stack.Collect(m_shownColors);
+    RStack* stack = m_stackPool.Alloc();
+    if (stack)
+        stack->Collect(m_shownColors);
     while (r && x > r->x0) {
         if (x < r->x1) {
             RRun* right = RRun::Split(r, this, x);
@@ -808,45 +821,39 @@ void RStack::Collect(RColor* shownColors) {
             break;
         anyTransparent = 1;
     }
-    count = std::min(n, kRunMaxColors);
+    // Locals keep the test and the sum out of the fields just written.
+    const int32_t kept = std::min(n, kRunMaxColors);
+    count = kept;
     kinds = allKinds;
     hasStack = anyStack;
     transparent = anyTransparent;
-    if (count == 0 || kinds || hasStack)
+    if (kept == 0 || allKinds || anyStack)
         return;
-    color = colors[count - 1]->color;
-    for (int32_t i = count - 2; i >= 0; i--)
-        color = Over(colors[i]->color, color);
+    RGBI composite = colors[kept - 1]->color;
+    for (int32_t i = kept - 2; i >= 0; i--)
+        composite = Over(colors[i]->color, composite);
+    color = composite;
 }
 
-void RRun::AddColor(const RStack& stack) {
+void RRun::AddColor(RStack* stack) {
     const int32_t s = nSamples;
-    const int32_t n = stack.count;
-    if (s >= 4 || n == 0)
+    if (s >= 4 || !stack || stack->count == 0)
         return;
-    for (int32_t i = 0; i < n; i++)
-        colors[s][i] = stack.colors[i];
-    rowColors[s] = stack.color;
-    kinds |= stack.kinds;
-    hasStack |= stack.hasStack;
-    transparent |= stack.transparent;
-    counts[s] = static_cast<uint8_t>(n);
-    if (s > 0 && (n != counts[0] || !SameColors(colors[0], colors[s], n)))
+    rows[s] = stack;
+    rowColors[s] = stack->color;
+    kinds |= stack->kinds;
+    hasStack |= stack->hasStack;
+    transparent |= stack->transparent;
+    if (s > 0 && !SameStacks(rows[0], stack))
         sameRows = 0;
     nSamples = s + 1;
 }
 
 RRun* RRun::Split(RRun* run, CRaster* raster, int32_t x) {
-    RRun* r = static_cast<RRun*>(raster->m_runAlloc.Alloc());
+    RRun* r = raster->m_runPool.Alloc();
     if (!r)
         return nullptr;
-    // Only the recorded colours are copied; an opaque run holds one per sub-scanline.
-    std::memcpy(static_cast<void*>(r), run, offsetof(RRun, colors));
-    for (int s = 0; s < run->nSamples; s++) {
-        for (int i = 0; i < run->counts[s]; i++)
-            r->colors[s][i] = run->colors[s][i];
-        r->rowColors[s] = run->rowColors[s];
-    }
+    *r = *run;
     r->x0 = x;
     run->x1 = x;
     run->next = r;
@@ -854,25 +861,27 @@ RRun* RRun::Split(RRun* run, CRaster* raster, int32_t x) {
 }
 
 void RRun::CalcColor(int32_t x, int32_t y, RGBI* out, CRaster* raster) {
-    *out = RGBI{};
     if (!kinds && !hasStack) {
         if (sameRows) {
             *out = Scale(rowColors[nSamples - 1], static_cast<uint32_t>(nSamples));
         } else {
+            RGBI sum{};
             for (int32_t s = 0; s < nSamples; s++)
-                AddTo(*out, rowColors[s]);
+                AddTo(sum, rowColors[s]);
+            *out = sum;
         }
         return;
     }
+    *out = RGBI{};
     const uint32_t key = (static_cast<uint32_t>(x) & 0xFFFF) | (static_cast<uint32_t>(y) << 16);
     const int32_t last = nSamples - 1;
     const int32_t first = sameRows ? last : 0;
     RGBI acc;
     int32_t evaluated = -1; // the last row evaluated; a row with the same colours gives the same result
     for (int32_t s = last; s >= first; s--) {
-        RColor** row = colors[s];
-        const int32_t n = counts[s];
-        if (evaluated >= 0 && n == counts[evaluated] && SameColors(row, colors[evaluated], n)) {
+        RColor** row = rows[s]->colors;
+        const int32_t n = rows[s]->count;
+        if (evaluated >= 0 && SameStacks(rows[s], rows[evaluated])) {
             AddTo(*out, acc);
             continue;
         }
@@ -920,17 +929,12 @@ void CRaster::PaintAARuns() {
     const int32_t deviceY = m_currentScanline >> (m_superSampleFactor == 4 ? 2 : 1);
     SetYCoord(deviceY);
     RPixel pixel{this, RGBI{}, -32000};
-    RRun* run = m_runList;
-    m_runList = nullptr;
-    m_runCursor = nullptr;
-    while (run) {
+    for (RRun* run = m_runList; run; run = run->next) {
         if (run->nSamples)
             ResolveRun(run, pixel);
-        RRun* next = run->next;
-        m_runAlloc.Free(run);
-        run = next;
     }
     pixel.Paint();
+    FreeRuns();
 }
 
 void CRaster::ResolveRun(RRun* run, RPixel& pixel) {
@@ -961,9 +965,9 @@ void CRaster::ResolveRun(RRun* run, RPixel& pixel) {
         if (run->sameRows && run->nSamples == factor) {
             // Every sub-scanline saw the same colours: paint at device resolution.
             if (run->transparent)
-                CompositeSlab(p0, p1, run->colors[0], run->counts[0]);
-            else if (run->colors[0][0]->slabPainter)
-                run->colors[0][0]->slabPainter(run->colors[0][0], p0, p1);
+                CompositeSlab(p0, p1, run->rows[0]->colors, run->rows[0]->count);
+            else if (run->rows[0]->colors[0]->slabPainter)
+                run->rows[0]->colors[0]->slabPainter(run->rows[0]->colors[0], p0, p1);
         } else {
             const bool direct = run->nSamples == factor && !run->transparent;
             const int shift = factor >> 1;

@@ -5,6 +5,7 @@
 #include "utility/ChunkAlloc.h"
 
 #include <cstdint>
+#include <new>
 
 class CBitBuffer;
 class CRaster;
@@ -61,6 +62,7 @@ struct RActiveEdge {
 constexpr int kRunMaxColors = 24;
 
 // The colours visible on one sub-scanline of a slab, topmost first, down to the first opaque one.
+// Collected once per slab and shared by every run the slab covers until the device row is resolved.
 struct RStack {
     RColor* colors[kRunMaxColors];
     int32_t count;
@@ -81,20 +83,68 @@ struct RRun {
     uint8_t hasStack;
     uint8_t sameRows;
     uint8_t transparent;
-    uint8_t counts[4];
-    RColor* colors[4][kRunMaxColors]; // topmost first
+    RStack* rows[4]; // each sub-scanline's stack
     // Each sub-scanline's colours composited, while the run holds only solid colours without
     // blend stacks: such a run has the same colour at every x.
     RGBI rowColors[4];
 
-    // Records the stack as the next sub-scanline.
-    void AddColor(const RStack& stack);
+    // Records the stack as the next sub-scanline; an empty stack records nothing.
+    void AddColor(RStack* stack);
     static RRun* Split(RRun* run, CRaster* raster, int32_t x);
     void CalcColor(int32_t x, int32_t y, RGBI* out, CRaster* raster);
     // Composites the blend group starting at the deepest of the count colours into the accumulator
     // at device pixel x; answers how many colours remain.
     int32_t CalcBlendColor(RColor** colors, int32_t count, int32_t x, uint32_t key, RGBI* accumulator,
                            int32_t level);
+};
+
+// Items of one size handed out in order and all taken back at once when a device row is resolved;
+// the blocks stay for the next rows.
+template <typename T> class RRowPool {
+public:
+    RRowPool() = default;
+    ~RRowPool() { Release(); }
+    RRowPool(const RRowPool&) = delete;
+    RRowPool& operator=(const RRowPool&) = delete;
+
+    // An uninitialised item, or null when a new block is needed and memory is exhausted.
+    T* Alloc() {
+        if (!m_current || m_used == kItems) {
+            Block* next = m_current ? m_current->next : m_first;
+            if (!next) {
+                next = new (std::nothrow) Block;
+                if (!next)
+                    return nullptr;
+                next->next = nullptr;
+                (m_current ? m_current->next : m_first) = next;
+            }
+            m_current = next;
+            m_used = 0;
+        }
+        return &m_current->items[m_used++];
+    }
+    void Reset() {
+        m_current = nullptr;
+        m_used = 0;
+    }
+    void Release() {
+        Reset();
+        while (m_first) {
+            Block* next = m_first->next;
+            delete m_first;
+            m_first = next;
+        }
+    }
+
+private:
+    static constexpr int kItems = 128;
+    struct Block {
+        Block* next;
+        T items[kItems];
+    };
+    Block* m_first = nullptr;
+    Block* m_current = nullptr;
+    int m_used = 0;
 };
 
 class CRaster {
@@ -130,7 +180,8 @@ public:
     RRun* m_runCursor;
 
     ChunkAlloc m_activeEdgeAlloc;
-    ChunkAlloc m_runAlloc;
+    RRowPool<RRun> m_runPool;
+    RRowPool<RStack> m_stackPool;
     ChunkAlloc m_gradientRampAlloc; // 257 four-byte entries per item
     ChunkAlloc m_colorMapAlloc;
 
@@ -196,6 +247,7 @@ private:
     void MergeActive(RActiveEdge** batch, int count);
     void RecordSlab(int32_t x0, int32_t x);
     void ResolveRun(RRun* run, RPixel& pixel);
+    void FreeRuns();
     void FreeErrorBuffer();
 };
 
