@@ -2,6 +2,7 @@
 
 #include "scriptcompiler/QsScope.h"
 #include "scriptcompiler/QsTypeTable.h"
+#include "scriptcompiler/QscArchive.h"
 
 QsClassScopeMap::~QsClassScopeMap() {
     for (auto& entry : m_scopes)
@@ -33,4 +34,28 @@ void QsClassScopeMap::ImportClassScopeMap(QsTypeTable* types, const QsClassScope
         if (!LookupClassScope(id))
             InsertClassScope(id, new QsScope(*entry.second));
     }
+}
+
+void QsClassScopeMap::Serialize(QscArchive& archive, int id) {
+    if (archive.IsStoring()) {
+        QsScope* scope = LookupClassScope(id);
+        archive.GetOutput().PutByte(0);
+        archive.GetOutput().PutByte(scope ? 1 : 0);
+        if (scope)
+            scope->Serialize(archive);
+        return;
+    }
+    unsigned char version = 0;
+    unsigned char present = 0;
+    if (archive.HasFailed() || !archive.GetInput().GetByte(version) || !archive.GetInput().GetByte(present)) {
+        archive.SetFailed();
+        return;
+    }
+    if (!present)
+        return;
+    QsScope* scope = (new QsScope)->AddRef();
+    scope->Serialize(archive);
+    if (!archive.HasFailed())
+        InsertClassScope(id, scope);
+    scope->Release();
 }

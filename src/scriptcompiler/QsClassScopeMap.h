@@ -4,6 +4,7 @@
 
 #include <map>
 
+class QscArchive;
 class QsScope;
 class QsTypeTable;
 
@@ -20,6 +21,8 @@ public:
     QsScope* LookupClassScope(int id) const;
     // Copies in the other map's scopes under this table's ids; scopes held here stay.
     void ImportClassScopeMap(QsTypeTable* types, const QsClassScopeMap& other);
+    // Stores the scope filed under `id`, or loads one and files it there.
+    void Serialize(QscArchive& archive, int id);
     const char16string& GetFirstClassName() const { return m_firstClassName; }
     const std::map<int, QsScope*>& GetScopes() const { return m_scopes; }
 

@@ -64,8 +64,13 @@ void QsImportTable::Serialize(QscArchive& archive) {
     QscMemInputStream& in = archive.GetInput();
     unsigned char version = 0;
     uint32_t count = 0;
-    if (!in.GetByte(version) || !in.GetDWord(count))
+    if (archive.HasFailed())
         return;
+    // Each name takes at least its four-byte count.
+    if (!in.GetByte(version) || !in.GetDWord(count) || count > archive.GetRemaining() / 4) {
+        archive.SetFailed();
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         char16string full;
         archive >> full;

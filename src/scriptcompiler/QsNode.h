@@ -114,6 +114,7 @@ enum : int {
 
 class QsClassScopeMap;
 class QsImportTable;
+class QscArchive;
 class QsScope;
 class QsTypeTable;
 
@@ -179,6 +180,18 @@ public:
     void LoadTypeIDs(QsTypeTable* types, QsClassScopeMap* classes, QsImportTable* imports);
     // The reverse: ids become the table's type names.
     void StoreTypeNamesQS(QsTypeTable* types);
+
+    // Nesting of stored trees (through nodes and function scopes) beyond which an archive is
+    // refused rather than recursed into.
+    static constexpr int kMaxArchiveDepth = 2048;
+    // An empty node of a stored kind code, or null for a code no archive may hold.
+    static QsNode* GetNewNode(int kind);
+    // Writes `slot`, or reads a node into it holding one reference. A kind code that cannot be
+    // read, data that ends early or nesting beyond the limit mark the archive failed and
+    // leave the slot as it was; so does a stored "no node".
+    static void SerializeNode(QscArchive& archive, QsNode*& slot, int depth = 0);
+    // The common header and the kind's body.
+    void Serialize(QscArchive& archive, int depth = 0);
 
     QsNodeKind kind;
     int line;

@@ -4,6 +4,7 @@
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsNode.h"
 #include "scriptcompiler/QsTypeTable.h"
+#include "scriptcompiler/QscArchive.h"
 
 #include <cassert>
 
@@ -135,4 +136,129 @@ void QsScope::StoreTypeNamesQS(QsTypeTable* types) {
         RegisterImplementedName(types->GetTypeName(id));
     for (auto& entry : m_properties)
         entry.second->StoreTypeNamesQS(types);
+}
+
+namespace {
+
+constexpr unsigned char kScopeVersion = 4;
+
+// A stored count, refused when the entries could not fit in the data left (each takes at
+// least `entryBytes`), so that a corrupt count never drives a long loop.
+bool ReadCount(QscArchive& archive, uint32_t& count, size_t entryBytes) {
+    if (archive.HasFailed() || !archive.GetInput().GetDWord(count) ||
+        count > archive.GetRemaining() / entryBytes) {
+        archive.SetFailed();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void QsScope::Serialize(QscArchive& archive, int depth) {
+    if (archive.IsStoring()) {
+        QscMemOutputStream& out = archive.GetOutput();
+        out.PutByte(kScopeVersion);
+        archive << m_className << m_superClassName;
+        out.PutDWord(m_isInterface ? 1 : 0);
+        out.PutDWord(m_isDynamic ? 1 : 0);
+        out.PutDWord(m_isIntrinsic ? 1 : 0);
+        out.PutDWord(static_cast<uint32_t>(m_properties.size()));
+        for (const auto& [name, node] : m_properties) {
+            archive << name;
+            out.PutDWord(static_cast<uint32_t>(node->kind));
+            QsNode* slot = node;
+            QsNode::SerializeNode(archive, slot, depth + 1);
+        }
+        out.PutDWord(static_cast<uint32_t>(m_dependencies.size()));
+        for (const auto& [name, order] : m_dependencies) {
+            archive << name;
+            out.PutDWord(static_cast<uint32_t>(order));
+        }
+        out.PutDWord(static_cast<uint32_t>(m_runtimeDependencies.size()));
+        for (const auto& name : m_runtimeDependencies)
+            archive << name;
+        out.PutDWord(static_cast<uint32_t>(m_implementedNames.size()));
+        for (const auto& name : m_implementedNames)
+            archive << name;
+        return;
+    }
+    QscMemInputStream& in = archive.GetInput();
+    unsigned char version = 0;
+    uint32_t flag = 0;
+    if (archive.HasFailed() || !in.GetByte(version)) {
+        archive.SetFailed();
+        return;
+    }
+    archive >> m_className >> m_superClassName;
+    if (!archive.HasFailed() && in.GetDWord(flag))
+        m_isInterface = flag != 0;
+    else
+        archive.SetFailed();
+    if (version >= 1 && !archive.HasFailed()) {
+        if (in.GetDWord(flag))
+            m_isDynamic = flag != 0;
+        else
+            archive.SetFailed();
+    }
+    if (version >= 2 && !archive.HasFailed()) {
+        if (in.GetDWord(flag))
+            m_isIntrinsic = flag != 0;
+        else
+            archive.SetFailed();
+    }
+    // Name (4), kind (4) and node reference (1) at the least.
+    uint32_t count = 0;
+    if (!ReadCount(archive, count, 9))
+        return;
+    for (uint32_t i = 0; i < count; ++i) {
+        char16string name;
+        uint32_t kind = 0;
+        archive >> name;
+        QsNode* node = nullptr;
+        if (!archive.HasFailed() && !in.GetDWord(kind))
+            archive.SetFailed();
+        QsNode::SerializeNode(archive, node, depth + 1);
+        if (archive.HasFailed() || !node) {
+            if (node)
+                node->Release();
+            // A declaration without its node would leave the scope unusable.
+            archive.SetFailed();
+            return;
+        }
+        AddProperty(name, node);
+        node->Release();
+    }
+    if (!ReadCount(archive, count, version >= 3 ? 8 : 4))
+        return;
+    for (uint32_t i = 0; i < count; ++i) {
+        char16string name;
+        uint32_t order = 0;
+        archive >> name;
+        if (version >= 3 && !archive.HasFailed() && !in.GetDWord(order))
+            archive.SetFailed();
+        if (archive.HasFailed())
+            return;
+        RegisterDependency(name, static_cast<int>(order));
+    }
+    if (version >= 4) {
+        if (!ReadCount(archive, count, 4))
+            return;
+        for (uint32_t i = 0; i < count; ++i) {
+            char16string name;
+            archive >> name;
+            if (archive.HasFailed())
+                return;
+            SetDependencyFlag(name, -1);
+        }
+    }
+    if (!ReadCount(archive, count, 4))
+        return;
+    for (uint32_t i = 0; i < count; ++i) {
+        char16string name;
+        archive >> name;
+        if (archive.HasFailed())
+            return;
+        RegisterImplementedName(name);
+    }
 }

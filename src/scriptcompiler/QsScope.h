@@ -9,6 +9,7 @@
 class QsClassScopeMap;
 class QsImportTable;
 class QsNode;
+class QscArchive;
 class QsTypeTable;
 
 // The names declared in a class, an interface, a function body or the global code, with the
@@ -52,6 +53,8 @@ public:
     void LoadTypeIDs(QsTypeTable* types, QsClassScopeMap* classes, QsImportTable* imports);
     // Ids become the table's names again.
     void StoreTypeNamesQS(QsTypeTable* types);
+    // Names, flags, declarations and dependencies; `depth` is the node nesting around it.
+    void Serialize(QscArchive& archive, int depth = 0);
 
     int m_typeID = 1;
     int m_superTypeID = 1;

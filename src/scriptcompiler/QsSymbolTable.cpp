@@ -14,3 +14,8 @@ void QsSymbolTable::ImportSymbolTable(const QsSymbolTable& other) {
     m_typeTable->ImportTypes(*other.m_typeTable);
     m_classScopeMap->ImportClassScopeMap(m_typeTable.get(), *other.m_classScopeMap);
 }
+
+void QsSymbolTable::Serialize(QscArchive& archive, int& id) {
+    m_typeTable->Serialize(archive, id);
+    m_classScopeMap->Serialize(archive, id);
+}

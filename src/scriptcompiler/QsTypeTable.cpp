@@ -69,11 +69,19 @@ void QsTypeTable::Serialize(QscArchive& archive, int& id) {
     unsigned char version = 0;
     unsigned char present = 0;
     uint32_t stored = 0;
-    if (!in.GetByte(version) || !in.GetByte(present) || !present)
+    if (archive.HasFailed())
+        return;
+    if (!in.GetByte(version) || !in.GetByte(present)) {
+        archive.SetFailed();
+        return;
+    }
+    if (!present)
         return;
     char16string name;
-    if (!in.GetDWord(stored))
+    if (!in.GetDWord(stored)) {
+        archive.SetFailed();
         return;
+    }
     archive >> name;
     // Ids below the first class id are the fixed built-ins; a stored one cannot replace them.
     auto loaded = static_cast<int32_t>(stored);

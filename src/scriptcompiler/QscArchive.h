@@ -26,6 +26,10 @@ public:
     bool IsStoring() const { return m_mode == kQscArchiveStore; }
     // A read ran past the end of the data: the archive is truncated or corrupt.
     bool HasFailed() const { return m_failed; }
+    // Structured data that cannot be used (an unknown kind, a count beyond the data).
+    void SetFailed() { m_failed = true; }
+    // Bytes that a load can still read.
+    size_t GetRemaining() const { return static_cast<size_t>(m_input.GetSize() - m_input.GetPos()); }
 
     QscArchive& operator<<(const std::string& text);
     QscArchive& operator<<(const char16string& text);
