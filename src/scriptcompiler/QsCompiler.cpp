@@ -65,6 +65,7 @@ bool QsCompiler::ParseString(int actionType, const unsigned short* text, unsigne
         return true;
     }
     m_options = options;
+    m_features = m_parse->IsFeatureSupported(9) ? 1 : 0;
     m_scan->ClearStreamStack();
     m_scan->ResetInitClipDepth();
     m_parse->ResetState();

@@ -82,6 +82,8 @@ public:
     void SetOptions(unsigned long options) { m_options = options; }
     int GetActionType() const { return m_actionType; }
     int GetPlayerVersion() const { return m_playerVersion; }
+    // Bit 0: the player computes Number.MIN_VALUE and Number.MAX_VALUE itself.
+    int GetFeatures() const { return m_features; }
     void SetPlayerVersion(int version) { m_playerVersion = version; }
     int GetScriptVersion() const { return m_scriptVersion; }
     void SetScriptVersion(int version) { m_scriptVersion = version; }
@@ -130,6 +132,7 @@ private:
     unsigned long m_options = 1;
     int m_actionType = 0;
     int m_playerVersion = 0;
+    int m_features = 0;
     int m_scriptVersion = 2;
     int m_initClipOrder = -1;
     int m_moduleNumber = 0;

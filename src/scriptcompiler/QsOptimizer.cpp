@@ -382,9 +382,10 @@ QsNode* QsOptimizer::OptimizeArrayReference(QsNode* node) {
             return MakeNumber(node, value);
     } else if (const QsNode* member = MemberOf(node, "number")) {
         const char16string& name = member->text;
-        if (IsNamed(name, "MIN_VALUE"))
+        const bool runtimeMinMax = (m_compiler->GetFeatures() & 1) != 0;
+        if (!runtimeMinMax && IsNamed(name, "MIN_VALUE"))
             return MakeNumber(node, std::numeric_limits<double>::denorm_min());
-        if (IsNamed(name, "MAX_VALUE"))
+        if (!runtimeMinMax && IsNamed(name, "MAX_VALUE"))
             return MakeNumber(node, std::numeric_limits<double>::max());
         if (IsNamed(name, "POSITIVE_INFINITY"))
             return MakeNumber(node, OrvexInf());

@@ -230,11 +230,20 @@ struct Feature {
     int error;
 };
 const Feature kFeatures[] = {
-    {1, "onReleaseOutside", 0, 1181}, {2, "onDragOver", 0, 1182},
-    {3, "onDragOut", 0, 1183},        {4, "drag", 4, 1184},
-    {5, "loadMovie", 3, 1185},        {6, "getURL", 0, 1186},
-    {7, "FSCommand", 0, 1187},        {8, "FSCommand2", 999, 1205},
+    {1, "onReleaseOutside", 0, 1181},   {2, "onDragOver", 0, 1182},
+    {3, "onDragOut", 0, 1183},          {4, "drag", 4, 1184},
+    {5, "loadMovie", 3, 1185},          {6, "getURL", 0, 1186},
+    {7, "FSCommand", 0, 1187},          {8, "FSCommand2", 999, 1205},
+    {9, "runtimeNumberMinMax", 999, 0},
 };
+
+const Feature* FindFeature(int code) {
+    for (const auto& f : kFeatures) {
+        if (f.code == code)
+            return &f;
+    }
+    return nullptr;
+}
 
 struct BuiltIn {
     int code;
@@ -2351,16 +2360,20 @@ bool QsParse::CheckArgumentCount(const char16string& name, size_t count, int min
     return false;
 }
 
+bool QsParse::IsFeatureSupported(int feature) const {
+    const Feature* f = FindFeature(feature);
+    if (!f)
+        return false;
+    int answer = m_compiler->GetFeatureSupport(QsWide(f->name).c_str());
+    return answer == 1 || (answer == 2 && m_compiler->GetPlayerVersion() >= f->minimumPlayer);
+}
+
 bool QsParse::CheckFeatureSupport(int feature) {
-    for (const auto& f : kFeatures) {
-        if (f.code != feature)
-            continue;
-        int answer = m_compiler->GetFeatureSupport(QsWide(f.name).c_str());
-        bool supported = answer == 1 || (answer == 2 && m_compiler->GetPlayerVersion() >= f.minimumPlayer);
-        if (!supported)
-            Error(f.error);
-        return supported;
-    }
+    if (IsFeatureSupported(feature))
+        return true;
+    const Feature* f = FindFeature(feature);
+    if (f && f->error != 0)
+        Error(f->error);
     return false;
 }
 

@@ -23,6 +23,8 @@ public:
     QsNode* CompileLValue();
     // Forgets the state of an earlier parse.
     void ResetState();
+    // Whether the host or the target player has the feature; reports nothing.
+    bool IsFeatureSupported(int feature) const;
     QsSymbolTable* GetSymbolTable() const { return m_symbols.get(); }
     QsScope* GetCurrentScope() const { return m_scopes.Back(); }
 

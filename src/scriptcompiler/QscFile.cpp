@@ -3,8 +3,11 @@
 #include "scriptcompiler/QscText.h"
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 
 namespace {
 
@@ -69,6 +72,26 @@ bool QscFile::Close() {
     bool ok = std::fclose(m_file) == 0;
     m_file = nullptr;
     return ok;
+}
+
+char16string QscFile::ConvertFilePathToUseComposedChars(const unsigned short* path) {
+    if (!path || !*path)
+        return char16string();
+    const char16string source(path);
+    if (source.size() > static_cast<size_t>(INT32_MAX))
+        return char16string();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        return char16string();
+    const icu::UnicodeString result =
+        nfc->normalize(icu::UnicodeString(reinterpret_cast<const char16_t*>(source.data()),
+                                          static_cast<int32_t>(source.size())),
+                       status);
+    if (U_FAILURE(status))
+        return char16string();
+    const auto* units = reinterpret_cast<const unsigned short*>(result.getBuffer());
+    return char16string(units, units + result.length());
 }
 
 int GetEncodingFromBOM(const char* bytes, size_t count, short& code) {

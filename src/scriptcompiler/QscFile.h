@@ -22,6 +22,9 @@ public:
     // False when not open or when closing failed.
     bool Close();
 
+    // The path in Unicode canonical composed form; empty for a null or empty path.
+    static char16string ConvertFilePathToUseComposedChars(const unsigned short* path);
+
 private:
     std::FILE* m_file = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "scriptcompiler/QscText.h"
 
+#include <unicode/uchar.h>
+
 namespace {
 
 // Windows-1252 bytes 0x80 to 0x9F; the five unassigned bytes keep their C1 code.
@@ -135,6 +137,16 @@ std::string EncodeCP1252(const unsigned short* text, size_t count) {
 }
 
 } // namespace QscText
+
+bool qsc_iswalpha(unsigned short c) {
+    if (c < 128)
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return u_isalpha(c) != 0;
+}
+
+bool qsc_iswdigit(unsigned short c) {
+    return c >= '0' && c <= '9';
+}
 
 bool IsHexNumberW(const unsigned short* text) {
     if (!text)

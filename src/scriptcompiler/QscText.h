@@ -18,6 +18,10 @@ std::string EncodeCP1252(const unsigned short* text, size_t count);
 
 } // namespace QscText
 
+// A letter: ASCII letters below 128, the Unicode letter classes from 128 on.
+bool qsc_iswalpha(unsigned short c);
+// An ASCII digit.
+bool qsc_iswdigit(unsigned short c);
 // After one optional sign the text starts with "0x" (lower-case x only).
 bool IsHexNumberW(const unsigned short* text);
 // After one optional sign the text is "0" and then only the digits 0 to 7.

@@ -15,8 +15,7 @@ namespace {
 
 // The folded expression as text: "n:<%.15g>", "s:<text>", "b:true"/"b:false", "undefined",
 // "comment", or "kind <k>" for a node that stayed.
-std::string Fold(const char* expression, int player, unsigned long mode = 3) {
-    QsCompiler driver;
+std::string FoldWith(QsCompiler& driver, const char* expression, int player, unsigned long mode = 3) {
     std::u16string wide;
     for (const char* p = expression; *p; ++p)
         wide.push_back(static_cast<unsigned char>(*p));
@@ -42,6 +41,45 @@ std::string Fold(const char* expression, int player, unsigned long mode = 3) {
     default:
         return "kind " + std::to_string(folded->kind);
     }
+}
+
+std::string Fold(const char* expression, int player, unsigned long mode = 3) {
+    QsCompiler driver;
+    return FoldWith(driver, expression, player, mode);
+}
+
+// A host whose player computes the Number limits at run time.
+class RuntimeMinMaxDriver : public QsCompiler {
+public:
+    int GetFeatureSupport(const unsigned short* name) override {
+        return char16string(name) == QsWide("runtimeNumberMinMax") ? 1 : 2;
+    }
+};
+
+TEST(QsOptimizerTest, NumberLimitsStayForAPlayerThatComputesThem) {
+    struct Case {
+        const char* expression;
+        const char* folded;
+        const char* runtime;
+    } const cases[] = {
+        {"Number.MAX_VALUE", "n:1.79769313486232e+308", "kind 6"},
+        {"Number.MIN_VALUE", "n:4.94065645841247e-324", "kind 6"},
+        {"Number.POSITIVE_INFINITY", "n:Infinity", "n:Infinity"},
+        {"Number.NaN", "n:NaN", "n:NaN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(Fold(c.expression, 8), c.folded);
+        RuntimeMinMaxDriver driver;
+        EXPECT_EQ(FoldWith(driver, c.expression, 8), c.runtime);
+        EXPECT_EQ(driver.GetFeatures(), 1);
+    }
+    // Without the host's word the feature needs a player that cannot exist.
+    QsCompiler plain;
+    EXPECT_EQ(FoldWith(plain, "1", 998), "n:1");
+    EXPECT_EQ(plain.GetFeatures(), 0);
+    EXPECT_EQ(FoldWith(plain, "1", 999), "n:1");
+    EXPECT_EQ(plain.GetFeatures(), 1);
 }
 
 TEST(QsOptimizerTest, FoldsOperatorsWithThePlayersSemantics) {
