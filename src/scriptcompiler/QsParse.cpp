@@ -1341,11 +1341,7 @@ QsNode* QsParse::MakeNameReference(const char16string& dotted) {
         dot = next;
         if (part.empty())
             break;
-        QsNode* reference = Make(kQsArrayReference);
-        reference->code = '.';
-        Adopt(reference, node);
-        Adopt(reference, MakeString(part));
-        node = reference;
+        node = MakeMemberReference(node, '.', MakeString(part));
     }
     return node;
 }
@@ -2013,6 +2009,34 @@ QsNode* QsParse::ParsePostfixExpr() {
     return operand;
 }
 
+QsNode* QsParse::MakeMemberReference(QsNode* object, int code, QsNode* member) {
+    QsNode* reference = Make(kQsArrayReference);
+    reference->code = code;
+    Adopt(reference, object);
+    Adopt(reference, member);
+    return reference;
+}
+
+// `.name` after an expression; null (error reported) when no name follows.
+QsNode* QsParse::ParseDotMember(QsNode* object) {
+    Token name;
+    GetToken(name);
+    if (name.kind != QsScan::kIdentifier) {
+        PushBackToken(name);
+        Error(1049);
+        return nullptr;
+    }
+    return MakeMemberReference(object, '.', MakeString(name.text));
+}
+
+// `[expression]` after an expression; null when the index or its bracket is missing.
+QsNode* QsParse::ParseIndexMember(QsNode* object) {
+    QsNode* index = ParseExpression();
+    if (!index || !ParseChar(']'))
+        return nullptr;
+    return MakeMemberReference(object, '[', index);
+}
+
 QsNode* QsParse::ParseLeftHandSideExpr() {
     QsNode* node = ParseMemberExpr();
     if (!node || PeekKind() != '(')
@@ -2026,17 +2050,9 @@ QsNode* QsParse::ParseLeftHandSideExpr() {
         GetToken(token);
         if (token.kind == '.') {
             ExprRequireOrvex(4);
-            Token name;
-            GetToken(name);
-            if (name.kind != QsScan::kIdentifier) {
-                PushBackToken(name);
-                Error(1049);
+            QsNode* reference = ParseDotMember(node);
+            if (!reference)
                 break;
-            }
-            QsNode* reference = Make(kQsArrayReference);
-            reference->code = '.';
-            Adopt(reference, node);
-            Adopt(reference, MakeString(name.text));
             node = reference;
         } else if (token.kind == '(') {
             PushBackToken(token);
@@ -2049,13 +2065,9 @@ QsNode* QsParse::ParseLeftHandSideExpr() {
             node = call;
         } else if (token.kind == '[') {
             ExprRequireOrvex(4);
-            QsNode* index = ParseExpression();
-            if (!index || !ParseChar(']'))
+            QsNode* reference = ParseIndexMember(node);
+            if (!reference)
                 break;
-            QsNode* reference = Make(kQsArrayReference);
-            reference->code = '[';
-            Adopt(reference, node);
-            Adopt(reference, index);
             node = reference;
         } else {
             PushBackToken(token);
@@ -2096,26 +2108,14 @@ QsNode* QsParse::ParseMemberExpr() {
             break;
         GetToken(token);
         if (token.kind == '.') {
-            Token name;
-            GetToken(name);
-            if (name.kind != QsScan::kIdentifier) {
-                PushBackToken(name);
-                Error(1049);
+            QsNode* reference = ParseDotMember(node);
+            if (!reference)
                 break;
-            }
-            QsNode* reference = Make(kQsArrayReference);
-            reference->code = '.';
-            Adopt(reference, node);
-            Adopt(reference, MakeString(name.text));
             node = reference;
         } else if (token.kind == '[') {
-            QsNode* index = ParseExpression();
-            if (!index || !ParseChar(']'))
+            QsNode* reference = ParseIndexMember(node);
+            if (!reference)
                 break;
-            QsNode* reference = Make(kQsArrayReference);
-            reference->code = '[';
-            Adopt(reference, node);
-            Adopt(reference, index);
             node = reference;
         } else {
             PushBackToken(token);

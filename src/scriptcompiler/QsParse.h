@@ -129,6 +129,9 @@ private:
     QsNode* ParsePostfixExpr();
     QsNode* ParseLeftHandSideExpr();
     QsNode* ParseMemberExpr();
+    QsNode* ParseDotMember(QsNode* object);
+    QsNode* ParseIndexMember(QsNode* object);
+    QsNode* MakeMemberReference(QsNode* object, int code, QsNode* member);
     QsNode* ParsePrimaryExpr();
     QsNode* ParseArguments();
     QsNode* ParseObjectInit();

@@ -599,6 +599,23 @@ OSErr FSDeleteObjects(const FSRef* ref) {
     return DeleteTree(PathOf(ref));
 }
 
+namespace {
+
+// Where an object moved or copied into destDir lands: under the given name, or under its own
+// when name is null.
+OSErr TargetPath(const std::string& from, const FSRef* destDir, size_t nameLength, const char16_t* name,
+                 std::string* to) {
+    if (name == nullptr) {
+        const std::u16string own = UTF8ToUTF16(from.substr(from.rfind('/') + 1));
+        return TargetPath(from, destDir, own.size(), own.data(), to);
+    }
+    if (OSErr err = ChildPath(destDir, nameLength, name, to))
+        return err;
+    return to->size() >= kFSRefPathCapacity ? OSErr(bdNamErr) : OSErr(noErr);
+}
+
+} // namespace
+
 OSErr FSMoveRenameObjectUnicode(const FSRef* ref, const FSRef* destDir, size_t nameLength,
                                 const char16_t* name, uint32_t, FSRef* newRef) {
     const std::string from = PathOf(ref);
@@ -606,16 +623,8 @@ OSErr FSMoveRenameObjectUnicode(const FSRef* ref, const FSRef* destDir, size_t n
     if (lstat(from.c_str(), &st) != 0)
         return ErrnoToOSErr(errno);
     std::string to;
-    if (name != nullptr) {
-        if (OSErr err = ChildPath(destDir, nameLength, name, &to))
-            return err;
-    } else {
-        const std::u16string own = UTF8ToUTF16(from.substr(from.rfind('/') + 1));
-        if (OSErr err = ChildPath(destDir, own.size(), own.data(), &to))
-            return err;
-    }
-    if (to.size() >= kFSRefPathCapacity)
-        return bdNamErr;
+    if (OSErr err = TargetPath(from, destDir, nameLength, name, &to))
+        return err;
     if (IsLocked(from))
         return fLckdErr;
     if (to != from) {
@@ -637,16 +646,8 @@ OSErr FSCopyObject(const FSRef* source, const FSRef* destDir, size_t nameLength,
                    FSRef* newRef) {
     const std::string from = PathOf(source);
     std::string to;
-    if (name != nullptr) {
-        if (OSErr err = ChildPath(destDir, nameLength, name, &to))
-            return err;
-    } else {
-        const std::u16string own = UTF8ToUTF16(from.substr(from.rfind('/') + 1));
-        if (OSErr err = ChildPath(destDir, own.size(), own.data(), &to))
-            return err;
-    }
-    if (to.size() >= kFSRefPathCapacity)
-        return bdNamErr;
+    if (OSErr err = TargetPath(from, destDir, nameLength, name, &to))
+        return err;
     if (IsUnder(to, from))
         return paramErr;
     if (OSErr err = CopyTree(from, to)) {
