@@ -2,9 +2,8 @@
 
 #include "framework/CException.h"
 #include "framework/CStdioFile.h"
-#include "imported/egret/CEgret.h"
-#include "imported/egret/Sample_QRNFileSystem.h"
 #include "utility/CUTFConversion.h"
+#include "utility/OXLPackageServices.h"
 #include "utility/PathUtilities.h"
 
 #include <cmath>
@@ -23,10 +22,6 @@ struct UTF8Path {
     UTF8Path& operator=(const UTF8Path&) = delete;
     char* bytes = nullptr;
 };
-
-void LogError(const xqrn::QRNError* error) {
-    LogOXLErrorToStdOutFunction(2, " in OXL writer", error, __FILE__, __LINE__, "GetFileOxlVersion", nullptr);
-}
 
 } // namespace
 
@@ -66,35 +61,30 @@ bool ZadozuUtilities::GetFileOxlVersion(const unsigned short* path, double& vers
     const UTF8Path utf8(path);
     if (utf8.bytes == nullptr)
         return false;
-    egrt::COXLFile* package = nullptr;
-    xqrn::QRNError* error =
-        egrt::CEgret::OpenOXL(utf8.bytes, egrt::kOpenRead, package, Sample_QRNFileSystem::getInstance());
-    if (error != nullptr) {
-        if (IsOxaFile(path))
-            return false;
+    OXLPackageServices* services = OXLPackageServices::Get();
+    if (services == nullptr)
+        return false;
+    std::unique_ptr<UTF8Path> folderUTF8;
+    if (!IsOxaFile(path)) {
         CString folder(path);
         GetPathFromFileName(folder);
         if (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '/')
             folder = folder.Left(folder.GetLength() - 1);
-        const UTF8Path folderUTF8(folder);
-        error = egrt::CEgret::OpenOXLCustom(folderUTF8.bytes, egrt::kOpenRead, package,
-                                            getExplodedOXLContainerFactory());
-        if (error != nullptr) {
-            LogError(error);
-            return false;
-        }
+        folderUTF8 = std::make_unique<UTF8Path>(folder);
     }
-    egrt::COQCoreDocAttributes attributes("0.0");
-    LogError(package->preParseOXLFileVersion(attributes, nullptr));
+    std::string formatVersion;
+    std::string creatorUTF8;
+    if (!services->PreParseDocument(utf8.bytes, folderUTF8 ? folderUTF8->bytes : nullptr, &formatVersion,
+                                    &creatorUTF8))
+        return false;
     float value = 0;
-    if (std::sscanf(attributes.m_formatVersion.c_str(), "%f", &value) == 1)
+    if (std::sscanf(formatVersion.c_str(), "%f", &value) == 1)
         version = std::trunc(100.0f * value + 0.5f) / 100.0;
     else
         version = -1.0;
     if (creator != nullptr)
-        UTF8ToCString(*creator, attributes.m_creator.c_str());
-    egrt::CEgret::CloseOXL(package);
-    if (attributes.m_formatVersion.empty()) {
+        UTF8ToCString(*creator, creatorUTF8.c_str());
+    if (formatVersion.empty()) {
         try {
             if (IsAZipContainer(path))
                 version = 1.0;

@@ -100,9 +100,9 @@ TEST_F(CExceptionTest, SharedExceptionsSurviveDelete) {
 
 TEST_F(CExceptionTest, MessagesAreComposedAndCutToTheBuffer) {
     unsigned short buffer[64];
-    CFileException named(CFileException::fileNotFound, -43, CString(u"a.fla"));
+    CFileException named(CFileException::fileNotFound, -43, CString(u"a.oxa"));
     EXPECT_TRUE(named.GetErrorMessage(buffer, 64));
-    EXPECT_EQ(Text(buffer), u"Cannot find a.fla.");
+    EXPECT_EQ(Text(buffer), u"Cannot find a.oxa.");
     CFileException unnamed(CFileException::fileNotFound);
     EXPECT_TRUE(unnamed.GetErrorMessage(buffer, 64));
     EXPECT_EQ(Text(buffer), u"Cannot find untitled.");

@@ -22,11 +22,11 @@ TEST(COrvexHelp, RequestsReachTheHelpClientAfterItsInitialisation) {
     EXPECT_EQ(VeyraHelpClientLog()[0].rfind("init Orvex_KT5.5 ", 0), 0u);
 
     EXPECT_TRUE(help.LaunchHelp(10ul));
-    EXPECT_TRUE(help.LaunchHelp(CString("ActionScript/Array")));
+    EXPECT_TRUE(help.LaunchHelp(CString("Quillscript/Array")));
     EXPECT_TRUE(help.SearchHelp(CString("gotoAndPlay")));
     ASSERT_EQ(VeyraHelpClientLog().size(), 4u);
     EXPECT_EQ(VeyraHelpClientLog()[1], "page x2000a");
-    EXPECT_EQ(VeyraHelpClientLog()[2], "page ActionScript/Array");
+    EXPECT_EQ(VeyraHelpClientLog()[2], "page Quillscript/Array");
     EXPECT_EQ(VeyraHelpClientLog()[3].substr(VeyraHelpClientLog()[3].size() - 11), "gotoAndPlay");
 }
 

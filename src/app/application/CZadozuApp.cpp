@@ -2,6 +2,7 @@
 
 #include "app/playerhost/CTraceHost.h"
 #include "framework/RegisterClassesForOrvex.h"
+#include "package/egret/EgretPackageServices.h"
 #include "utility/CUTFConversion.h"
 #include "utility/XMLPrefs.h"
 #include "utility/XercesInit.h"
@@ -33,6 +34,7 @@ CZadozuApp* TheApp() {
 CZadozuApp::CZadozuApp() : m_pPrefs(std::make_unique<XMLPrefs>()) {
     ZadozuAppServices::Set(this);
     kpacore::config::Localizer::Set(&m_localizer);
+    RegisterEgretPackageServices();
 }
 
 CZadozuApp::~CZadozuApp() {

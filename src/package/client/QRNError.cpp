@@ -1,4 +1,4 @@
-#include "imported/egret/QRNError.h"
+#include "package/client/QRNError.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "imported/egret/COXLFile.h"
+#include "package/client/COXLFile.h"
 
 #include <cstdlib>
 #include <cstring>

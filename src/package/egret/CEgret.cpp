@@ -1,10 +1,8 @@
-#include "imported/egret/CEgret.h"
+#include "package/egret/CEgret.h"
 
-#include "imported/egret/Sample_QRNFileSystem.h"
+#include "package/containers/Sample_QRNFileSystem.h"
 
 #include <unzip.h>
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -62,39 +60,6 @@ private:
     unzFile m_zip;
 };
 
-class FolderOXLFile : public egrt::COXLFile {
-public:
-    explicit FolderOXLFile(std::string folder) : m_folder(std::move(folder)) {}
-
-protected:
-    bool ReadDocumentHead(std::string* head, size_t cap) override {
-        std::FILE* file = std::fopen((m_folder + "/" + egrt::kOXLDocumentName).c_str(), "rb");
-        if (file == nullptr)
-            return false;
-        *head = ReadHead(file, cap);
-        std::fclose(file);
-        return true;
-    }
-
-private:
-    std::string m_folder;
-};
-
-class ExplodedContainerFactory : public egrt::IOXLContainerFactory {
-public:
-    egrt::COXLFile* Open(const char* utf8Path, egrt::CEgret_Container_OpenMode,
-                         xqrn::QRNError* error) override {
-        struct stat st;
-        const std::string document = std::string(utf8Path) + "/" + egrt::kOXLDocumentName;
-        if (stat(utf8Path, &st) != 0 || !S_ISDIR(st.st_mode) || stat(document.c_str(), &st) != 0 ||
-            !S_ISREG(st.st_mode)) {
-            *error = {2, 1, 3, "no package folder at the path"};
-            return nullptr;
-        }
-        return new FolderOXLFile(utf8Path);
-    }
-};
-
 xqrn::QRNError& OpenError() {
     static xqrn::QRNError error;
     return error;
@@ -138,8 +103,3 @@ void CEgret::CloseOXL(COXLFile*& file) {
 }
 
 } // namespace egrt
-
-egrt::IOXLContainerFactory* getExplodedOXLContainerFactory() {
-    static ExplodedContainerFactory factory;
-    return &factory;
-}

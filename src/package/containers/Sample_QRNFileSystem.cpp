@@ -1,4 +1,4 @@
-#include "imported/egret/Sample_QRNFileSystem.h"
+#include "package/containers/Sample_QRNFileSystem.h"
 
 Sample_QRNFileSystem::Sample_QRNFileSystem() : m_functions() {
     fill_fopen64_filefunc(&m_functions);

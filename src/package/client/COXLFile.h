@@ -1,7 +1,7 @@
 #pragma once
 
-#include "imported/egret/COQCoreDocAttributes.h"
-#include "imported/egret/QRNError.h"
+#include "package/client/COQCoreDocAttributes.h"
+#include "package/client/QRNError.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imported/egret/COXLFile.h"
+#include "package/client/COXLFile.h"
 
 class Sample_QRNFileSystem;
 
@@ -23,6 +23,3 @@ public:
 };
 
 } // namespace egrt
-
-// The factory of packages stored as a folder tree holding the package document.
-egrt::IOXLContainerFactory* getExplodedOXLContainerFactory();
