@@ -1,9 +1,9 @@
 // The binary archive against hand-written byte streams doing the same job: a little-endian append
 // into a std::vector (memory) or through stdio (disk), and a pointer-to-index map for object graphs.
-#include "framework/CArchive.h"
-#include "framework/CFile.h"
-#include "framework/CMemFile.h"
-#include "framework/CObject.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CFile.h"
+#include "framework/archive/CMemFile.h"
+#include "framework/objects/CObject.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

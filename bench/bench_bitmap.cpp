@@ -1,8 +1,8 @@
 // Stored bitmaps: the chunked zlib stream against plain zlib on the same bytes, the stored-order
 // conversion, and inverse colour tables.
 
-#include "framework/CArchive.h"
-#include "framework/CMemFile.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CMemFile.h"
 #include "raster/SBitmap.h"
 #include "raster/SColorInfo.h"
 

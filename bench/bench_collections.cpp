@@ -1,7 +1,7 @@
 // Framework collections against the standard library doing the same job.
-#include "framework/ArrayClasses.h"
-#include "framework/ListClasses.h"
-#include "framework/MapClasses.h"
+#include "framework/objects/ArrayClasses.h"
+#include "framework/objects/ListClasses.h"
+#include "framework/objects/MapClasses.h"
 
 #include <benchmark/benchmark.h>
 

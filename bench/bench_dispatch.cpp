@@ -1,5 +1,5 @@
-#include "framework/CCmdTarget.h"
-#include "framework/CPostedMessage.h"
+#include "framework/application/CCmdTarget.h"
+#include "framework/application/CPostedMessage.h"
 #include "platform/host/HostEventLoop.h"
 
 #include <benchmark/benchmark.h>

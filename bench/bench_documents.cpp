@@ -1,8 +1,8 @@
 // Compound storage streams against plain files, and the HTTP stream against curl on loopback.
-#include "framework/CFile.h"
-#include "framework/COleStreamFile.h"
-#include "framework/GWOle.h"
-#include "utility/NetStream.h"
+#include "framework/archive/CFile.h"
+#include "framework/archive/COleStreamFile.h"
+#include "framework/archive/GWOle.h"
+#include "utility/network/NetStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The file layer against the C library and std::filesystem doing the same job.
-#include "framework/CFile.h"
-#include "framework/Win32File.h"
+#include "framework/archive/CFile.h"
+#include "framework/archive/Win32File.h"
 
 #include <benchmark/benchmark.h>
 

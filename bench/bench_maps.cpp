@@ -1,6 +1,6 @@
 // The framework's string map at its fixed 17 buckets and at a table sized by its owner, side by
 // side with the standard library's hash map doing the same inserts, lookups and walk.
-#include "framework/MapClasses.h"
+#include "framework/objects/MapClasses.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // The menu update pass over a bar of 12 menus x 40 items, each command answered at the end of a
 // chain of five command targets (target: well under 1 ms per pass).
-#include "framework/CCmdUI.h"
-#include "framework/CMenu.h"
-#include "framework/CMenuImplAsLMenu.h"
-#include "framework/CMenuImplAsLMenuBar.h"
-#include "framework/CWnd.h"
+#include "framework/application/CCmdUI.h"
+#include "framework/menus/CMenu.h"
+#include "framework/menus/CMenuImplAsLMenu.h"
+#include "framework/menus/CMenuImplAsLMenuBar.h"
+#include "framework/windows/CWnd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Path arithmetic, URIs and the configuration-folder file chores, with the shell's cp -a and
 // rm -r beside the tree copy and deletion.
-#include "utility/CURI.h"
-#include "utility/ConfigurationFileList.h"
-#include "utility/PathUtilities.h"
-#include "utility/ZadozuUtilities.h"
+#include "utility/files/CURI.h"
+#include "utility/files/ConfigurationFileList.h"
+#include "utility/files/PathUtilities.h"
+#include "utility/files/ZadozuUtilities.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // getGifInfo on a 50 MB animated GIF (scanning every frame's blocks) against reading the same
 // file plainly, and the HTML-styled renderer over 10,000 tree cells.
-#include "utility/GifInfo.h"
-#include "utility/MacHtmlTextRenderer.h"
+#include "utility/images/GifInfo.h"
+#include "utility/strings/MacHtmlTextRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Progress reporting from inside long work: SetRelativePos is called for every small step, so
 // the pump throttle and the forward-only bar must make each call cost nanoseconds.
-#include "framework/CProgressDlg.h"
+#include "framework/dialogs/CProgressDlg.h"
 #include "platform/host/HostClock.h"
 
 #include <benchmark/benchmark.h>

@@ -1,14 +1,14 @@
 // Dictionaries, value strings, the chunk allocator, natural sorting and the utility templates,
 // each beside the standard library doing the same job.
-#include "framework/ArrayClasses.h"
-#include "utility/FArray.h"
-#include "utility/FChunkAlloc.h"
-#include "utility/FMap.h"
-#include "utility/STRING.h"
-#include "utility/StringUtilities.h"
-#include "utility/WSTRING.h"
-#include "utility/labkit/Dictionary.h"
-#include "utility/labkit_private/EscapeSequences.h"
+#include "framework/objects/ArrayClasses.h"
+#include "utility/collections/FArray.h"
+#include "utility/collections/FChunkAlloc.h"
+#include "utility/collections/FMap.h"
+#include "utility/strings/STRING.h"
+#include "utility/strings/StringUtilities.h"
+#include "utility/strings/WSTRING.h"
+#include "utility/strings/labkit/Dictionary.h"
+#include "utility/strings/labkit_private/EscapeSequences.h"
 
 #include <benchmark/benchmark.h>
 

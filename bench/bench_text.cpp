@@ -1,6 +1,6 @@
 // UTF and code-page conversions and encoding detection against ICU doing the same job.
-#include "utility/CPelmUnicodeConverter.h"
-#include "utility/CUTFConversion.h"
+#include "utility/strings/CPelmUnicodeConverter.h"
+#include "utility/strings/CUTFConversion.h"
 
 #include <benchmark/benchmark.h>
 

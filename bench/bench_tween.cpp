@@ -4,7 +4,7 @@
 #include "model/tweens/COrvexAnimationCore.h"
 #include "motion/animation-core/AnimationMaths.h"
 #include "motion/animation-core/CubicBezierProperty.h"
-#include "utility/XercesInit.h"
+#include "utility/xml/XercesInit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Configuration XML, the preference store and the DOM wrapper, side by side with libxml2's
 // pull reader and raw Xerces-C on the same input.
-#include "utility/XMLParser.h"
-#include "utility/XMLPrefs.h"
-#include "utility/XercesInit.h"
-#include "utility/XmlDocument.h"
+#include "utility/xml/XMLParser.h"
+#include "utility/xml/XMLPrefs.h"
+#include "utility/xml/XercesInit.h"
+#include "utility/xml/XmlDocument.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/xmlreader.h>

@@ -2,7 +2,7 @@
 // entries, reading every entry back, and opening a large directory.
 #include "package/pkg/UCFPackagingUtils.h"
 #include "package/pkg/ZipPackageFactory.h"
-#include "utility/CUTFConversion.h"
+#include "utility/strings/CUTFConversion.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 #include "package/pkg/PackageException.h"
 #include "package/pkg/UCFPackagingUtils.h"
 #include "package/pkg/ZipPackageFactory.h"
-#include "utility/CUTFConversion.h"
+#include "utility/strings/CUTFConversion.h"
 
 #include <cstdio>
 #include <cstring>

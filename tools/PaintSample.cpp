@@ -9,7 +9,7 @@
 #include "raster/CRaster.h"
 #include "raster/SBitmap.h"
 #include "scenes/RasterScene.h"
-#include "utility/COxlIoFile.h"
+#include "utility/files/COxlIoFile.h"
 
 #include <cmath>
 #include <cstdio>

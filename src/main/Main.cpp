@@ -1,6 +1,6 @@
 #include "app/application/CZadozuApp.h"
-#include "framework/CRealApp.h"
-#include "framework/CWinAppImpl.h"
+#include "framework/application/CRealApp.h"
+#include "framework/application/CWinAppImpl.h"
 #include "imported/coretypes/char16.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "raster/RColor.h"
 #include "raster/RColorMap.h"
 #include "raster/RasterPixelFormats.h"
-#include "utility/Spin.h"
+#include "utility/appservices/Spin.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "raster/Geometry.h"
 #include "raster/RColor.h"
-#include "utility/ChunkAlloc.h"
+#include "utility/collections/ChunkAlloc.h"
 
 #include <cstdint>
 #include <new>

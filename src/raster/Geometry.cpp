@@ -1,6 +1,6 @@
 #include "raster/Geometry.h"
 
-#include "framework/CArchive.h"
+#include "framework/archive/CArchive.h"
 #include "raster/GeometryHelpers.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/WinDef.h"
+#include "framework/objects/WinDef.h"
 #include "raster/Fixed.h"
 
 #include <cstdint>

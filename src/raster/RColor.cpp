@@ -1,6 +1,6 @@
 #include "raster/RColor.h"
 
-#include "framework/CDrawSelectionBits.h"
+#include "framework/drawing/CDrawSelectionBits.h"
 #include "raster/BlendStack.h"
 #include "raster/CBitBuffer.h"
 #include "raster/CRaster.h"

@@ -1,15 +1,15 @@
 #include "raster/SBitmap.h"
 
-#include "framework/CArchive.h"
-#include "framework/CArchiveException.h"
-#include "framework/CException.h"
-#include "framework/CMemoryException.h"
-#include "framework/MemoryReserve.h"
-#include "framework/WinBitmapInfo.h"
+#include "framework/archive/CArchive.h"
+#include "framework/drawing/WinBitmapInfo.h"
+#include "framework/exceptions/CArchiveException.h"
+#include "framework/exceptions/CException.h"
+#include "framework/exceptions/CMemoryException.h"
+#include "framework/objects/MemoryReserve.h"
 #include "raster/RColor.h"
 #include "raster/SColorInfo.h"
-#include "utility/COxlIoFile.h"
-#include "utility/Spin.h"
+#include "utility/appservices/Spin.h"
+#include "utility/files/COxlIoFile.h"
 
 #include <algorithm>
 #include <bit>

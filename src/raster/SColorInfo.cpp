@@ -1,6 +1,6 @@
 #include "raster/SColorInfo.h"
 
-#include "framework/MemoryReserve.h"
+#include "framework/objects/MemoryReserve.h"
 #include "platform/toolbox/core/MacMemory.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "scriptcompiler/QsRecorder.h"
 #include "scriptcompiler/QscText.h"
 #include "scriptcompiler/QuillscriptCompiler.h"
-#include "utility/OrvexNumber.h"
+#include "utility/strings/OrvexNumber.h"
 
 #include <algorithm>
 #include <cassert>

@@ -5,8 +5,8 @@
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsNode.h"
 #include "scriptcompiler/QscText.h"
-#include "utility/ConvertStringToIntegerW.h"
-#include "utility/OrvexNumber.h"
+#include "utility/strings/ConvertStringToIntegerW.h"
+#include "utility/strings/OrvexNumber.h"
 
 #include <cmath>
 #include <cstdio>

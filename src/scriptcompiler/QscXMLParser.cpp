@@ -1,7 +1,7 @@
 #include "scriptcompiler/QscXMLParser.h"
 
 #include "scriptcompiler/QscXMLTag.h"
-#include "utility/ConvertStringToIntegerW.h"
+#include "utility/strings/ConvertStringToIntegerW.h"
 
 #include <cstring>
 

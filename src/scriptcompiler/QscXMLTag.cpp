@@ -1,6 +1,6 @@
 #include "scriptcompiler/QscXMLTag.h"
 
-#include "utility/ConvertStringToIntegerW.h"
+#include "utility/strings/ConvertStringToIntegerW.h"
 
 const unsigned short* QscXMLTag::GetAttr(const unsigned short* attrName) const {
     if (!attrName)

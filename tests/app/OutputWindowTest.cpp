@@ -2,7 +2,7 @@
 #include "app/application/CZadozuApp.h"
 #include "app/playerhost/CTraceHost.h"
 #include "platform/ui/OutputSink.h"
-#include "utility/ZadozuUtilities.h"
+#include "utility/files/ZadozuUtilities.h"
 
 #include <gtest/gtest.h>
 

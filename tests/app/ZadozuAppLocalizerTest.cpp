@@ -1,5 +1,5 @@
 #include "app/application/CZadozuApp.h"
-#include "framework/CStringZ.h"
+#include "framework/objects/CStringZ.h"
 
 #include <gtest/gtest.h>
 

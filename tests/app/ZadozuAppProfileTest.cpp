@@ -1,6 +1,6 @@
 #include "../framework/TempFolder.h"
 #include "app/application/CZadozuApp.h"
-#include "utility/XMLPrefs.h"
+#include "utility/xml/XMLPrefs.h"
 
 #include <gtest/gtest.h>
 

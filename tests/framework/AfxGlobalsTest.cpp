@@ -1,6 +1,6 @@
-#include "framework/AfxGlobals.h"
-#include "framework/CBrush.h"
-#include "framework/SysColor.h"
+#include "framework/application/AfxGlobals.h"
+#include "framework/drawing/CBrush.h"
+#include "framework/drawing/SysColor.h"
 
 #include <gtest/gtest.h>
 

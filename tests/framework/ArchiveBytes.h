@@ -3,9 +3,9 @@
 // Archives over memory for tests: the bytes a store function writes, and what a load function
 // makes of given bytes.
 
-#include "framework/CArchive.h"
-#include "framework/CArchiveException.h"
-#include "framework/CMemFile.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CMemFile.h"
+#include "framework/exceptions/CArchiveException.h"
 
 #include <functional>
 #include <vector>

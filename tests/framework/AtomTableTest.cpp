@@ -1,4 +1,4 @@
-#include "framework/AtomTable.h"
+#include "framework/objects/AtomTable.h"
 
 #include <gtest/gtest.h>
 

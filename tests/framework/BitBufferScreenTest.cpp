@@ -1,5 +1,5 @@
-#include "framework/CDC.h"
-#include "framework/CRect.h"
+#include "framework/drawing/CDC.h"
+#include "framework/drawing/CRect.h"
 #include "platform/powerplant/LView.h"
 #include "raster/CBitBuffer.h"
 

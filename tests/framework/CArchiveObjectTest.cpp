@@ -1,12 +1,12 @@
 #include "framework/ArchiveBytes.h"
-#include "framework/CArchive.h"
-#include "framework/CArchiveException.h"
-#include "framework/CFile.h"
-#include "framework/CMemFile.h"
-#include "framework/CException.h"
-#include "framework/CNotSupportedException.h"
-#include "framework/ListClasses.h"
 #include "framework/TempFolder.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CFile.h"
+#include "framework/archive/CMemFile.h"
+#include "framework/exceptions/CArchiveException.h"
+#include "framework/exceptions/CException.h"
+#include "framework/exceptions/CNotSupportedException.h"
+#include "framework/objects/ListClasses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "framework/CArchive.h"
-#include "framework/CArchiveException.h"
-#include "framework/CFile.h"
-#include "framework/CFileException.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CFile.h"
+#include "framework/exceptions/CArchiveException.h"
+#include "framework/exceptions/CFileException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/ArrayClasses.h"
+#include "framework/objects/ArrayClasses.h"
 
 #include <gtest/gtest.h>
 

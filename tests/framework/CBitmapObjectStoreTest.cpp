@@ -1,6 +1,6 @@
-#include "framework/CBitmapObject.h"
-#include "framework/CBitmapObjectStore.h"
 #include "framework/TempFolder.h"
+#include "framework/drawing/CBitmapObject.h"
+#include "framework/drawing/CBitmapObjectStore.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

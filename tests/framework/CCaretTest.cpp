@@ -1,5 +1,5 @@
-#include "framework/CCaret.h"
-#include "framework/CWnd.h"
+#include "framework/windows/CCaret.h"
+#include "framework/windows/CWnd.h"
 #include "platform/toolbox/qd/Regions.h"
 
 #include <gtest/gtest.h>

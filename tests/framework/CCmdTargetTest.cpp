@@ -1,5 +1,5 @@
-#include "framework/CCmdTarget.h"
-#include "framework/CCmdUI.h"
+#include "framework/application/CCmdTarget.h"
+#include "framework/application/CCmdUI.h"
 
 #include <gtest/gtest.h>
 

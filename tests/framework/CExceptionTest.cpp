@@ -1,9 +1,9 @@
-#include "framework/CArchiveException.h"
-#include "framework/CException.h"
-#include "framework/CFileException.h"
-#include "framework/CMemoryException.h"
-#include "framework/CNotSupportedException.h"
-#include "framework/CUserException.h"
+#include "framework/exceptions/CArchiveException.h"
+#include "framework/exceptions/CException.h"
+#include "framework/exceptions/CFileException.h"
+#include "framework/exceptions/CMemoryException.h"
+#include "framework/exceptions/CNotSupportedException.h"
+#include "framework/exceptions/CUserException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "framework/CFile.h"
-#include "framework/CFileException.h"
 #include "TempFolder.h"
+#include "framework/archive/CFile.h"
+#include "framework/exceptions/CFileException.h"
 
 #include <gtest/gtest.h>
 

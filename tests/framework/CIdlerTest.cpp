@@ -1,4 +1,4 @@
-#include "framework/CIdler.h"
+#include "framework/application/CIdler.h"
 #include "platform/host/HeadlessHost.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "framework/ArrayClasses.h"
-#include "framework/CArchive.h"
-#include "framework/CArchiveException.h"
-#include "framework/CMemFile.h"
-#include "framework/ListClasses.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CMemFile.h"
+#include "framework/exceptions/CArchiveException.h"
+#include "framework/objects/ArrayClasses.h"
+#include "framework/objects/ListClasses.h"
 
 #include <gtest/gtest.h>
 

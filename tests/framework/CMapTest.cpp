@@ -1,7 +1,7 @@
 #include "ArchiveBytes.h"
-#include "framework/CArchive.h"
-#include "framework/CMemFile.h"
-#include "framework/MapClasses.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CMemFile.h"
+#include "framework/objects/MapClasses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "framework/CArchive.h"
-#include "framework/CArchiveException.h"
-#include "framework/CFileException.h"
-#include "framework/CMemFile.h"
-#include "framework/CMemoryException.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CMemFile.h"
+#include "framework/exceptions/CArchiveException.h"
+#include "framework/exceptions/CFileException.h"
+#include "framework/exceptions/CMemoryException.h"
 #include "platform/toolbox/core/MacMemory.h"
 
 #include <gtest/gtest.h>

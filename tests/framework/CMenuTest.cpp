@@ -1,9 +1,9 @@
-#include "framework/CMenu.h"
-#include "framework/CMenuCommandMap.h"
-#include "framework/CMenuImplAsLMenu.h"
-#include "framework/CMenuImplAsLMenuBar.h"
-#include "framework/CPostedMessage.h"
-#include "framework/CWnd.h"
+#include "framework/application/CPostedMessage.h"
+#include "framework/menus/CMenu.h"
+#include "framework/menus/CMenuCommandMap.h"
+#include "framework/menus/CMenuImplAsLMenu.h"
+#include "framework/menus/CMenuImplAsLMenuBar.h"
+#include "framework/windows/CWnd.h"
 #include "platform/toolbox/events/CarbonEventLoop.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "framework/CException.h"
-#include "framework/CFileException.h"
-#include "framework/CObject.h"
-#include "framework/CRefCountObj.h"
-#include "framework/CResourceException.h"
-#include "framework/CSimpleException.h"
+#include "framework/exceptions/CException.h"
+#include "framework/exceptions/CFileException.h"
+#include "framework/exceptions/CResourceException.h"
+#include "framework/exceptions/CSimpleException.h"
+#include "framework/objects/CObject.h"
+#include "framework/objects/CRefCountObj.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/CObserverLink.h"
+#include "framework/objects/CObserverLink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "framework/CDC.h"
-#include "framework/COrvexDragContext.h"
-#include "framework/CSnapWindowHandler.h"
+#include "framework/drawing/CDC.h"
+#include "framework/windows/COrvexDragContext.h"
+#include "framework/windows/CSnapWindowHandler.h"
 
 #include <gtest/gtest.h>
 

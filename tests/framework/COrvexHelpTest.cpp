@@ -1,6 +1,6 @@
-#include "framework/COrvexHelp.h"
+#include "framework/application/COrvexHelp.h"
 #include "imported/services/VeyraHelpClient.h"
-#include "utility/CUTFConversion.h"
+#include "utility/strings/CUTFConversion.h"
 
 #include <gtest/gtest.h>
 

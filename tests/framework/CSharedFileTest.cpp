@@ -1,7 +1,7 @@
-#include "framework/AfxGlobals.h"
-#include "framework/CArchive.h"
-#include "framework/CMemoryException.h"
-#include "framework/CSharedFile.h"
+#include "framework/application/AfxGlobals.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CSharedFile.h"
+#include "framework/exceptions/CMemoryException.h"
 #include "platform/toolbox/core/MacMemory.h"
 
 #include <gtest/gtest.h>

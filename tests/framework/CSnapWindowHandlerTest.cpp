@@ -1,6 +1,6 @@
-#include "framework/CSnapWindowHandler.h"
-#include "framework/SystemMetrics.h"
-#include "utility/ScreenRects.h"
+#include "framework/application/SystemMetrics.h"
+#include "framework/windows/CSnapWindowHandler.h"
+#include "utility/appservices/ScreenRects.h"
 
 #include <gtest/gtest.h>
 

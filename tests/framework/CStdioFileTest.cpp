@@ -1,6 +1,6 @@
-#include "framework/CFileException.h"
-#include "framework/CStdioFile.h"
 #include "TempFolder.h"
+#include "framework/archive/CStdioFile.h"
+#include "framework/exceptions/CFileException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "framework/CStringZ.h"
-#include "utility/KPALocalizer.h"
-#include "utility/labkit/Dictionary.h"
+#include "framework/objects/CStringZ.h"
+#include "utility/strings/KPALocalizer.h"
+#include "utility/strings/labkit/Dictionary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/CTime.h"
+#include "framework/objects/CTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "framework/CTimer.h"
-#include "framework/CWnd.h"
+#include "framework/application/CTimer.h"
+#include "framework/windows/CWnd.h"
 #include "platform/host/HeadlessHost.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "framework/CFileException.h"
-#include "framework/COleStreamFile.h"
-#include "framework/GWOle.h"
-#include "framework/OleStorageMachO.h"
-#include "framework/OleStreamMachO.h"
+#include "framework/archive/COleStreamFile.h"
+#include "framework/archive/GWOle.h"
+#include "framework/archive/OleStorageMachO.h"
+#include "framework/archive/OleStreamMachO.h"
+#include "framework/exceptions/CFileException.h"
 
 #include "TempFolder.h"
 

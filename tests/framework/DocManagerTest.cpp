@@ -1,8 +1,8 @@
-#include "framework/CArchiveException.h"
-#include "framework/CCmdUI.h"
-#include "framework/CDocManager.h"
-#include "framework/CFileDialog.h"
-#include "framework/CMDIFrameWnd.h"
+#include "framework/application/CCmdUI.h"
+#include "framework/dialogs/CFileDialog.h"
+#include "framework/documents/CDocManager.h"
+#include "framework/exceptions/CArchiveException.h"
+#include "framework/windows/CMDIFrameWnd.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/Alerts.h"
 

@@ -1,6 +1,6 @@
 #include "DocumentFixture.h"
 
-#include "framework/CArchiveException.h"
+#include "framework/exceptions/CArchiveException.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/ui/Alerts.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "framework/CArchive.h"
-#include "framework/CDocManager.h"
-#include "framework/CDocument.h"
-#include "framework/CFrameWnd.h"
-#include "framework/CMDIChildWnd.h"
-#include "framework/CMultiDocTemplate.h"
-#include "framework/CView.h"
-#include "framework/CWinApp.h"
+#include "framework/application/CWinApp.h"
+#include "framework/archive/CArchive.h"
+#include "framework/documents/CDocManager.h"
+#include "framework/documents/CDocument.h"
+#include "framework/documents/CMultiDocTemplate.h"
+#include "framework/windows/CFrameWnd.h"
+#include "framework/windows/CMDIChildWnd.h"
+#include "framework/windows/CView.h"
 
 #include "TempFolder.h"
 

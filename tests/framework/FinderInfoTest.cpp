@@ -1,5 +1,5 @@
-#include "framework/FinderInfo.h"
 #include "framework/TempFolder.h"
+#include "framework/archive/FinderInfo.h"
 
 #include <gtest/gtest.h>
 

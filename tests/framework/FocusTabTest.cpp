@@ -1,6 +1,6 @@
-#include "framework/CEdit.h"
-#include "framework/COrvexDialog.h"
-#include "framework/CWnd.h"
+#include "framework/dialogs/CEdit.h"
+#include "framework/dialogs/COrvexDialog.h"
+#include "framework/windows/CWnd.h"
 #include "platform/powerplant/LCommander.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "framework/CBitmap.h"
-#include "framework/CBrush.h"
-#include "framework/CFont.h"
-#include "framework/CPalette.h"
-#include "framework/CPen.h"
+#include "framework/drawing/CBitmap.h"
+#include "framework/drawing/CBrush.h"
+#include "framework/drawing/CFont.h"
+#include "framework/drawing/CPalette.h"
+#include "framework/drawing/CPen.h"
 #include "platform/toolbox/qd/GWorld.h"
 #include "platform/toolbox/text/FontFamilies.h"
 

@@ -1,10 +1,10 @@
-#include "utility/CrackURL.h"
-#include "utility/HeaderParser.h"
-#include "utility/NetStream.h"
+#include "utility/network/CrackURL.h"
+#include "utility/network/HeaderParser.h"
+#include "utility/network/NetStream.h"
 
-#include "framework/CFile.h"
-#include "framework/CIdler.h"
 #include "TempFolder.h"
+#include "framework/application/CIdler.h"
+#include "framework/archive/CFile.h"
 
 #include <gtest/gtest.h>
 

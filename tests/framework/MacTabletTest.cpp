@@ -1,4 +1,4 @@
-#include "framework/MacTablet.h"
+#include "framework/application/MacTablet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "utility/MD5Crypt.h"
+#include "utility/network/MD5Crypt.h"
 
 #include <gtest/gtest.h>
 

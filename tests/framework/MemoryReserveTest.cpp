@@ -1,5 +1,5 @@
-#include "framework/CMemoryException.h"
-#include "framework/MemoryReserve.h"
+#include "framework/exceptions/CMemoryException.h"
+#include "framework/objects/MemoryReserve.h"
 #include "platform/toolbox/core/MacMemory.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "framework/KeyNameToMenuGlyphMap.h"
+#include "framework/menus/KeyNameToMenuGlyphMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/CMenuTracker.h"
+#include "framework/menus/CMenuTracker.h"
 #include "platform/toolbox/events/CarbonEvents.h"
 #include "platform/toolbox/menus/Menus.h"
 

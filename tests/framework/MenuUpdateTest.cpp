@@ -1,7 +1,7 @@
-#include "framework/CCmdUI.h"
-#include "framework/CMenu.h"
-#include "framework/CMenuImplAsLMenu.h"
-#include "framework/CWnd.h"
+#include "framework/application/CCmdUI.h"
+#include "framework/menus/CMenu.h"
+#include "framework/menus/CMenuImplAsLMenu.h"
+#include "framework/windows/CWnd.h"
 #include "platform/toolbox/events/CarbonEventLoop.h"
 #include "platform/toolbox/windows/MacWindows.h"
 

@@ -1,4 +1,4 @@
-#include "framework/COrvexDialog.h"
+#include "framework/dialogs/COrvexDialog.h"
 #include "imported/kestle/KESTLEUI.h"
 #include "imported/kpa/QZUIApplication.h"
 #include "platform/host/HeadlessHost.h"

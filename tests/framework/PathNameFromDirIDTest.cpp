@@ -1,7 +1,7 @@
-#include "framework/CFileImpl.h"
-#include "framework/Win32File.h"
-#include "platform/toolbox/files/FSNodeID.h"
 #include "TempFolder.h"
+#include "framework/archive/CFileImpl.h"
+#include "framework/archive/Win32File.h"
+#include "platform/toolbox/files/FSNodeID.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "framework/CLogFile.h"
 #include "TempFolder.h"
+#include "framework/archive/CLogFile.h"
 
 #include <gtest/gtest.h>
 

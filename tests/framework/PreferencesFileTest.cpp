@@ -1,6 +1,6 @@
-#include "framework/CWinApp.h"
-#include "framework/LPreferencesFileImpl.h"
 #include "framework/TempFolder.h"
+#include "framework/application/CWinApp.h"
+#include "framework/archive/LPreferencesFileImpl.h"
 #include "platform/toolbox/files/Files.h"
 #include "platform/toolbox/resources/Resources.h"
 

@@ -1,4 +1,4 @@
-#include "framework/RTFToUnicodeText.h"
+#include "framework/drawing/RTFToUnicodeText.h"
 
 #include <gtest/gtest.h>
 

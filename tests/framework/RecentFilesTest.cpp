@@ -1,5 +1,5 @@
-#include "framework/CWinApp.h"
-#include "framework/LPreferencesFileImpl.h"
+#include "framework/application/CWinApp.h"
+#include "framework/archive/LPreferencesFileImpl.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

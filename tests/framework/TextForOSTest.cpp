@@ -1,5 +1,5 @@
-#include "framework/CDC.h"
-#include "framework/TextForOS.h"
+#include "framework/drawing/CDC.h"
+#include "framework/drawing/TextForOS.h"
 #include "platform/powerplant/LATSUITextLayout.h"
 #include "platform/toolbox/theme/ThemeText.h"
 

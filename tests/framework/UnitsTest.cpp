@@ -1,4 +1,4 @@
-#include "framework/MeasurementUnits.h"
+#include "framework/application/MeasurementUnits.h"
 
 #include "platform/ui/Alerts.h"
 

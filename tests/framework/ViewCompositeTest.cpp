@@ -1,7 +1,7 @@
-#include "framework/CImplMacWindow.h"
-#include "framework/CMacCompositFrameWnd.h"
-#include "framework/CMacCompositeView.h"
-#include "framework/CWnd.h"
+#include "framework/windows/CImplMacWindow.h"
+#include "framework/windows/CMacCompositFrameWnd.h"
+#include "framework/windows/CMacCompositeView.h"
+#include "framework/windows/CWnd.h"
 #include "platform/toolbox/windows/WindowGroups.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "framework/CDC.h"
-#include "framework/CImplBase.h"
-#include "framework/CSScrollView.h"
-#include "framework/CScrollView.h"
-#include "framework/CScrollViewImpl.h"
+#include "framework/drawing/CDC.h"
+#include "framework/windows/CImplBase.h"
+#include "framework/windows/CSScrollView.h"
+#include "framework/windows/CScrollView.h"
+#include "framework/windows/CScrollViewImpl.h"
 #include "platform/powerplant/LStream.h"
 #include "platform/powerplant/LView.h"
 

@@ -1,6 +1,6 @@
-#include "framework/CFile.h"
-#include "framework/Win32File.h"
 #include "TempFolder.h"
+#include "framework/archive/CFile.h"
+#include "framework/archive/Win32File.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "framework/AfxGlobals.h"
-#include "framework/CWnd.h"
+#include "framework/application/AfxGlobals.h"
+#include "framework/windows/CWnd.h"
 #include "imported/coretypes/CString.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the GIF decoder: it must answer success with every pixel of the image
 // or a format error, and never read outside the input.
-#include "utility/GifDecoder.h"
-#include "utility/GifInfo.h"
+#include "utility/images/GifDecoder.h"
+#include "utility/images/GifInfo.h"
 
 #include <cstddef>
 #include <cstdint>

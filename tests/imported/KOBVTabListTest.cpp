@@ -1,5 +1,5 @@
 #include "imported/kob/KOBInterfaceTables.h"
-#include "utility/AllocateCFMFunctionGlue.h"
+#include "utility/appservices/AllocateCFMFunctionGlue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "../framework/TempFolder.h"
 
 #include "package/egret/EgretPackageServices.h"
-#include "utility/ZadozuUtilities.h"
+#include "utility/files/ZadozuUtilities.h"
 
 #include <gtest/gtest.h>
 

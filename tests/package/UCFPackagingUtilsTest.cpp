@@ -1,6 +1,6 @@
-#include "package/pkg/UCFPackagingUtils.h"
-#include "utility/CUTFConversion.h"
 #include "PackageTestSupport.h"
+#include "package/pkg/UCFPackagingUtils.h"
+#include "utility/strings/CUTFConversion.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "raster/CBitBuffer.h"
 
-#include "framework/WinDef.h"
+#include "framework/objects/WinDef.h"
 #include "platform/host/HeadlessScreen.h"
 #include "platform/toolbox/core/MacMemory.h"
 #include "raster/SColorInfo.h"

@@ -1,7 +1,7 @@
 #include "GeometryTestSupport.h"
-#include "framework/CArchive.h"
-#include "framework/CArchiveException.h"
-#include "framework/CMemFile.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CMemFile.h"
+#include "framework/exceptions/CArchiveException.h"
 #include "raster/Geometry.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "PixelTarget.h"
 
-#include "framework/CDrawSelectionBits.h"
+#include "framework/drawing/CDrawSelectionBits.h"
 #include "raster/BlendStack.h"
 
 #include <gtest/gtest.h>

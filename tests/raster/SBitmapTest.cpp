@@ -1,14 +1,14 @@
 #include "raster/SBitmap.h"
 
-#include "framework/CArchive.h"
-#include "framework/CArchiveException.h"
-#include "framework/CMemFile.h"
-#include "framework/CMemoryException.h"
-#include "framework/WinBitmapInfo.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CMemFile.h"
+#include "framework/drawing/WinBitmapInfo.h"
+#include "framework/exceptions/CArchiveException.h"
+#include "framework/exceptions/CMemoryException.h"
 #include "platform/toolbox/core/MacMemory.h"
 #include "raster/RColor.h"
 #include "raster/SColorInfo.h"
-#include "utility/COxlIoFile.h"
+#include "utility/files/COxlIoFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "raster/SColorInfo.h"
 
-#include "framework/CMemoryException.h"
+#include "framework/exceptions/CMemoryException.h"
 #include "platform/toolbox/core/MacMemory.h"
 
 #include <gtest/gtest.h>

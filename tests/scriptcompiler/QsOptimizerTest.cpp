@@ -5,7 +5,7 @@
 #include "scriptcompiler/QsNode.h"
 #include "scriptcompiler/QsOptimizer.h"
 #include "scriptcompiler/QscText.h"
-#include "utility/OrvexNumber.h"
+#include "utility/strings/OrvexNumber.h"
 
 #include <gtest/gtest.h>
 

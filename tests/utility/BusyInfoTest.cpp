@@ -1,4 +1,4 @@
-#include "utility/BusyInfo.h"
+#include "utility/appservices/BusyInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "utility/CDesignNotesAdapter.h"
+#include "utility/xml/CDesignNotesAdapter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/toolbox/core/MacMemory.h"
-#include "utility/ChunkAlloc.h"
+#include "utility/collections/ChunkAlloc.h"
 
 #include <gtest/gtest.h>
 

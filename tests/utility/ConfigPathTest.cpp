@@ -1,12 +1,12 @@
 #include "../framework/TempFolder.h"
 
 #include "imported/jvm/JavaVMSupport.h"
-#include "utility/ApplicationPaths.h"
-#include "utility/CLocFileNameReader.h"
-#include "utility/ConfigFile.h"
-#include "utility/ConfigurationFileList.h"
-#include "utility/QZPath.h"
-#include "utility/ZadozuUtilities.h"
+#include "utility/files/ApplicationPaths.h"
+#include "utility/files/ConfigurationFileList.h"
+#include "utility/files/QZPath.h"
+#include "utility/files/ZadozuUtilities.h"
+#include "utility/strings/CLocFileNameReader.h"
+#include "utility/xml/ConfigFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "framework/dialogs/DialogGenericPrompt.h"
 #include "platform/host/HeadlessHost.h"
-#include "utility/DialogGenericPrompt.h"
 
 #include <gtest/gtest.h>
 

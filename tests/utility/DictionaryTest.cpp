@@ -1,9 +1,9 @@
-#include "utility/labkit/Dictionary.h"
-#include "utility/labkit_private/ByteCursor.h"
-#include "utility/labkit_private/Dictionary.h"
-#include "utility/labkit_private/EscapeSequences.h"
-#include "utility/labkit_private/FastArray.h"
-#include "utility/labkit_private/HashTable.h"
+#include "utility/strings/labkit/Dictionary.h"
+#include "utility/strings/labkit_private/ByteCursor.h"
+#include "utility/strings/labkit_private/Dictionary.h"
+#include "utility/strings/labkit_private/EscapeSequences.h"
+#include "utility/strings/labkit_private/FastArray.h"
+#include "utility/strings/labkit_private/HashTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "framework/ArchiveBytes.h"
-#include "framework/CArchive.h"
-#include "framework/CArchiveException.h"
-#include "framework/CMemFile.h"
-#include "utility/MBCString.h"
-#include "utility/MapCharsForString.h"
-#include "utility/OrvexCMapStringToOb.h"
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CMemFile.h"
+#include "framework/exceptions/CArchiveException.h"
+#include "utility/collections/OrvexCMapStringToOb.h"
+#include "utility/strings/MBCString.h"
+#include "utility/strings/MapCharsForString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/toolbox/text/TextEncodingConverter.h"
 #include "platform/toolbox/text/UnicodeConverter.h"
-#include "utility/CUTFConversion.h"
-#include "utility/GranitStringConversions.h"
+#include "utility/strings/CUTFConversion.h"
+#include "utility/strings/GranitStringConversions.h"
 
 #include <gtest/gtest.h>
 

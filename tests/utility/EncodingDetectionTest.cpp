@@ -1,5 +1,5 @@
-#include "utility/CPelmUnicodeConverter.h"
-#include "utility/EncodingDetector.h"
+#include "utility/strings/CPelmUnicodeConverter.h"
+#include "utility/strings/EncodingDetector.h"
 
 #include <gtest/gtest.h>
 

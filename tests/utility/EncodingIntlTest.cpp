@@ -1,6 +1,6 @@
 #include "platform/toolbox/text/ScriptManager.h"
-#include "utility/DocEncoding.h"
-#include "utility/ibIntl.h"
+#include "utility/strings/DocEncoding.h"
+#include "utility/strings/ibIntl.h"
 
 #include <gtest/gtest.h>
 

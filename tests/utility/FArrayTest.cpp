@@ -1,6 +1,6 @@
-#include "utility/FArray.h"
-#include "utility/FMap.h"
-#include "utility/WSTRING.h"
+#include "utility/collections/FArray.h"
+#include "utility/collections/FMap.h"
+#include "utility/strings/WSTRING.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "utility/FArray.h"
-#include "utility/FArrayUnicodeSorter.h"
+#include "utility/collections/FArray.h"
+#include "utility/strings/FArrayUnicodeSorter.h"
 
 #include <gtest/gtest.h>
 

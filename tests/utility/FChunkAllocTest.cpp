@@ -1,4 +1,4 @@
-#include "utility/FChunkAlloc.h"
+#include "utility/collections/FChunkAlloc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "../framework/TempFolder.h"
 
-#include "framework/CException.h"
-#include "utility/ZadozuUtilities.h"
+#include "framework/exceptions/CException.h"
+#include "utility/files/ZadozuUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "../framework/TempFolder.h"
 
-#include "framework/Win32File.h"
+#include "framework/archive/Win32File.h"
 #include "imported/kpa/CFirstRunFileCache.h"
-#include "utility/FStringBuffer.h"
-#include "utility/ZadozuUtilities.h"
+#include "utility/files/ZadozuUtilities.h"
+#include "utility/strings/FStringBuffer.h"
 
 #include <gtest/gtest.h>
 

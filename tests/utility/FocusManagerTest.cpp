@@ -1,7 +1,7 @@
-#include "framework/CSftTree.h"
+#include "framework/dialogs/CSftTree.h"
+#include "framework/dialogs/FocusManager.h"
 #include "platform/host/HostClock.h"
 #include "platform/powerplant/LCommander.h"
-#include "utility/FocusManager.h"
 
 #include <gtest/gtest.h>
 

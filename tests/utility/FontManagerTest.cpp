@@ -1,6 +1,6 @@
+#include "framework/drawing/FontManager.h"
 #include "platform/toolbox/text/FontFamilies.h"
-#include "utility/FontManager.h"
-#include "utility/ibIntl.h"
+#include "utility/strings/ibIntl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "framework/CDC.h"
 #include "framework/TempFolder.h"
+#include "framework/drawing/CDC.h"
 #include "platform/toolbox/qd/Port.h"
-#include "utility/GifDecoder.h"
-#include "utility/GifInfo.h"
-#include "utility/ImageData.h"
+#include "utility/images/GifDecoder.h"
+#include "utility/images/GifInfo.h"
+#include "utility/images/ImageData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "framework/TempFolder.h"
-#include "utility/GifInfo.h"
+#include "utility/images/GifInfo.h"
 
 #include <gtest/gtest.h>
 

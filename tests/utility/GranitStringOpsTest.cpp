@@ -1,6 +1,6 @@
-#include "framework/ArrayClasses.h"
-#include "framework/CAcceleratorTable.h"
-#include "utility/GranitStringOps.h"
+#include "framework/application/CAcceleratorTable.h"
+#include "framework/objects/ArrayClasses.h"
+#include "utility/strings/GranitStringOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "utility/HtmlTextRenderer.h"
-#include "utility/MacHtmlTextRenderer.h"
+#include "utility/strings/HtmlTextRenderer.h"
+#include "utility/strings/MacHtmlTextRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "utility/ImageData.h"
+#include "utility/images/ImageData.h"
 
 #include <gtest/gtest.h>
 

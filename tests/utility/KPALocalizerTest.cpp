@@ -1,5 +1,5 @@
-#include "utility/KPALocalizer.h"
-#include "utility/labkit/Dictionary.h"
+#include "utility/strings/KPALocalizer.h"
+#include "utility/strings/labkit/Dictionary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "../framework/TempFolder.h"
-#include "utility/LangPicker.h"
-#include "utility/ResDllStringFixer.h"
+#include "utility/strings/LangPicker.h"
+#include "utility/strings/ResDllStringFixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "framework/CTabCtrl.h"
-#include "framework/CWinApp.h"
+#include "framework/application/CWinApp.h"
+#include "framework/dialogs/CTabCtrl.h"
 #include "imported/kpa/QZUIApplication.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/toolbox/qd/GDevices.h"
 #include "platform/toolbox/scrap/Scrap.h"
 #include "platform/ui/Alerts.h"
 #include "platform/ui/OutputSink.h"
-#include "utility/ScreenRects.h"
-#include "utility/ZadozuAppServices.h"
-#include "utility/ZadozuUtilities.h"
+#include "utility/appservices/ScreenRects.h"
+#include "utility/appservices/ZadozuAppServices.h"
+#include "utility/files/ZadozuUtilities.h"
 
 #include <gtest/gtest.h>
 

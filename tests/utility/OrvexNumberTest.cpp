@@ -1,5 +1,5 @@
 #include "imported/kpa/kpa_wcstod.h"
-#include "utility/OrvexNumber.h"
+#include "utility/strings/OrvexNumber.h"
 
 #include <gtest/gtest.h>
 

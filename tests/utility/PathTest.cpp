@@ -1,5 +1,5 @@
-#include "utility/PathUtilities.h"
-#include "utility/QZPath.h"
+#include "utility/files/PathUtilities.h"
+#include "utility/files/QZPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "framework/ArrayClasses.h"
-#include "framework/CTime.h"
-#include "framework/Win32File.h"
-#include "utility/CStringComparer.h"
-#include "utility/FStringBuffer.h"
-#include "utility/GUID.h"
-#include "utility/StringUtilities.h"
-#include "utility/ZadozuUtilities.h"
+#include "framework/archive/Win32File.h"
+#include "framework/objects/ArrayClasses.h"
+#include "framework/objects/CTime.h"
+#include "utility/collections/GUID.h"
+#include "utility/files/ZadozuUtilities.h"
+#include "utility/strings/CStringComparer.h"
+#include "utility/strings/FStringBuffer.h"
+#include "utility/strings/StringUtilities.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uloc.h>

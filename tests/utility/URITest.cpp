@@ -1,4 +1,4 @@
-#include "utility/CURI.h"
+#include "utility/files/CURI.h"
 
 #include <gtest/gtest.h>
 

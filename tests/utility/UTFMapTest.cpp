@@ -1,4 +1,4 @@
-#include "utility/UTFMap.h"
+#include "utility/strings/UTFMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "utility/ASErrException.h"
-#include "utility/Buffer.h"
-#include "utility/UnicodeRun.h"
-#include "utility/UnicodeUtil.h"
-#include "utility/VeyraUMVDisplayStrings.h"
+#include "utility/collections/Buffer.h"
+#include "utility/strings/ASErrException.h"
+#include "utility/strings/UnicodeRun.h"
+#include "utility/strings/UnicodeUtil.h"
+#include "utility/strings/VeyraUMVDisplayStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "utility/CUTFConversion.h"
-#include "utility/MapCharsForString.h"
+#include "utility/strings/CUTFConversion.h"
+#include "utility/strings/MapCharsForString.h"
 
 #include <gtest/gtest.h>
 

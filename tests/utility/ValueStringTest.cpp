@@ -1,5 +1,5 @@
-#include "utility/STRING.h"
-#include "utility/WSTRING.h"
+#include "utility/strings/STRING.h"
+#include "utility/strings/WSTRING.h"
 
 #include <gtest/gtest.h>
 

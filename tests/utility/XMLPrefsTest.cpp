@@ -1,5 +1,5 @@
 #include "../framework/TempFolder.h"
-#include "utility/XMLPrefs.h"
+#include "utility/xml/XMLPrefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "../framework/TempFolder.h"
-#include "utility/LangPicker.h"
-#include "utility/XMLConfigParser.h"
-#include "utility/XMLUtilities.h"
+#include "utility/strings/LangPicker.h"
+#include "utility/xml/XMLConfigParser.h"
+#include "utility/xml/XMLUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "../framework/TempFolder.h"
-#include "utility/CXmlReader.h"
-#include "utility/XmlDocument.h"
+#include "utility/xml/CXmlReader.h"
+#include "utility/xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

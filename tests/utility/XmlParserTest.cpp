@@ -1,6 +1,6 @@
-#include "utility/XMLError.h"
-#include "utility/XMLParser.h"
-#include "utility/XMLUtilities.h"
+#include "utility/xml/XMLError.h"
+#include "utility/xml/XMLParser.h"
+#include "utility/xml/XMLUtilities.h"
 
 #include <gtest/gtest.h>
 

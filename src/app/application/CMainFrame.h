@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/CFrameWnd.h"
-#include "framework/WinDef.h"
+#include "framework/objects/WinDef.h"
+#include "framework/windows/CFrameWnd.h"
 
 // The message that hands the output panel a text from elsewhere.
 constexpr UINT WM_OUTPUTWINDOWTEXT = 0x42A;

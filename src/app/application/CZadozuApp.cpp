@@ -1,12 +1,12 @@
 #include "app/application/CZadozuApp.h"
 
 #include "app/playerhost/CTraceHost.h"
-#include "framework/RegisterClassesForOrvex.h"
+#include "framework/application/RegisterClassesForOrvex.h"
 #include "package/egret/EgretPackageServices.h"
-#include "utility/CUTFConversion.h"
-#include "utility/XMLPrefs.h"
-#include "utility/XercesInit.h"
-#include "utility/ZadozuUtilities.h"
+#include "utility/files/ZadozuUtilities.h"
+#include "utility/strings/CUTFConversion.h"
+#include "utility/xml/XMLPrefs.h"
+#include "utility/xml/XercesInit.h"
 
 #include <xercesc/util/Base64.hpp>
 #include <xercesc/util/PlatformUtils.hpp>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "framework/CLogFile.h"
-#include "framework/CWinApp.h"
-#include "utility/KPALocalizer.h"
-#include "utility/ZadozuAppServices.h"
-#include "utility/labkit/Dictionary.h"
+#include "framework/application/CWinApp.h"
+#include "framework/archive/CLogFile.h"
+#include "utility/appservices/ZadozuAppServices.h"
+#include "utility/strings/KPALocalizer.h"
+#include "utility/strings/labkit/Dictionary.h"
 
 #include <memory>
 

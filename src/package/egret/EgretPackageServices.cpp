@@ -3,7 +3,7 @@
 #include "package/containers/ExplodedOXLContainerFactory.h"
 #include "package/containers/Sample_QRNFileSystem.h"
 #include "package/egret/CEgret.h"
-#include "utility/OXLPackageServices.h"
+#include "utility/files/OXLPackageServices.h"
 
 namespace {
 

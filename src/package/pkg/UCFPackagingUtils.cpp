@@ -1,15 +1,15 @@
 #include "package/pkg/UCFPackagingUtils.h"
 
-#include "framework/CStdioFile.h"
+#include "framework/archive/CStdioFile.h"
 #include "imported/kpa/File.h"
 #include "imported/kpa/OPlatformByteStream.h"
 #include "package/pkg/BasePackageFactory.h"
 #include "package/pkg/LocalFileSys.h"
 #include "package/pkg/PackageException.h"
 #include "package/pkg/ZipPackageFactory.h"
-#include "utility/CUTFConversion.h"
-#include "utility/XMLUtilities.h"
-#include "utility/ZadozuUtilities.h"
+#include "utility/files/ZadozuUtilities.h"
+#include "utility/strings/CUTFConversion.h"
+#include "utility/xml/XMLUtilities.h"
 
 #include <cstdio>
 #include <memory>

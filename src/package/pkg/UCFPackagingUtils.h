@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/ArrayClasses.h"
+#include "framework/objects/ArrayClasses.h"
 #include "imported/coretypes/CString.h"
 
 // The application's door into the package library: whole-package operations by path. Every

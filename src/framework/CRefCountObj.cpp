@@ -1,7 +1,0 @@
-#include "framework/CRefCountObj.h"
-
-void CRefCountObj::Release() {
-    if (m_refCount-- == 1) {
-        delete this;
-    }
-}

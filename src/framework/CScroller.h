@@ -1,9 +1,0 @@
-#pragma once
-
-#include "framework/CScrollerImpl.h"
-
-// The scroller a pane description names 'CScr'.
-class CScroller : public CScrollerImpl {
-public:
-    using CScrollerImpl::CScrollerImpl;
-};

@@ -1,4 +1,0 @@
-#include "framework/UMMCursor.h"
-
-bool UMMCursor::sInAnimatedCursor = false;
-int32_t UMMCursor::sSuspendCount = 0;

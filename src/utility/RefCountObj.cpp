@@ -1,9 +1,0 @@
-#include "utility/RefCountObj.h"
-
-int RefCountObj::RemoveReference() {
-    int count = --m_refCount;
-    if (count == 0) {
-        delete this;
-    }
-    return count;
-}
