@@ -1,7 +1,7 @@
 #include "app/application/CMainFrame.h"
 #include "app/application/CZadozuApp.h"
 #include "app/playerhost/CTraceHost.h"
-#include "platform/ui/OutputSink.h"
+#include "platform/host/OutputSink.h"
 #include "utility/files/ZadozuUtilities.h"
 
 #include <gtest/gtest.h>

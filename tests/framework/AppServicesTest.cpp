@@ -6,7 +6,7 @@
 #include "framework/menus/CMenu.h"
 #include "framework/menus/CMenuImplBase.h"
 #include "framework/windows/CImplBase.h"
-#include "platform/ui/Alerts.h"
+#include "platform/host/Alerts.h"
 
 #include "framework/DocumentFixture.h"
 #include "framework/TempFolder.h"

@@ -8,12 +8,12 @@
 #include "framework/application/WinCursor.h"
 #include "framework/exceptions/CMemoryException.h"
 #include "framework/windows/CWnd.h"
+#include "platform/host/Alerts.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/HostProcess.h"
 #include "platform/powerplant/URegistrar.h"
 #include "platform/toolbox/events/CarbonEvents.h"
 #include "platform/toolbox/windows/MacWindows.h"
-#include "platform/ui/Alerts.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -3,8 +3,8 @@
 #include "framework/documents/CDocManager.h"
 #include "framework/exceptions/CArchiveException.h"
 #include "framework/windows/CMDIFrameWnd.h"
+#include "platform/host/Alerts.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/ui/Alerts.h"
 
 #include "DocumentFixture.h"
 

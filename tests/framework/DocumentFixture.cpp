@@ -1,8 +1,8 @@
 #include "DocumentFixture.h"
 
 #include "framework/exceptions/CArchiveException.h"
+#include "platform/host/Alerts.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/ui/Alerts.h"
 
 #include <cstdlib>
 #include <stdexcept>

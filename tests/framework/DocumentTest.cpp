@@ -6,8 +6,8 @@
 #include "framework/exceptions/CMemoryException.h"
 #include "framework/exceptions/CUserException.h"
 #include "framework/windows/CMDIContainerWnd.h"
+#include "platform/host/Alerts.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/ui/Alerts.h"
 
 #include "DocumentFixture.h"
 

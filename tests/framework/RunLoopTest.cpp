@@ -11,6 +11,7 @@
 #include "framework/windows/CMDIContainerWnd.h"
 #include "framework/windows/CMDIFrameWnd.h"
 #include "framework/windows/CWnd.h"
+#include "platform/host/Alerts.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostEventLoop.h"
@@ -21,7 +22,6 @@
 #include "platform/toolbox/events/AppleEvents.h"
 #include "platform/toolbox/menus/Menus.h"
 #include "platform/toolbox/windows/WindowGroups.h"
-#include "platform/ui/Alerts.h"
 
 #include <gtest/gtest.h>
 

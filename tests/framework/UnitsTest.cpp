@@ -1,6 +1,6 @@
 #include "framework/application/MeasurementUnits.h"
 
-#include "platform/ui/Alerts.h"
+#include "platform/host/Alerts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/playerhost/CTraceHost.h"
 
-#include "platform/ui/OutputSink.h"
+#include "platform/host/OutputSink.h"
 
 #include <string>
 

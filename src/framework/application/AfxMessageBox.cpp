@@ -3,7 +3,7 @@
 #include "framework/application/CWinApp.h"
 #include "imported/coretypes/CString.h"
 #include "imported/coretypes/char16.h"
-#include "platform/ui/Alerts.h"
+#include "platform/host/Alerts.h"
 
 #include <string_view>
 

@@ -17,6 +17,7 @@
 #include "framework/menus/CMenuTracker.h"
 #include "framework/windows/CImplMacWindow.h"
 #include "framework/windows/CWnd.h"
+#include "platform/host/Alerts.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/powerplant/LException.h"
 #include "platform/powerplant/LMLTEPane.h"
@@ -29,7 +30,6 @@
 #include "platform/toolbox/resources/Resources.h"
 #include "platform/toolbox/text/UTF8Text.h"
 #include "platform/toolbox/windows/MacWindows.h"
-#include "platform/ui/Alerts.h"
 
 #include <algorithm>
 #include <string>

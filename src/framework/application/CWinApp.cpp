@@ -16,10 +16,10 @@
 #include "framework/windows/CView.h"
 #include "framework/windows/CWnd.h"
 #include "imported/coretypes/char16.h"
+#include "platform/host/Alerts.h"
 #include "platform/host/HostProcess.h"
 #include "platform/toolbox/events/AppleEvents.h"
 #include "platform/toolbox/events/CarbonEvents.h"
-#include "platform/ui/Alerts.h"
 
 #include <algorithm>
 #include <cstdlib>

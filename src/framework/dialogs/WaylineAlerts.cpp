@@ -2,7 +2,7 @@
 
 #include "framework/application/CWinApp.h"
 #include "framework/objects/CStringZ.h"
-#include "platform/ui/Alerts.h"
+#include "platform/host/Alerts.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "framework/documents/MessageBoxSaveChanges.h"
 
 #include "imported/coretypes/char16.h"
-#include "platform/ui/Alerts.h"
+#include "platform/host/Alerts.h"
 
 #include <string>
 

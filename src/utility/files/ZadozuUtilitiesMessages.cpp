@@ -9,9 +9,9 @@
 #include "framework/windows/CSnapWindowHandler.h"
 #include "imported/coretypes/char16.h"
 #include "imported/kpa/QZUIApplication.h"
+#include "platform/host/OutputSink.h"
 #include "platform/toolbox/qd/GDevices.h"
 #include "platform/toolbox/scrap/Scrap.h"
-#include "platform/ui/OutputSink.h"
 #include "utility/appservices/ScreenRects.h"
 #include "utility/appservices/ZadozuAppServices.h"
 

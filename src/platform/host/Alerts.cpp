@@ -1,4 +1,4 @@
-#include "platform/ui/Alerts.h"
+#include "platform/host/Alerts.h"
 
 #include "platform/host/HeadlessHost.h"
 

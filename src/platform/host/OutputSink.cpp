@@ -1,4 +1,4 @@
-#include "platform/ui/OutputSink.h"
+#include "platform/host/OutputSink.h"
 
 #include <unicode/ustring.h>
 
