@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -182,7 +183,13 @@ template <typename Body> void StoreToDisk(benchmark::State& state, Body body) {
     state.SetBytesProcessed(int64_t(state.iterations() * std::filesystem::file_size(DiskPath())));
 }
 
-template <typename Body> void LoadFromDisk(benchmark::State& state, Body body) {
+// Each case writes its own input, so that cases run in any order or alone.
+template <typename Body> void LoadFromDisk(benchmark::State& state, void (*store)(CArchive&), Body body) {
+    const std::vector<BYTE> bytes = Stored(store);
+    {
+        std::ofstream out(DiskPath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
     const CString path(DiskPath().c_str());
     for (auto _ : state) {
         CFile file(path, CFile::modeRead);
@@ -244,7 +251,7 @@ void BM_Archive_Values_StoreDisk(benchmark::State& state) {
 BENCHMARK(BM_Archive_Values_StoreDisk)->Unit(benchmark::kMillisecond);
 
 void BM_Archive_Values_LoadDisk(benchmark::State& state) {
-    LoadFromDisk(state, [](CArchive& ar) { benchmark::DoNotOptimize(LoadValues(ar)); });
+    LoadFromDisk(state, StoreValues, [](CArchive& ar) { benchmark::DoNotOptimize(LoadValues(ar)); });
 }
 BENCHMARK(BM_Archive_Values_LoadDisk)->Unit(benchmark::kMillisecond);
 
@@ -377,7 +384,7 @@ void BM_Archive_Strings_StoreDisk(benchmark::State& state) {
 BENCHMARK(BM_Archive_Strings_StoreDisk)->Unit(benchmark::kMillisecond);
 
 void BM_Archive_Strings_LoadDisk(benchmark::State& state) {
-    LoadFromDisk(state, LoadStrings);
+    LoadFromDisk(state, StoreStrings, LoadStrings);
 }
 BENCHMARK(BM_Archive_Strings_LoadDisk)->Unit(benchmark::kMillisecond);
 
@@ -421,7 +428,7 @@ void BM_Archive_Graph_StoreDisk(benchmark::State& state) {
 BENCHMARK(BM_Archive_Graph_StoreDisk)->Unit(benchmark::kMillisecond);
 
 void BM_Archive_Graph_LoadDisk(benchmark::State& state) {
-    LoadFromDisk(state, LoadGraph);
+    LoadFromDisk(state, StoreGraph, LoadGraph);
     state.counters["objects/s"] =
         benchmark::Counter(double(kObjects), benchmark::Counter::kIsIterationInvariantRate);
 }
