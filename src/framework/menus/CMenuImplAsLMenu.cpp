@@ -418,18 +418,6 @@ BOOL CMenuImplAsLMenu::FindLMenuForCommand(UINT command, CMenuImplAsLMenu*& menu
     return FALSE;
 }
 
-BOOL CMenuImplAsLMenu::WinAppendMenu(UINT flags, uintptr_t idOrMenu, const unsigned short* text) {
-    return InsertOrModifyMenu(-1, flags | MF_BYPOSITION, idOrMenu, text, TRUE);
-}
-
-BOOL CMenuImplAsLMenu::WinInsertMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) {
-    return InsertOrModifyMenu(static_cast<int>(item), flags, idOrMenu, text, TRUE);
-}
-
-BOOL CMenuImplAsLMenu::ModifyMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) {
-    return InsertOrModifyMenu(static_cast<int>(item), flags, idOrMenu, text, FALSE);
-}
-
 BOOL CMenuImplAsLMenu::InsertOrModifyMenu(int position, UINT flags, uintptr_t idOrMenu,
                                           const unsigned short* text, BOOL insert) {
     if (!(flags & MF_BYPOSITION)) {

@@ -35,7 +35,6 @@ public:
     BOOL IsInstalledInMacMenuList() override { return m_inMenuList; }
     BOOL WinDeleteMenu(UINT item, UINT flags) override;
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const tagRECT* rect) override;
-    BOOL WinAppendMenu(UINT flags, uintptr_t idOrMenu, const unsigned short* text) override;
     int WinCheckMenuItem(UINT item, UINT flags) override;
     int EnableMenuItem(UINT item, UINT flags) override;
     int GetMenuItemCount() override;
@@ -45,15 +44,13 @@ public:
     BOOL IsMenuItemPopup(int position) override;
     CString GetMenuStringMac(int item) override;
     CMenu* GetSubMenu(int position) override;
-    BOOL WinInsertMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) override;
-    BOOL ModifyMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) override;
     BOOL RemoveMenu(UINT item, UINT flags) override;
     void OnDestroySubmenu(CMenuImplAsLMenu* submenu) override;
     void BuildMenuCommandMap(CMenuCommandMap& map) override;
     BOOL FindLMenuForCommand(UINT command, CMenuImplAsLMenu*& menu, int& position,
                              CMenuImplAsLMenu** topLevel) override;
-    virtual BOOL InsertOrModifyMenu(int position, UINT flags, uintptr_t idOrMenu, const unsigned short* text,
-                                    BOOL insert);
+    BOOL InsertOrModifyMenu(int position, UINT flags, uintptr_t idOrMenu, const unsigned short* text,
+                            BOOL insert) override;
 
     MenuRef GetMacMenu() const { return m_menu; }
     int16_t GetMenuID() const { return m_menu->menuID; }

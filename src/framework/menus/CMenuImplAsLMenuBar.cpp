@@ -264,19 +264,6 @@ BOOL CMenuImplAsLMenuBar::FindLMenuForCommand(UINT command, CMenuImplAsLMenu*& m
     return FALSE;
 }
 
-BOOL CMenuImplAsLMenuBar::WinAppendMenu(UINT flags, uintptr_t idOrMenu, const unsigned short* text) {
-    return InsertOrModifyMenu(-1, flags | MF_BYPOSITION, idOrMenu, text, TRUE);
-}
-
-BOOL CMenuImplAsLMenuBar::WinInsertMenu(UINT item, UINT flags, uintptr_t idOrMenu,
-                                        const unsigned short* text) {
-    return InsertOrModifyMenu(static_cast<int>(item), flags, idOrMenu, text, TRUE);
-}
-
-BOOL CMenuImplAsLMenuBar::ModifyMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) {
-    return InsertOrModifyMenu(static_cast<int>(item), flags, idOrMenu, text, FALSE);
-}
-
 BOOL CMenuImplAsLMenuBar::InsertOrModifyMenu(int position, UINT flags, uintptr_t idOrMenu,
                                              const unsigned short* text, BOOL insert) {
     if (!(flags & MF_BYPOSITION)) {

@@ -24,7 +24,6 @@ public:
     BOOL IsInstalledInMacMenuList() override { return s_installed == this; }
     BOOL WinDeleteMenu(UINT item, UINT flags) override;
     BOOL TrackPopupMenu(UINT, int, int, CWnd*, const tagRECT*) override { return 0; }
-    BOOL WinAppendMenu(UINT flags, uintptr_t idOrMenu, const unsigned short* text) override;
     int WinCheckMenuItem(UINT item, UINT flags) override;
     int EnableMenuItem(UINT item, UINT flags) override;
     int GetMenuItemCount() override;
@@ -34,15 +33,13 @@ public:
     BOOL IsMenuItemPopup(int position) override;
     CString GetMenuStringMac(int item) override;
     CMenu* GetSubMenu(int position) override;
-    BOOL WinInsertMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) override;
-    BOOL ModifyMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) override;
     BOOL RemoveMenu(UINT item, UINT flags) override;
     void OnDestroySubmenu(CMenuImplAsLMenu* submenu) override;
     void BuildMenuCommandMap(CMenuCommandMap& map) override;
     BOOL FindLMenuForCommand(UINT command, CMenuImplAsLMenu*& menu, int& position,
                              CMenuImplAsLMenu** topLevel) override;
-    virtual BOOL InsertOrModifyMenu(int position, UINT flags, uintptr_t idOrMenu, const unsigned short* text,
-                                    BOOL insert);
+    BOOL InsertOrModifyMenu(int position, UINT flags, uintptr_t idOrMenu, const unsigned short* text,
+                            BOOL insert) override;
     // Appends a menu that is not yet in the toolbox list.
     void AddMenuWithoutInstalling(CMenuImplAsLMenu* menu);
     // Puts a menu (and its submenus) into the toolbox list before the menu beforeID (0: at

@@ -52,7 +52,12 @@ public:
     // Shows the menu as a popup at (x, y) and posts the chosen command to owner; 0 when
     // nothing was chosen.
     virtual BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const tagRECT* rect) = 0;
-    virtual BOOL WinAppendMenu(UINT flags, uintptr_t idOrMenu, const unsigned short* text) = 0;
+    // Appending, inserting and modifying are one operation of each kind of menu.
+    virtual BOOL InsertOrModifyMenu(int position, UINT flags, uintptr_t idOrMenu, const unsigned short* text,
+                                    BOOL insert) = 0;
+    virtual BOOL WinAppendMenu(UINT flags, uintptr_t idOrMenu, const unsigned short* text) {
+        return InsertOrModifyMenu(-1, flags | MF_BYPOSITION, idOrMenu, text, TRUE);
+    }
     virtual int WinCheckMenuItem(UINT item, UINT flags) = 0;
     virtual int EnableMenuItem(UINT item, UINT flags) = 0;
     virtual int GetMenuItemCount() = 0;
@@ -62,8 +67,12 @@ public:
     virtual BOOL IsMenuItemPopup(int position) = 0;
     virtual CString GetMenuStringMac(int item) = 0; // 1-based
     virtual CMenu* GetSubMenu(int position) = 0;
-    virtual BOOL WinInsertMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) = 0;
-    virtual BOOL ModifyMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) = 0;
+    virtual BOOL WinInsertMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) {
+        return InsertOrModifyMenu(static_cast<int>(item), flags, idOrMenu, text, TRUE);
+    }
+    virtual BOOL ModifyMenu(UINT item, UINT flags, uintptr_t idOrMenu, const unsigned short* text) {
+        return InsertOrModifyMenu(static_cast<int>(item), flags, idOrMenu, text, FALSE);
+    }
     virtual BOOL RemoveMenu(UINT item, UINT flags) = 0;
     virtual void OnDestroySubmenu(CMenuImplAsLMenu* submenu) = 0;
     virtual void BuildMenuCommandMap(CMenuCommandMap& map) = 0;
