@@ -72,6 +72,16 @@ void WriteSlot(int slot, const CString& path) {
     SetNamedResource(CWinAppImpl::kRecentFilesType, name, data.data(), data.size());
 }
 
+std::vector<CString> RecentFilesOtherThan(const CString& path, bool ignoreCase) {
+    std::vector<CString> kept;
+    for (int slot = 1; slot <= CWinAppImpl::kRecentFileSlots; ++slot) {
+        CString stored;
+        if (ReadSlot(slot, stored) && (ignoreCase ? stored.CompareNoCase(path) : stored.Compare(path)) != 0)
+            kept.push_back(stored);
+    }
+    return kept;
+}
+
 // Opens the preference file for the lifetime of the object and restores the resource file after.
 class StPreferences {
 public:
@@ -195,12 +205,8 @@ void CWinAppImpl::RecentFilesAdd(const CString& path) {
     StPreferences prefs;
     if (!prefs.IsOpen())
         return;
-    std::vector<CString> kept;
-    for (int slot = 1; slot <= kRecentFileSlots; ++slot) {
-        CString stored;
-        if (ReadSlot(slot, stored) && stored.CompareNoCase(path) != 0)
-            kept.push_back(stored);
-    }
+    // Adding finds the path in any letter case, so that it is listed once.
+    const std::vector<CString> kept = RecentFilesOtherThan(path, true);
     WriteSlot(1, path);
     const size_t n = kept.size() == size_t(kRecentFileSlots) ? size_t(kRecentFileSlots - 1) : kept.size();
     for (size_t i = 0; i < n; ++i)
@@ -211,12 +217,7 @@ void CWinAppImpl::RecentFilesDelete(const CString& path) {
     StPreferences prefs;
     if (!prefs.IsOpen())
         return;
-    std::vector<CString> kept;
-    for (int slot = 1; slot <= kRecentFileSlots; ++slot) {
-        CString stored;
-        if (ReadSlot(slot, stored) && stored.Compare(path) != 0)
-            kept.push_back(stored);
-    }
+    const std::vector<CString> kept = RecentFilesOtherThan(path, false);
     for (int slot = 1; slot <= kRecentFileSlots; ++slot)
         WriteSlot(slot, size_t(slot) <= kept.size() ? kept[size_t(slot) - 1] : CString());
 }
