@@ -245,8 +245,26 @@ std::string BasePkgFileSystem::getTempFilePath() {
 std::shared_ptr<IPkgFSFile> BasePkgFileSystem::openFile(const std::shared_ptr<IPkgFSFileName>& name,
                                                         OpenMode mode) {
     const char* modeString = BasePkgFSFile::getModeString(mode);
-    FILE* stream = std::fopen(name->getName().c_str(), modeString);
+    int flags = modeString[1] == '+' ? O_RDWR : modeString[0] == 'r' ? O_RDONLY : O_WRONLY;
+    if (modeString[0] == 'w') {
+        flags |= O_CREAT | O_TRUNC;
+    }
+    // Opened without blocking and checked before use: a FIFO or a device would otherwise
+    // stall the open or the first read for ever.
+    const int fd = open(name->getName().c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ThrowSystemError();
+    }
+    struct stat info {};
+    const bool usable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, flags & O_ACCMODE) == 0;
+    FILE* stream = usable ? fdopen(fd, modeString) : nullptr;
     if (!stream) {
+        const int cause = errno;
+        ::close(fd);
+        if (!S_ISREG(info.st_mode)) {
+            throw PkgIOException(std::string("Not a regular file"));
+        }
+        errno = cause;
         ThrowSystemError();
     }
     return std::make_shared<BasePkgFSFile>(this, name, mode, stream);
