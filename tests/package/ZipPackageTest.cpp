@@ -427,3 +427,20 @@ TEST(ZipPackageTest, CommentAndZipPropertiesSurviveASave) {
                         "sys.exit(0 if z.testzip() is None and len(z.comment)==65534 else 1)"),
               0);
 }
+
+// Postfix increment answers an iterator that stays on the entry it was on.
+TEST(ZipPackageTest, PostfixIncrementKeepsThePreviousPlace) {
+    ScratchDir dir;
+    MakePackage(dir / "p.zip", {{"a", "1"}, {"b", "2"}});
+    auto package = Open(dir / "p.zip", kRead);
+    std::vector<std::string> seen;
+    for (BasePkgEntryIterator it(*package, ""); it.isValid();) {
+        BasePkgEntryIterator before = it++;
+        ASSERT_TRUE(before.isValid());
+        seen.push_back(before->getName());
+        if (it.isValid()) {
+            EXPECT_NE(before->getName(), it->getName());
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"mimetype", "a", "b"}));
+}
