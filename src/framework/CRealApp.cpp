@@ -1,6 +1,7 @@
 #include "framework/CRealApp.h"
 
 #include "framework/AfxAppCache.h"
+#include "framework/AfxLogContainedException.h"
 #include "framework/AfxGlobals.h"
 #include "framework/CCachingModelDirector.h"
 #include "framework/CEventDispatcher.h"

@@ -1,5 +1,6 @@
 #include "framework/CWnd.h"
 
+#include "framework/AfxLogContainedException.h"
 #include "framework/CCaret.h"
 #include "framework/CDC.h"
 #include "framework/CException.h"
@@ -12,6 +13,7 @@
 #include "platform/powerplant/LCommander.h"
 #include "platform/powerplant/LView.h"
 
+#include <cstdio>
 #include <new>
 
 CWnd* CWnd::m_Capture = nullptr;
@@ -227,8 +229,10 @@ LRESULT CWnd::WinSendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             e->ReportError(kIconStop, kUnknownErrorStringID);
         }
         e->Delete();
-    } catch (const std::bad_alloc&) {
     } catch (...) {
+        char where[48];
+        std::snprintf(where, sizeof where, "window message 0x%04X", message);
+        AfxLogContainedException(where);
     }
     return 0;
 }

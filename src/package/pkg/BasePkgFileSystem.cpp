@@ -249,23 +249,15 @@ std::shared_ptr<IPkgFSFile> BasePkgFileSystem::openFile(const std::shared_ptr<IP
     if (modeString[0] == 'w') {
         flags |= O_CREAT | O_TRUNC;
     }
-    // Opened without blocking and checked before use: a FIFO or a device would otherwise
-    // stall the open or the first read for ever.
-    const int fd = open(name->getName().c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        ThrowSystemError();
-    }
-    struct stat info {};
-    const bool usable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, flags & O_ACCMODE) == 0;
-    FILE* stream = usable ? fdopen(fd, modeString) : nullptr;
+    std::string reason;
+    const int fd = localfs::LocalFileSys::OpenRegularFile(name->getName(), flags, reason);
+    FILE* stream = fd < 0 ? nullptr : fdopen(fd, modeString);
     if (!stream) {
-        const int cause = errno;
-        ::close(fd);
-        if (!S_ISREG(info.st_mode)) {
-            throw PkgIOException(std::string("Not a regular file"));
+        if (fd >= 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
         }
-        errno = cause;
-        ThrowSystemError();
+        throw PkgIOException(reason);
     }
     return std::make_shared<BasePkgFSFile>(this, name, mode, stream);
 }
