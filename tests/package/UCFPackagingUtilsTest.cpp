@@ -274,7 +274,8 @@ TEST(UCFPackagingUtilsTest, SizeLimitRefusesAndFailedExtractionCleansUp) {
     WriteAll(dir / "dest/keep", "keep");
     const uint64_t limit = 1000000;
     UCFPackagingUtils::PackageFailure failure;
-    EXPECT_FALSE(UCFPackagingUtils::ExtractPackageFile(S(dir / "bomb.zip"), S(dir / "dest"), &failure, limit));
+    EXPECT_FALSE(
+        UCFPackagingUtils::ExtractPackageFile(S(dir / "bomb.zip"), S(dir / "dest"), &failure, limit));
     EXPECT_EQ(failure.file, dir / "bomb.zip");
     EXPECT_NE(failure.reason.find("size limit of 1000000 bytes"), std::string::npos) << failure.reason;
     std::vector<std::string> left;
@@ -291,7 +292,8 @@ TEST(UCFPackagingUtilsTest, SizeLimitRefusesAndFailedExtractionCleansUp) {
     EXPECT_FALSE(UCFPackagingUtils::ExtractSingleFileFromPackage(S(dir / "bomb.zip"), S("c/d/zeros"),
                                                                  S(dir / "z"), &failure, limit));
     EXPECT_FALSE(std::filesystem::exists(dir / "z"));
-    EXPECT_TRUE(UCFPackagingUtils::ExtractPackageFile(S(dir / "bomb.zip"), S(dir / "dest"), &failure, 3000006));
+    EXPECT_TRUE(
+        UCFPackagingUtils::ExtractPackageFile(S(dir / "bomb.zip"), S(dir / "dest"), &failure, 3000006));
     EXPECT_EQ(std::filesystem::file_size(dir / "dest/c/d/zeros"), 3000000u);
 }
 
@@ -309,7 +311,8 @@ TEST(UCFPackagingUtilsTest, TooDeepNameLeavesNoFolders) {
                         "\",\"w\")\n"
                         "z.writestr(\"ok.txt\",\"ok\")\n"
                         "z.writestr(\"" +
-                        deep + "f.txt\",\"deep\")\n"
+                        deep +
+                        "f.txt\",\"deep\")\n"
                         "z.close()"),
               0);
     std::filesystem::create_directories(dir / "dest");

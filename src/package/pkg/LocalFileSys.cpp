@@ -113,7 +113,7 @@ int OpenRegularFile(const std::string& path, int flags, std::string& reason) {
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, flags & O_ACCMODE) != 0) {
-        reason = S_ISDIR(info.st_mode)   ? "is a folder, not a file"
+        reason = S_ISDIR(info.st_mode)    ? "is a folder, not a file"
                  : !S_ISREG(info.st_mode) ? "is not a regular file"
                                           : std::strerror(errno);
         close(fd);

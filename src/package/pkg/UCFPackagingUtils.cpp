@@ -315,7 +315,8 @@ bool extractUCFPackage(const CString& packagePath, const CString& destination, P
             outcome.at(path);
             std::string target;
             if (!TargetBelow(folder, entry->getName(), target, undo.folders())) {
-                return outcome.fail("the entry \"" + entry->getName() + "\" cannot be written below " + folder);
+                return outcome.fail("the entry \"" + entry->getName() + "\" cannot be written below " +
+                                    folder);
             }
             auto file = entry->toFile();
             if (file->getSize64() > budget) {
