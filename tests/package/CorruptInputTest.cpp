@@ -121,6 +121,13 @@ TEST(CorruptInputTest, EveryDamageGivesAClearError) {
          PkgErrReading},
         {"declared smaller than the data", [&](std::string& z) { Put(z, layout.deflated + 24, 100, 4); },
          PkgErrReading},
+        {"inflated data ends before its declared size",
+         [&](std::string& z) { Put(z, layout.deflated + 24, 3501, 4); }, PkgErrReading},
+        {"stored data ends before its declared size",
+         [&](std::string& z) {
+             Put(z, layout.stored + 20, 100000, 4), Put(z, layout.stored + 24, 100000, 4);
+         },
+         PkgErrReading},
         {"CRC mismatch", [&](std::string& z) { z[layout.deflated + 16] ^= 1; }, PkgErrReading},
         {"corrupt deflate data",
          [&](std::string& z) {

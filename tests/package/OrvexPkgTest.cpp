@@ -15,8 +15,7 @@ struct ToolRun {
 
 // Runs the tool inside the folder, with a time limit so that a hang fails instead of stalling.
 ToolRun Tool(const std::string& folder, const std::string& args) {
-    const std::string command =
-        "cd '" + folder + "' && timeout 20 '" ORVEX_PKG_TOOL "' " + args + " 2>&1";
+    const std::string command = "cd '" + folder + "' && timeout 20 '" ORVEX_PKG_TOOL "' " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ToolRun run{-1, ""};
     if (!pipe) {
@@ -71,9 +70,11 @@ TEST(OrvexPkgTest, FailuresNameTheFileAndTheCause) {
         {"add ok.zip e fifo", "add: fifo: is not a regular file"},
         {"add junk.zip e secret", "add: junk.zip: Not a Valid Package file"},
         {"saveas ok.zip none/x.zip", "saveas: none/x.zip: No such file or directory"},
-        {"--max-size 1M extract bomb.zip out", "extract: bomb.zip: the entry \"zeros\" makes the extraction larger "
-                                               "than the size limit of 1048576 bytes"},
-        {"--max-size 1M get bomb.zip zeros z", "get: bomb.zip: the entry \"zeros\" is larger than the size limit"},
+        {"--max-size 1M extract bomb.zip out",
+         "extract: bomb.zip: the entry \"zeros\" makes the extraction larger "
+         "than the size limit of 1048576 bytes"},
+        {"--max-size 1M get bomb.zip zeros z",
+         "get: bomb.zip: the entry \"zeros\" is larger than the size limit"},
         {"--max-size 1M tostring bomb.zip zeros", "tostring: bomb.zip: the entry \"zeros\" is larger"},
     };
     for (const auto& c : cases) {
@@ -87,7 +88,8 @@ TEST(OrvexPkgTest, FailuresNameTheFileAndTheCause) {
     EXPECT_FALSE(std::filesystem::exists(dir / "new.zip"));
     EXPECT_EQ(ReadAll(dir / "ok.zip").find("secret"), std::string::npos);
 
-    for (const char* args : {"--max-size 1Q list ok.zip", "--max-size -1 list ok.zip", "list", "frobnicate a b"}) {
+    for (const char* args :
+         {"--max-size 1Q list ok.zip", "--max-size -1 list ok.zip", "list", "frobnicate a b"}) {
         SCOPED_TRACE(args);
         const ToolRun run = Tool(dir.path(), args);
         EXPECT_EQ(run.status, 2);

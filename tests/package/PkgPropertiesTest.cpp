@@ -107,6 +107,12 @@ TEST(PkgPropertiesTest, GenericPropertiesLiveInTheirFileOnlyWhileSet) {
         auto plain = factory->openPackage(dir / "p.zip", ios_base::in);
         EXPECT_EQ(PackageErrorOf([&] { plain->getFile("a.txt", true)->getProperty(UCFPropMacType); }),
                   PkgErrUnsupported);
+        plain.reset();
+        // Setting one is refused at once rather than lost when the package is saved.
+        auto writable = factory->openPackage(dir / "p.zip", kUpdate);
+        BasePackageUpdate update(writable);
+        EXPECT_EQ(PackageErrorOf([&] { writable->getFile("a.txt", true)->setProperty(UCFPropMacType, "X"); }),
+                  PkgErrUnsupported);
     }
     {
         auto package = factory->openPackage(dir / "p.zip", kUpdate, nullptr, nullptr, &parser);
