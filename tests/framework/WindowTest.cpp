@@ -171,19 +171,27 @@ TEST_F(WindowTest, SendMessageContainsEveryException) {
         const char* name;
         void (*thrower)();
         size_t reports;
+        const char* logged; // what the standard error must show; null: nothing
     };
     const Case cases[] = {
-        {"framework", [] { throw static_cast<CException*>(new ReportingException); }, 1},
-        {"memory", [] { throw static_cast<CException*>(new ReportingMemoryException); }, 0},
-        {"allocation", [] { throw std::bad_alloc(); }, 0},
-        {"other", [] { throw 42; }, 0},
+        {"framework", [] { throw static_cast<CException*>(new ReportingException); }, 1, nullptr},
+        {"memory", [] { throw static_cast<CException*>(new ReportingMemoryException); }, 0, nullptr},
+        {"allocation", [] { throw std::bad_alloc(); }, 0, "window message 0x0401 stopped: std::bad_alloc"},
+        {"other", [] { throw 42; }, 0, "window message 0x0401 stopped on an unexpected exception"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReportingException::reports.clear();
         TestWnd* wnd = MakeWnd("w", nullptr);
         wnd->m_throw = c.thrower;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(wnd->WinSendMessage(WM_USER + 1, 0, 0), 0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log, "");
+        }
         ASSERT_EQ(ReportingException::reports.size(), c.reports);
         if (c.reports != 0) {
             EXPECT_EQ(ReportingException::reports[0], (std::pair<UINT, UINT>{0x10, 58651}));

@@ -1,6 +1,6 @@
+#include "PackageTestSupport.h"
 #include "package/pkg/ZipPackageFactory.h"
 #include "package/pkg/ZipRecords.h"
-#include "PackageTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -120,6 +120,13 @@ TEST(CorruptInputTest, EveryDamageGivesAClearError) {
         {"deflate ceiling exceeded", [&](std::string& z) { Put(z, layout.deflated + 24, 0x7FFFFFFF, 4); },
          PkgErrReading},
         {"declared smaller than the data", [&](std::string& z) { Put(z, layout.deflated + 24, 100, 4); },
+         PkgErrReading},
+        {"inflated data ends before its declared size",
+         [&](std::string& z) { Put(z, layout.deflated + 24, 3501, 4); }, PkgErrReading},
+        {"stored data ends before its declared size",
+         [&](std::string& z) {
+             Put(z, layout.stored + 20, 100000, 4), Put(z, layout.stored + 24, 100000, 4);
+         },
          PkgErrReading},
         {"CRC mismatch", [&](std::string& z) { z[layout.deflated + 16] ^= 1; }, PkgErrReading},
         {"corrupt deflate data",

@@ -1,5 +1,5 @@
-#include "package/pkg/ZipPackageFactory.h"
 #include "PackageTestSupport.h"
+#include "package/pkg/ZipPackageFactory.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -145,4 +145,27 @@ TEST(InteropTest, ArchivesMadeByPythonReadBackExactly) {
     ASSERT_EQ(many.size(), 65536u);
     EXPECT_EQ(many.at("d/00000"), "0");
     EXPECT_EQ(many.at("d/65535"), "65535");
+}
+
+// Entries copied from an all-Zip64 archive (a folder among them) keep local headers that agree
+// with their central records, whether the package is updated in place or saved elsewhere.
+TEST(InteropTest, EntriesCopiedFromZip64ArchiveStayValid) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "src/d");
+    WriteAll(dir / "src/f.txt", "hi\n");
+    ASSERT_EQ(Shell("cd '" + dir / "src" + "' && zip -q -fz ../z.zip d/ f.txt"), 0);
+    {
+        auto package = Open(dir / "z.zip", kUpdate);
+        package->beginUpdate();
+        WriteEntry(*package, "new.txt", "x\n");
+        package->endUpdate();
+        package->saveAs(dir / "copy.zip", kCreate);
+    }
+    for (const char* name : {"z.zip", "copy.zip"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(OthersAccept(dir / name));
+        const auto files = Contents(dir / name);
+        EXPECT_EQ(files.at("f.txt"), "hi\n");
+        EXPECT_EQ(files.at("new.txt"), "x\n");
+    }
 }

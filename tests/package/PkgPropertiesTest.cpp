@@ -1,6 +1,6 @@
+#include "PackageTestSupport.h"
 #include "package/pkg/ZipPackageFactory.h"
 #include "package/pkg/ZipRecords.h"
-#include "PackageTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -106,6 +106,12 @@ TEST(PkgPropertiesTest, GenericPropertiesLiveInTheirFileOnlyWhileSet) {
         // Without a parser the generic properties are out of reach.
         auto plain = factory->openPackage(dir / "p.zip", ios_base::in);
         EXPECT_EQ(PackageErrorOf([&] { plain->getFile("a.txt", true)->getProperty(UCFPropMacType); }),
+                  PkgErrUnsupported);
+        plain.reset();
+        // Setting one is refused at once rather than lost when the package is saved.
+        auto writable = factory->openPackage(dir / "p.zip", kUpdate);
+        BasePackageUpdate update(writable);
+        EXPECT_EQ(PackageErrorOf([&] { writable->getFile("a.txt", true)->setProperty(UCFPropMacType, "X"); }),
                   PkgErrUnsupported);
     }
     {

@@ -2,8 +2,10 @@
 #include "package/pkg/UCFPackagingUtils.h"
 #include "utility/strings/CUTFConversion.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 CString S(const std::string& utf8) {
@@ -169,4 +171,155 @@ TEST(UCFPackagingUtilsTest, ReadXMLFileHonoursByteOrderMarks) {
     EXPECT_TRUE(UCFPackagingUtils::ReadXMLFile(S(dir / "empty.xml"), text));
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_FALSE(UCFPackagingUtils::ReadXMLFile(S(dir / "none.xml"), text));
+}
+
+// A failure tells the caller which file and why, with the package error's code, and the
+// contained exception is reported on the standard error.
+TEST(UCFPackagingUtilsTest, FailuresNameTheFileAndTheCause) {
+    ScratchDir dir;
+    WriteAll(dir / "junk.zip", std::string(100, 'j'));
+    std::filesystem::create_directories(dir / "src");
+    WriteAll(dir / "src/a.txt", "a");
+    ASSERT_TRUE(UCFPackagingUtils::CreatePackageFile(S(dir / "p.zip"), S(dir / "src")));
+    const struct {
+        const char* name;
+        std::string package;
+        std::string entry;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {"missing package", dir / "none.zip", "a.txt", pkg::PkgErrUnknown, "No such file or directory"},
+        {"not a zip", dir / "junk.zip", "a.txt", pkg::PkgErrNotAPackage, "Not a Valid Package"},
+        {"folder", dir.path(), "a.txt", pkg::PkgErrUnknown, "is a folder"},
+        {"missing entry", dir / "p.zip", "b.txt", pkg::PkgErrEntryNotFound, "Entry not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UCFPackagingUtils::PackageFailure failure;
+        CString text;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(
+            UCFPackagingUtils::ExtractFileFromPackageToString(S(c.package), S(c.entry), text, &failure));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(failure.code, c.code);
+        EXPECT_EQ(failure.file, c.package);
+        EXPECT_NE(failure.reason.find(c.reason), std::string::npos) << failure.reason;
+        EXPECT_NE(log.find(c.package), std::string::npos) << log;
+        EXPECT_NE(log.find(failure.reason), std::string::npos) << log;
+    }
+    UCFPackagingUtils::PackageFailure failure;
+    EXPECT_FALSE(UCFPackagingUtils::CreatePackageFile(S(dir / "e.zip"), S(dir / "none"), &failure));
+    EXPECT_EQ(failure.file, dir / "none/");
+    EXPECT_EQ(failure.reason, "is not a folder");
+}
+
+// FIFOs are refused wherever a regular file is expected, instead of blocking on them.
+TEST(UCFPackagingUtilsTest, SpecialFilesAreRefusedWithoutBlocking) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    CStringArray list;
+    UCFPackagingUtils::PackageFailure failure;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(UCFPackagingUtils::GetPackageListing(S(dir / "fifo"), list, &failure));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(failure.reason, "is not a regular file");
+
+    std::filesystem::create_directories(dir / "src");
+    WriteAll(dir / "src/a.txt", "a");
+    ASSERT_EQ(mkfifo((dir / "src/pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(UCFPackagingUtils::CreatePackageFile(S(dir / "p.zip"), S(dir / "src"), &failure));
+    EXPECT_EQ(failure.file, dir / "src/pipe");
+    EXPECT_EQ(failure.reason, "is not a regular file");
+    EXPECT_FALSE(std::filesystem::exists(dir / "p.zip"));
+}
+
+// Packing follows symbolic links only while they stay inside the folder.
+TEST(UCFPackagingUtilsTest, LinksOutOfThePackedFolderAreRefused) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "src/sub");
+    std::filesystem::create_directories(dir / "outside");
+    WriteAll(dir / "secret", "secret");
+    WriteAll(dir / "outside/o.txt", "o");
+    WriteAll(dir / "src/sub/a.txt", "a");
+    std::filesystem::create_symlink("sub/a.txt", dir / "src/inner");
+    ASSERT_TRUE(UCFPackagingUtils::CreatePackageFile(S(dir / "in.zip"), S(dir / "src")));
+    EXPECT_EQ(Listing(dir / "in.zip"), (std::vector<std::string>{"inner", "mimetype", "sub/a.txt"}));
+
+    for (const char* link : {"../../secret", "../../outside"}) {
+        SCOPED_TRACE(link);
+        std::filesystem::create_symlink(link, dir / "src/sub/leak");
+        UCFPackagingUtils::PackageFailure failure;
+        EXPECT_FALSE(UCFPackagingUtils::CreatePackageFile(S(dir / "out.zip"), S(dir / "src"), &failure));
+        EXPECT_EQ(failure.reason, "is a symbolic link that leads out of the folder");
+        EXPECT_EQ(failure.file.rfind(dir / "src/sub/leak", 0), 0u) << failure.file;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.zip"));
+        std::filesystem::remove(dir / "src/sub/leak");
+    }
+}
+
+// A size limit stops an extraction that would write more, and the failed extraction leaves
+// nothing it created behind; files that were there before stay.
+TEST(UCFPackagingUtilsTest, SizeLimitRefusesAndFailedExtractionCleansUp) {
+    ScratchDir dir;
+    ASSERT_EQ(RunPython("import zipfile\n"
+                        "z=zipfile.ZipFile(\"" +
+                        dir / "bomb.zip" +
+                        "\",\"w\",zipfile.ZIP_DEFLATED)\n"
+                        "z.writestr(\"mimetype\",\"x\")\n"
+                        "z.writestr(\"a/b/small.txt\",\"small\")\n"
+                        "z.writestr(\"c/d/zeros\",bytes(3000000))\n"
+                        "z.close()"),
+              0);
+    std::filesystem::create_directories(dir / "dest/a");
+    WriteAll(dir / "dest/keep", "keep");
+    const uint64_t limit = 1000000;
+    UCFPackagingUtils::PackageFailure failure;
+    EXPECT_FALSE(
+        UCFPackagingUtils::ExtractPackageFile(S(dir / "bomb.zip"), S(dir / "dest"), &failure, limit));
+    EXPECT_EQ(failure.file, dir / "bomb.zip");
+    EXPECT_NE(failure.reason.find("size limit of 1000000 bytes"), std::string::npos) << failure.reason;
+    std::vector<std::string> left;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(dir / "dest")) {
+        left.push_back(item.path().string().substr((dir / "dest/").size()));
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a", "keep"}));
+
+    CString text;
+    EXPECT_FALSE(UCFPackagingUtils::ExtractFileFromPackageToString(S(dir / "bomb.zip"), S("c/d/zeros"), text,
+                                                                   &failure, limit));
+    EXPECT_NE(failure.reason.find("size limit"), std::string::npos);
+    EXPECT_FALSE(UCFPackagingUtils::ExtractSingleFileFromPackage(S(dir / "bomb.zip"), S("c/d/zeros"),
+                                                                 S(dir / "z"), &failure, limit));
+    EXPECT_FALSE(std::filesystem::exists(dir / "z"));
+    EXPECT_TRUE(
+        UCFPackagingUtils::ExtractPackageFile(S(dir / "bomb.zip"), S(dir / "dest"), &failure, 3000006));
+    EXPECT_EQ(std::filesystem::file_size(dir / "dest/c/d/zeros"), 3000000u);
+}
+
+// An entry whose folders cannot all be made (a name deeper than the system allows) fails the
+// extraction, and the folders it did make are gone afterwards.
+TEST(UCFPackagingUtilsTest, TooDeepNameLeavesNoFolders) {
+    ScratchDir dir;
+    std::string deep;
+    for (int i = 0; i < 3000; ++i) {
+        deep += "d/";
+    }
+    ASSERT_EQ(RunPython("import zipfile\n"
+                        "z=zipfile.ZipFile(\"" +
+                        dir / "deep.zip" +
+                        "\",\"w\")\n"
+                        "z.writestr(\"ok.txt\",\"ok\")\n"
+                        "z.writestr(\"" +
+                        deep +
+                        "f.txt\",\"deep\")\n"
+                        "z.close()"),
+              0);
+    std::filesystem::create_directories(dir / "dest");
+    UCFPackagingUtils::PackageFailure failure;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(UCFPackagingUtils::ExtractPackageFile(S(dir / "deep.zip"), S(dir / "dest"), &failure));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(failure.reason.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "dest"));
 }

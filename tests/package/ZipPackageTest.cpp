@@ -1,8 +1,8 @@
+#include "PackageTestSupport.h"
 #include "package/pkg/BasePkgFileSystem.h"
 #include "package/pkg/ZipPackage.h"
 #include "package/pkg/ZipPackageFactory.h"
 #include "package/pkg/ZipRecords.h"
-#include "PackageTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -426,4 +426,68 @@ TEST(ZipPackageTest, CommentAndZipPropertiesSurviveASave) {
                         "\")\n"
                         "sys.exit(0 if z.testzip() is None and len(z.comment)==65534 else 1)"),
               0);
+}
+
+// Postfix increment answers an iterator that stays on the entry it was on.
+TEST(ZipPackageTest, PostfixIncrementKeepsThePreviousPlace) {
+    ScratchDir dir;
+    MakePackage(dir / "p.zip", {{"a", "1"}, {"b", "2"}});
+    auto package = Open(dir / "p.zip", kRead);
+    std::vector<std::string> seen;
+    for (BasePkgEntryIterator it(*package, ""); it.isValid();) {
+        BasePkgEntryIterator before = it++;
+        ASSERT_TRUE(before.isValid());
+        seen.push_back(before->getName());
+        if (it.isValid()) {
+            EXPECT_NE(before->getName(), it->getName());
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"mimetype", "a", "b"}));
+}
+
+// A peek fills the stream's buffer; reads after it still go on from where the last one ended.
+TEST(ZipPackageTest, ShortReadsAfterPeekAdvance) {
+    ScratchDir dir;
+    const std::string noise = Noise(3000, 11);
+    for (const int method : {0, 8}) {
+        SCOPED_TRACE(method);
+        MakePackage(dir / "p.zip", {{"n.bin", noise}}, method);
+        auto package = Open(dir / "p.zip", kRead);
+        auto stream = package->getFile("n.bin", true)->open(kRead, false);
+        EXPECT_EQ(stream->peek(), static_cast<unsigned char>(noise[0]));
+        char first[10], second[10];
+        stream->read(first, 10);
+        stream->read(second, 10);
+        EXPECT_EQ(std::string(first, 10) + std::string(second, 10), noise.substr(0, 20));
+        stream->close();
+    }
+}
+
+// Repairing a package that lacks "mimetype" needs one set before the update; without it the
+// update is refused with the missing-mimetype error and the package on disk stays as it was.
+TEST(ZipPackageTest, RepairedPackageWithoutMimetypeRefusesToUpdate) {
+    class Repair : public IPkgPolicies {
+    public:
+        int getPolicy(Policies policy) const override { return policy == PolicyConformance ? 1 : 0; }
+    } repair;
+    ScratchDir dir;
+    {
+        auto package = Open(dir / "p.zip", kCreate);
+        BasePackageUpdate update(package);
+        WriteEntry(*package, "a.txt", "a");
+    }
+    const std::string before = ReadAll(dir / "p.zip");
+    auto package = ZipPackageFactory::getInstance()->openPackage(dir / "p.zip", kUpdate, nullptr, &repair);
+    EXPECT_EQ(PackageErrorOf([&] { package->beginUpdate(); }), PkgErrMissingMimetype);
+    EXPECT_EQ(ReadAll(dir / "p.zip"), before);
+
+    package->setMIMEType("application/vnd.veyra.oxl");
+    package->beginUpdate();
+    WriteEntry(*package, "b.txt", "b");
+    package->endUpdate();
+    package->close();
+    auto repaired = Open(dir / "p.zip", kRead);
+    EXPECT_EQ(repaired->checkConformance(), 0);
+    EXPECT_EQ(ReadEntry(*repaired, "a.txt"), "a");
+    EXPECT_EQ(ReadEntry(*repaired, "b.txt"), "b");
 }

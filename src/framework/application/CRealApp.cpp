@@ -13,6 +13,7 @@
 #include "framework/application/UDOD2AZKeyboard.h"
 #include "framework/application/WinCursor.h"
 #include "framework/archive/CFile.h"
+#include "framework/exceptions/AfxLogContainedException.h"
 #include "framework/menus/CMenuImplAsLMenuBar.h"
 #include "framework/menus/CMenuTracker.h"
 #include "framework/windows/CImplMacWindow.h"

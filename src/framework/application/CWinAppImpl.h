@@ -126,10 +126,6 @@ private:
     short m_saved;
 };
 
-// Inside a catch block: reports the exception being handled on the standard error, and deletes
-// it when it is a framework exception that asks to be deleted.
-void AfxLogContainedException(const char* where);
-
 // Sets the soft and hard limits of open files; 0, or the system's error number.
 int SetMaximumFiles(long count);
 // [s] since the first call (which answers 0), from the toolbox tick count.

@@ -3,6 +3,7 @@
 #include "framework/application/CPostedMessage.h"
 #include "framework/application/CWinApp.h"
 #include "framework/drawing/CDC.h"
+#include "framework/exceptions/AfxLogContainedException.h"
 #include "framework/exceptions/CException.h"
 #include "framework/exceptions/CMemoryException.h"
 #include "framework/windows/CCaret.h"
@@ -12,6 +13,7 @@
 #include "platform/powerplant/LCommander.h"
 #include "platform/powerplant/LView.h"
 
+#include <cstdio>
 #include <new>
 
 CWnd* CWnd::m_Capture = nullptr;
@@ -227,8 +229,10 @@ LRESULT CWnd::WinSendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             e->ReportError(kIconStop, kUnknownErrorStringID);
         }
         e->Delete();
-    } catch (const std::bad_alloc&) {
     } catch (...) {
+        char where[48];
+        std::snprintf(where, sizeof where, "window message 0x%04X", message);
+        AfxLogContainedException(where);
     }
     return 0;
 }

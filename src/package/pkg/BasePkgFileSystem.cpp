@@ -245,9 +245,19 @@ std::string BasePkgFileSystem::getTempFilePath() {
 std::shared_ptr<IPkgFSFile> BasePkgFileSystem::openFile(const std::shared_ptr<IPkgFSFileName>& name,
                                                         OpenMode mode) {
     const char* modeString = BasePkgFSFile::getModeString(mode);
-    FILE* stream = std::fopen(name->getName().c_str(), modeString);
+    int flags = modeString[1] == '+' ? O_RDWR : modeString[0] == 'r' ? O_RDONLY : O_WRONLY;
+    if (modeString[0] == 'w') {
+        flags |= O_CREAT | O_TRUNC;
+    }
+    std::string reason;
+    const int fd = localfs::LocalFileSys::OpenRegularFile(name->getName(), flags, reason);
+    FILE* stream = fd < 0 ? nullptr : fdopen(fd, modeString);
     if (!stream) {
-        ThrowSystemError();
+        if (fd >= 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+        }
+        throw PkgIOException(reason);
     }
     return std::make_shared<BasePkgFSFile>(this, name, mode, stream);
 }

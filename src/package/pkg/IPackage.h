@@ -79,6 +79,8 @@ public:
     virtual SPRefType<IPkgEntry> dereference() const = 0;
     virtual void increment() = 0;
     virtual bool isValid() const = 0;
+    // An independent iterator at the same place.
+    virtual std::shared_ptr<IPkgEntryIteratorImpl> clone() const = 0;
 };
 
 class IPackage {
@@ -168,6 +170,13 @@ public:
     BasePkgEntryIterator& operator++() {
         m_impl->increment();
         return *this;
+    }
+    // Advances; the copy answered stays where this iterator was.
+    BasePkgEntryIterator operator++(int) {
+        BasePkgEntryIterator before;
+        before.m_impl = m_impl->clone();
+        m_impl->increment();
+        return before;
     }
 
 private:

@@ -1,8 +1,12 @@
 #include "package/pkg/LocalFileSys.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <fcntl.h>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace localfs {
@@ -70,7 +74,7 @@ bool CreateDirectory(const std::string& parent, const std::string& name) {
     return mkdir(path.c_str(), 0777) == 0;
 }
 
-bool EnsurePath(const std::string& path, std::string& out) {
+bool EnsurePath(const std::string& path, std::string& out, std::vector<std::string>* created) {
     std::string full;
     if (ConvertToFullPath(path, full)) {
         out = full;
@@ -87,13 +91,35 @@ bool EnsurePath(const std::string& path, std::string& out) {
         current = parent;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (CreateDirectory(full, *it)) {
-            EnsureTrailingSeparator(full, "/");
-            full += *it;
+        // A folder that cannot be made ends the walk: the rest would land a level too high.
+        if (!CreateDirectory(full, *it)) {
+            return false;
+        }
+        EnsureTrailingSeparator(full, "/");
+        full += *it;
+        if (created) {
+            created->push_back(full);
         }
     }
     out = full;
     return true;
+}
+
+int OpenRegularFile(const std::string& path, int flags, std::string& reason) {
+    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, flags & O_ACCMODE) != 0) {
+        reason = S_ISDIR(info.st_mode)    ? "is a folder, not a file"
+                 : !S_ISREG(info.st_mode) ? "is not a regular file"
+                                          : std::strerror(errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace LocalFileSys

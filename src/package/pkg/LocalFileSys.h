@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace localfs {
 
@@ -16,8 +17,12 @@ bool GetParentPath(const std::string& path, std::string& out);
 bool GetBaseName(const std::string& path, std::string& out);
 // True only when nothing was at parent/name and the folder was made.
 bool CreateDirectory(const std::string& parent, const std::string& name);
-// Creates the missing folders of path, highest first; out is the full path.
-bool EnsurePath(const std::string& path, std::string& out);
+// Creates the missing folders of path, highest first; out is the full path. The folders made
+// are appended to created, highest first.
+bool EnsurePath(const std::string& path, std::string& out, std::vector<std::string>* created = nullptr);
+// Opens a regular file with the open(2) flags; -1 with the cause in words otherwise. FIFOs and
+// devices are refused without blocking on them.
+int OpenRegularFile(const std::string& path, int flags, std::string& reason);
 
 } // namespace LocalFileSys
 } // namespace localfs

@@ -3,18 +3,43 @@
 #include "framework/objects/ArrayClasses.h"
 #include "imported/coretypes/CString.h"
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 // The application's door into the package library: whole-package operations by path. Every
-// operation answers whether it succeeded and lets no exception through.
+// operation answers whether it succeeded and lets no exception through; a caught exception is
+// reported on the standard error.
 namespace UCFPackagingUtils {
 
-bool createUCFPackage(const CString& packagePath, const CStringArray& sources, const CStringArray& names);
-bool CreatePackageFile(const CString& packagePath, const CString& folderPath);
-bool extractUCFPackage(const CString& packagePath, const CString& destination);
-bool ExtractPackageFile(const CString& packagePath, const CString& destination);
-bool GetPackageListing(const CString& packagePath, CStringArray& list);
+// Why an operation answered false, for callers that tell the user.
+struct PackageFailure {
+    int code = 0;       // the package error (PkgLib_Package_Error); 0 when it was not one
+    std::string file;   // UTF-8 path of the file concerned
+    std::string reason; // in words
+};
+
+// Extraction takes a ceiling on the bytes it writes, so that a small archive cannot fill the
+// disk or the memory; by default there is none.
+constexpr uint64_t kNoSizeLimit = std::numeric_limits<uint64_t>::max();
+
+bool createUCFPackage(const CString& packagePath, const CStringArray& sources, const CStringArray& names,
+                      PackageFailure* failure = nullptr);
+// Files reached through a symbolic link that leads out of the folder, and files that are not
+// regular files, are refused.
+bool CreatePackageFile(const CString& packagePath, const CString& folderPath,
+                       PackageFailure* failure = nullptr);
+// A failed extraction removes the files and folders it created.
+bool extractUCFPackage(const CString& packagePath, const CString& destination,
+                       PackageFailure* failure = nullptr, uint64_t sizeLimit = kNoSizeLimit);
+bool ExtractPackageFile(const CString& packagePath, const CString& destination,
+                        PackageFailure* failure = nullptr, uint64_t sizeLimit = kNoSizeLimit);
+bool GetPackageListing(const CString& packagePath, CStringArray& list, PackageFailure* failure = nullptr);
 bool ExtractSingleFileFromPackage(const CString& packagePath, const CString& entryName,
-                                  const CString& destination);
-bool ExtractFileFromPackageToString(const CString& packagePath, const CString& entryName, CString& out);
+                                  const CString& destination, PackageFailure* failure = nullptr,
+                                  uint64_t sizeLimit = kNoSizeLimit);
+bool ExtractFileFromPackageToString(const CString& packagePath, const CString& entryName, CString& out,
+                                    PackageFailure* failure = nullptr, uint64_t sizeLimit = kNoSizeLimit);
 bool ReadXMLFile(const CString& path, CString& out);
 
 } // namespace UCFPackagingUtils

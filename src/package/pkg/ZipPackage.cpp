@@ -45,6 +45,9 @@ public:
         }
     }
     bool isValid() const override { return m_current != nullptr; }
+    std::shared_ptr<IPkgEntryIteratorImpl> clone() const override {
+        return std::make_shared<ZipPkgEntryIteratorImpl>(*this);
+    }
 
 private:
     std::shared_ptr<ZipPkgEntry> nextCandidate() {

@@ -4,8 +4,8 @@
 #include "package/pkg/IPkgFileSystem.h"
 #include "package/pkg/PackageException.h"
 #include "package/pkg/PkgPropertyMgr.h"
-#include "package/pkg/ZpCentralDirEntry.h"
 #include "package/pkg/ZipEntryIO.h"
+#include "package/pkg/ZpCentralDirEntry.h"
 
 #include <zlib.h>
 
@@ -35,6 +35,12 @@ ZpLocalFileEntry::ZpLocalFileEntry(const ZpCentralDirEntry& central, PkgProperty
         m_extra.insert(m_extra.end(), block, block + sizeof(block));
         m_header.compressedSize = static_cast<uint32_t>(kZip64Limit32);
         m_header.uncompressedSize = static_cast<uint32_t>(kZip64Limit32);
+    } else {
+        // A central record may mark small sizes as held in its Zip64 block (archivers that
+        // write every entry in Zip64 form do); this header carries no such block, so it
+        // states the sizes itself.
+        m_header.compressedSize = static_cast<uint32_t>(central.m_compressedSize);
+        m_header.uncompressedSize = static_cast<uint32_t>(central.m_uncompressedSize);
     }
     if (!typeCreator.empty()) {
         ExtraData_2705 block;
