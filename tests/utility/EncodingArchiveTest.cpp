@@ -23,6 +23,8 @@ TEST(EncodingArchiveTest, LengthPrefixes) {
         size_t length;
         Bytes prefix;
     } cases[] = {
+        {0, {0x00}},
+        {1, {0x01}},
         {254, {0xFE}},
         {255, {0xFF, 0xFF, 0x00}},
         {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
@@ -35,6 +37,7 @@ TEST(EncodingArchiveTest, LengthPrefixes) {
         ASSERT_EQ(stored.size(), c.prefix.size() + c.length);
         EXPECT_EQ(Bytes(stored.begin(), stored.begin() + ptrdiff_t(c.prefix.size())), c.prefix);
         MBCString back;
+        back.assign("stale");
         LoadCause(stored, [&](CArchive& ar) { ar >> back; });
         EXPECT_EQ(back, text);
     }
@@ -46,6 +49,7 @@ TEST(EncodingArchiveTest, LengthPrefixes) {
         {{0xFF, 0xFE, 0xFF, 0x03}, 3, 2},
         {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0, 1},
         {{0xFF, 0xFE, 0xFF, 0xFF, 0x10, 0x01}, 0x110, 2},
+        {{0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}, 0xFFFE, 2},
     };
     for (const Read& r : reads) {
         LoadCause(r.bytes, [&](CArchive& ar) {
@@ -81,6 +85,7 @@ TEST(EncodingArchiveTest, CorruptLengthsThrowEndOfFileWithoutHugeAllocations) {
         {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 'a'},
         {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0},
         {0xFF, 0xFF},
+        {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 'a', 0, 'b', 0, 'c', 0, 'd', 0},
     };
     for (const Bytes& bytes : corrupt) {
         SCOPED_TRACE(testing::PrintToString(bytes));
