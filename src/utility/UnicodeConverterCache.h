@@ -47,7 +47,7 @@ TextToUnicodeInfo GetTextToUnicodeInfo(TextEncoding encoding);
 UnicodeToTextInfo GetUnicodeToTextInfo(TextEncoding encoding);
 
 // Converts bytes to UTF-16 round by round, skipping one offending byte after a recoverable
-// status as long as the rest still fits the room. `step` converts (source, length, room in
+// status as long as a unit still fits the room. `step` converts (source, length, room in
 // bytes, read out, produced out, output) and answers a status. Answers the bytes produced;
 // lastStatus receives the last non-zero status.
 template <typename Step>
@@ -65,14 +65,15 @@ size_t ConvertWithSkipRecovery(Step step, const char* bytes, size_t length, UniC
         if (status != 0 && lastStatus != nullptr) {
             *lastStatus = status;
         }
-        const bool outOfRoom = status == kTECOutputBufferFullStatus || status == kTECBufferBelowMinimumSizeErr;
-        const bool recoverable = outOfRoom || status == kTECUsedFallbacksStatus || status == kTECPartialCharErr ||
-                                 status == kTECUnmappableElementErr || status == kTextUndefinedElementErr ||
-                                 status == kTextMalformedInputErr;
+        const bool outOfRoom =
+            status == kTECOutputBufferFullStatus || status == kTECBufferBelowMinimumSizeErr;
+        const bool recoverable = outOfRoom || status == kTECUsedFallbacksStatus ||
+                                 status == kTECPartialCharErr || status == kTECUnmappableElementErr ||
+                                 status == kTextUndefinedElementErr || status == kTextMalformedInputErr;
         size_t left = length - position - read;
         // A round that stops at its first byte still skips it: an offending byte at the start
         // of the text, or right after another one, must not end the conversion.
-        if (!recoverable || left == 0 || (outOfRoom && read == 0) || total + left + 2 > roomBytes) {
+        if (!recoverable || left == 0 || (outOfRoom && read == 0)) {
             return total;
         }
         if (!outOfRoom) {
@@ -80,6 +81,9 @@ size_t ConvertWithSkipRecovery(Step step, const char* bytes, size_t length, UniC
         }
         position += read;
         outBytes += produced & ~ByteCount(1);
+        if (roomBytes - outBytes < sizeof(UniChar)) {
+            return total;
+        }
     }
 }
 

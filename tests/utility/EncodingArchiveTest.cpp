@@ -90,23 +90,24 @@ TEST(EncodingArchiveTest, CorruptLengthsThrowEndOfFileWithoutHugeAllocations) {
     for (const Bytes& bytes : corrupt) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         EXPECT_EQ(LoadCause(bytes,
-                       [](CArchive& ar) {
-                           MBCString text;
-                           ar >> text;
-                       }),
+                            [](CArchive& ar) {
+                                MBCString text;
+                                ar >> text;
+                            }),
                   CArchiveException::endOfFile);
         EXPECT_EQ(LoadCause(bytes,
-                       [](CArchive& ar) {
-                           CString text;
-                           UTFMap::ReadActionsFromArchive(ar, text, 3);
-                       }),
+                            [](CArchive& ar) {
+                                CString text;
+                                UTFMap::ReadActionsFromArchive(ar, text, 3);
+                            }),
                   CArchiveException::endOfFile);
     }
 }
 
 TEST(EncodingArchiveTest, ActionBlocksTravelPackedInAString) {
     CString actions;
-    LoadCause({0x06, 1, 2, 3, 4, 5, 6}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 3); });
+    LoadCause({0x06, 1, 2, 3, 4, 5, 6},
+              [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 3); });
     ASSERT_EQ(actions.GetLength(), 4);
     EXPECT_EQ(actions[0], 0x0201);
     EXPECT_EQ(actions[2], 0x0605);
@@ -118,7 +119,7 @@ TEST(EncodingArchiveTest, ActionBlocksTravelPackedInAString) {
     LoadCause({0x04, 1, 2, 3, 4}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
     EXPECT_EQ(actions.GetLength(), 2);
     LoadCause({0xFF, 0xFE, 0xFF, 0x01, 0x34, 0x12},
-         [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
+              [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
     ASSERT_EQ(actions.GetLength(), 1);
     EXPECT_EQ(actions[0], 0x1234);
     LoadCause({0x00}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
@@ -137,10 +138,10 @@ TEST(EncodingArchiveTest, StringMapsRoundTripThroughMultibyteKeys) {
     EXPECT_TRUE(back.Lookup(CString(u"beta"), value));
     EXPECT_TRUE(value == u"two");
     EXPECT_EQ(LoadCause(Bytes(stored.begin(), stored.end() - 2),
-                   [](CArchive& ar) {
-                       OrvexCMapStringToString cut;
-                       cut.SerializeMBCS(ar);
-                   }),
+                        [](CArchive& ar) {
+                            OrvexCMapStringToString cut;
+                            cut.SerializeMBCS(ar);
+                        }),
               CArchiveException::endOfFile);
 }
 

@@ -174,8 +174,8 @@ OSStatus ConvertFromUnicodeToText(UnicodeToTextInfo info, ByteCount unicodeLengt
         }
         text = forced.data();
     }
-    IcuConversion::Result result =
-        IcuConversion::FromUnicode(info->converter, text, units, static_cast<char*>(output), outputBufferLength);
+    IcuConversion::Result result = IcuConversion::FromUnicode(info->converter, text, units,
+                                                              static_cast<char*>(output), outputBufferLength);
     *inputRead = result.consumed * sizeof(UniChar);
     *outputLength = result.produced;
     return RoomStatus(result);
