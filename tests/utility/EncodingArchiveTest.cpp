@@ -52,11 +52,14 @@ TEST(EncodingArchiveTest, LengthPrefixes) {
         {{0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}, 0xFFFE, 2},
     };
     for (const Read& r : reads) {
-        LoadCause(r.bytes, [&](CArchive& ar) {
-            int charSize = 0;
-            EXPECT_EQ(AfxReadStringLength(ar, charSize), r.length);
-            EXPECT_EQ(charSize, r.charSize);
-        });
+        SCOPED_TRACE(testing::PrintToString(r.bytes));
+        EXPECT_EQ(LoadCause(r.bytes,
+                            [&](CArchive& ar) {
+                                int charSize = 0;
+                                EXPECT_EQ(AfxReadStringLength(ar, charSize), r.length);
+                                EXPECT_EQ(charSize, r.charSize);
+                            }),
+                  -1);
     }
     EXPECT_EQ(Store([](CArchive& ar) { AfxWriteStringLength_(ar, 3, true); }),
               (Bytes{0xFF, 0xFE, 0xFF, 0x03}));

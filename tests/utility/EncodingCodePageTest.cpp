@@ -1,4 +1,5 @@
 #include "platform/toolbox/text/TextEncodingConverter.h"
+#include "imported/coretypes/char16.h"
 #include "platform/toolbox/text/UnicodeConverter.h"
 #include "utility/CUTFConversion.h"
 #include "utility/GranitStringConversions.h"
@@ -20,15 +21,12 @@ namespace {
 
 using Units = std::u16string;
 
-const unsigned short* U(const Units& text) {
-    return reinterpret_cast<const unsigned short*>(text.c_str());
-}
-
 std::string ToCodePage(const Units& text, int codePage) {
-    int needed = CUTFConversion::WideCharToMBChar(U(text), int(text.size()), nullptr, 0, codePage);
+    int needed =
+        CUTFConversion::WideCharToMBChar(char16_units(text.c_str()), int(text.size()), nullptr, 0, codePage);
     std::vector<char> bytes(size_t(needed) + 1, '\x55');
-    EXPECT_EQ(CUTFConversion::WideCharToMBChar(U(text), int(text.size()), bytes.data(), int(bytes.size()),
-                                               codePage),
+    EXPECT_EQ(CUTFConversion::WideCharToMBChar(char16_units(text.c_str()), int(text.size()), bytes.data(),
+                                               int(bytes.size()), codePage),
               needed);
     return std::string(bytes.data(), size_t(needed));
 }
@@ -172,8 +170,8 @@ TEST(EncodingCodePageTest, TooSmallBuffersGetATerminatedPrefixOfWholeCharacters)
         for (int size = 1; size <= int(full.size()) + 1; ++size) {
             SCOPED_TRACE(size);
             std::vector<char> bytes(size_t(size) + 4, '\x55');
-            int written = CUTFConversion::WideCharToMBChar(U(c.text), int(c.text.size()), bytes.data(), size,
-                                                           c.codePage);
+            int written = CUTFConversion::WideCharToMBChar(char16_units(c.text.c_str()), int(c.text.size()),
+                                                           bytes.data(), size, c.codePage);
             ASSERT_GE(written, 0);
             ASSERT_LT(written, size);
             EXPECT_EQ(bytes[size_t(written)], 0);
@@ -235,7 +233,7 @@ TEST(EncodingCodePageTest, MacRomanAndWindowsBytesOfTheSameCharacterPairUp) {
     EXPECT_EQ(shared, 103);
 
     char* out = nullptr;
-    EXPECT_EQ(WideStrToHtmlEncoding(0, out, U(u"\u2013\u2014")), 2);
+    EXPECT_EQ(WideStrToHtmlEncoding(0, out, char16_units(u"\u2013\u2014")), 2);
     EXPECT_EQ(std::string(out), "\x96\x97");
     delete[] out;
     MBCString read;
@@ -269,13 +267,13 @@ TEST(EncodingCodePageTest, SingleBytesAndEmptyInput) {
     EXPECT_EQ(FromCodePage("\x8E", 0), u"é");
     EXPECT_EQ(ToCodePage(u"é", 0), "\x8E");
     char out[4] = {1, 1, 1, 1};
-    EXPECT_EQ(CUTFConversion::WideCharToMBChar(U(u"x"), 0, out, 4, 0), 0);
+    EXPECT_EQ(CUTFConversion::WideCharToMBChar(char16_units(u"x"), 0, out, 4, 0), 0);
     EXPECT_EQ(out[0], 0);
     unsigned short units[2] = {1, 1};
     EXPECT_EQ(CUTFConversion::MBCharToWideChar("", 1, units, 2, 0), 1);
     EXPECT_EQ(units[0], 0);
     // No converter for the code page: nothing.
-    EXPECT_EQ(CUTFConversion::WideCharToMBChar(U(u"abc"), 3, out, 4, 0x7777), 0);
+    EXPECT_EQ(CUTFConversion::WideCharToMBChar(char16_units(u"abc"), 3, out, 4, 0x7777), 0);
     EXPECT_EQ(CUTFConversion::MBCharToWideChar("abc", 3, units, 2, 0x7777), 0);
 }
 
@@ -294,20 +292,20 @@ TEST(EncodingCodePageTest, OutputStaysInsideTheCallersBuffer) {
     EXPECT_LE(written, 3);
     EXPECT_EQ(units[3], 0x5555);
     char bytes[4] = {0, 0, 0, 0x55};
-    CUTFConversion::WideCharToMBChar(U(u"abcdefgh"), 8, bytes, 3, 0);
+    CUTFConversion::WideCharToMBChar(char16_units(u"abcdefgh"), 8, bytes, 3, 0);
     EXPECT_EQ(bytes[3], 0x55);
 }
 
 TEST(EncodingCodePageTest, HtmlEncodingWritesWindowsBytesForMacRoman) {
     char* out = nullptr;
-    EXPECT_EQ(WideStrToHtmlEncoding(0, out, U(u"é")), 1);
+    EXPECT_EQ(WideStrToHtmlEncoding(0, out, char16_units(u"é")), 1);
     EXPECT_EQ(std::string(out), "\xE9");
     delete[] out;
     out = nullptr;
-    EXPECT_EQ(WideStrToHtmlEncoding(0xA01, out, U(u"日本")), 4);
+    EXPECT_EQ(WideStrToHtmlEncoding(0xA01, out, char16_units(u"日本")), 4);
     delete[] out;
     out = nullptr;
-    EXPECT_EQ(WideStrToHtmlEncoding(0, out, U(u"")), 0);
+    EXPECT_EQ(WideStrToHtmlEncoding(0, out, char16_units(u"")), 0);
     EXPECT_EQ(out, nullptr);
 }
 
@@ -381,10 +379,10 @@ TEST(EncodingCodePageTest, GeneralConverterStreamsAcrossCalls) {
 
 TEST(EncodingCodePageTest, StringHelpersCarryBytesInAString) {
     CString packed;
-    EXPECT_EQ(GranitStringOps::ConvertWideStrToMBStr(packed, U(u"ab"), 4, 0, nullptr), 2);
+    EXPECT_EQ(GranitStringOps::ConvertWideStrToMBStr(packed, char16_units(u"ab"), 4, 0, nullptr), 2);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(packed.GetAsUniCharStr()), 2), "ab");
     bool fallbacks = false;
-    EXPECT_EQ(GranitStringOps::ConvertWideStrToMBStr(packed, U(u"日é"), 4, 0, &fallbacks), 2);
+    EXPECT_EQ(GranitStringOps::ConvertWideStrToMBStr(packed, char16_units(u"日é"), 4, 0, &fallbacks), 2);
     EXPECT_TRUE(fallbacks);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(packed.GetAsUniCharStr()), 2), "?\x8E");
 
@@ -398,11 +396,11 @@ TEST(EncodingCodePageTest, StringHelpersCarryBytesInAString) {
     EXPECT_EQ(GranitStringOps::ConvertUTF8StrToWideStr("\xC3", 1, unchanged), 0);
     EXPECT_TRUE(unchanged == u"keep");
     CString utf8;
-    EXPECT_EQ(GranitStringOps::ConvertWideStrToUTF8Str(utf8, U(u"é"), 2), 2);
+    EXPECT_EQ(GranitStringOps::ConvertWideStrToUTF8Str(utf8, char16_units(u"é"), 2), 2);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(utf8.GetAsUniCharStr()), 2), "\xC3\xA9");
 
     char out[4];
-    EXPECT_EQ(_wcstombsz(out, U(u"abcdef"), 4), 3);
+    EXPECT_EQ(_wcstombsz(out, char16_units(u"abcdef"), 4), 3);
     EXPECT_STREQ(out, "abc");
 }
 
