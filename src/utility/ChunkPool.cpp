@@ -50,7 +50,8 @@ int ChunkPool::GetChunkCount() const {
 
 ChunkPool::Chunk* ChunkPool::CreateChunk() {
     // Room to move the first block up to the alignment, wherever the chunk lands.
-    const size_t bytes = sizeof(Chunk) + sizeof(void*) + m_alignment - 1 + size_t(m_blocksPerChunk) * m_stride;
+    const size_t bytes =
+        sizeof(Chunk) + sizeof(void*) + m_alignment - 1 + size_t(m_blocksPerChunk) * m_stride;
     auto* chunk = static_cast<Chunk*>(m_memory.allocate(bytes));
     if (chunk == nullptr) {
         return nullptr;
