@@ -2,6 +2,7 @@
 #include "framework/objects/ArrayClasses.h"
 #include "framework/objects/ListClasses.h"
 #include "framework/objects/MapClasses.h"
+#include "imported/coretypes/char16.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +31,6 @@ const std::vector<std::u16string>& Keys() {
     return keys;
 }
 
-const unsigned short* U(const std::u16string& s) {
-    return reinterpret_cast<const unsigned short*>(s.c_str());
-}
 
 // The table size is the owner's choice; a million keys want a table to match.
 void BM_CMapStringToPtr_InsertLookup(benchmark::State& state) {
@@ -41,11 +39,11 @@ void BM_CMapStringToPtr_InsertLookup(benchmark::State& state) {
         CMapStringToPtr map;
         map.InitHashTable(UINT(veyra::hash_prime(kKeys)), FALSE);
         for (int i = 0; i < kKeys; ++i)
-            map[U(keys[size_t(i)])] = reinterpret_cast<void*>(uintptr_t(i));
+            map[char16_units(keys[size_t(i)].c_str())] = reinterpret_cast<void*>(uintptr_t(i));
         void* value = nullptr;
         size_t found = 0;
         for (int i = 0; i < kKeys; ++i)
-            found += map.Lookup(U(keys[size_t(i)]), value);
+            found += map.Lookup(char16_units(keys[size_t(i)].c_str()), value);
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * kKeys * 2);
@@ -58,11 +56,11 @@ void BM_CMapCString_InsertLookup(benchmark::State& state) {
         CMap<CString, const unsigned short*, int, int> map;
         map.InitHashTable(UINT(veyra::hash_prime(kKeys)), FALSE);
         for (int i = 0; i < kKeys; ++i)
-            map[U(keys[size_t(i)])] = i;
+            map[char16_units(keys[size_t(i)].c_str())] = i;
         int value = 0;
         size_t found = 0;
         for (int i = 0; i < kKeys; ++i)
-            found += map.Lookup(U(keys[size_t(i)]), value);
+            found += map.Lookup(char16_units(keys[size_t(i)].c_str()), value);
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * kKeys * 2);
@@ -92,7 +90,7 @@ void BM_CMapStringToPtr_Default17Buckets(benchmark::State& state) {
     for (auto _ : state) {
         CMapStringToPtr map;
         for (int i = 0; i < n; ++i)
-            map[U(keys[size_t(i)])] = nullptr;
+            map[char16_units(keys[size_t(i)].c_str())] = nullptr;
         benchmark::DoNotOptimize(map.GetCount());
     }
     state.SetItemsProcessed(state.iterations() * n);

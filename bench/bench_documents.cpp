@@ -2,6 +2,7 @@
 #include "framework/archive/CFile.h"
 #include "framework/archive/COleStreamFile.h"
 #include "framework/archive/GWOle.h"
+#include "imported/coretypes/char16.h"
 #include "utility/network/NetStream.h"
 
 #include <benchmark/benchmark.h>
@@ -22,9 +23,6 @@ constexpr size_t kStreamSize = 100u * 1024 * 1024; // [bytes]
 constexpr UINT kChunk = 64 * 1024;                 // [bytes]
 constexpr int kManyStreams = 1000;
 
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
 
 struct Scratch {
     Scratch() {
@@ -66,7 +64,7 @@ void BM_OleStreamFileWriteRead100MB(benchmark::State& state) {
         IStorage* root = nullptr;
         GWStgCreateDocfileFSRef(&ref, 0, 0, 0, 0x11012, 0, &root);
         COleStreamFile file;
-        file.CreateStream(root, U(u"Contents"), 0x1012);
+        file.CreateStream(root, char16_units(u"Contents"), 0x1012);
         WriteAndRead(file, buffer);
         file.Close();
         root->Release();

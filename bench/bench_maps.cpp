@@ -1,6 +1,7 @@
 // The framework's string map at its fixed 17 buckets and at a table sized by its owner, side by
 // side with the standard library's hash map doing the same inserts, lookups and walk.
 #include "framework/objects/MapClasses.h"
+#include "imported/coretypes/char16.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,16 +28,13 @@ const std::vector<std::u16string>& Keys() {
     return keys;
 }
 
-const unsigned short* U(const std::u16string& s) {
-    return reinterpret_cast<const unsigned short*>(s.c_str());
-}
 
 void Fill(CMapStringToPtr& map, UINT buckets) {
     if (buckets != 17)
         map.InitHashTable(buckets, TRUE);
     const auto& keys = Keys();
     for (int i = 0; i < kKeys; ++i)
-        map[U(keys[size_t(i)])] = reinterpret_cast<void*>(uintptr_t(i + 1));
+        map[char16_units(keys[size_t(i)].c_str())] = reinterpret_cast<void*>(uintptr_t(i + 1));
 }
 
 void BM_CMapStringToPtr_Insert(benchmark::State& state) {
@@ -57,7 +55,7 @@ void BM_CMapStringToPtr_Lookup(benchmark::State& state) {
         size_t found = 0;
         void* value = nullptr;
         for (int i = 0; i < kKeys; ++i)
-            found += map.Lookup(U(keys[size_t(i)]), value);
+            found += map.Lookup(char16_units(keys[size_t(i)].c_str()), value);
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * kKeys);

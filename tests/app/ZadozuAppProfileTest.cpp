@@ -1,5 +1,6 @@
 #include "../framework/TempFolder.h"
 #include "app/application/CZadozuApp.h"
+#include "imported/coretypes/char16.h"
 #include "utility/xml/XMLPrefs.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,6 @@
 #include <string>
 
 namespace {
-
-const unsigned short* U(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
 
 // Each application object keeps its settings and configuration in a private folder.
 class ZadozuAppProfileTest : public ::testing::Test {
@@ -39,46 +36,50 @@ TEST_F(ZadozuAppProfileTest, SettingsRoundTripThroughTheStore) {
     const BYTE bytes[] = {0, 1, 2, 250, 255, 7};
     {
         CZadozuApp app;
-        EXPECT_TRUE(app.GetProfileString(U(u"Settings"), U(u"Missing"), U(u"dflt")) == u"dflt");
-        EXPECT_TRUE(app.GetProfileString(U(u"Settings"), U(u"Missing")).IsEmpty());
-        EXPECT_EQ(app.GetProfileInt(U(u"Settings"), U(u"Missing"), 42), 42);
-        EXPECT_TRUE(app.WriteProfileString(U(u"Settings"), U(u"Grid Space"), U(u"a&b")));
-        EXPECT_TRUE(app.WriteProfileInt(U(u"Settings"), U(u"Count"), -5));
-        EXPECT_TRUE(app.WriteProfileString(U(u"Settings"), U(u""), U(u"x"))); // answers TRUE all the same
-        EXPECT_TRUE(app.WriteProfileBinary(U(u"Settings"), U(u"Blob"), bytes, sizeof bytes));
-        EXPECT_FALSE(app.WriteProfileBinary(U(u"Settings"), U(u"Blob2"), bytes, 0));
-        app.WriteProfileBool(U(u"Settings"), U(u"Flag"), true);
-        app.WriteProfileFloat(U(u"Settings"), U(u"Zoom"), 1.5f);
-        app.WriteProfileString(U(u"Settings"), U(u"Word"), U(u"abc"));
+        EXPECT_TRUE(app.GetProfileString(char16_units(u"Settings"), char16_units(u"Missing"),
+                                         char16_units(u"dflt")) == u"dflt");
+        EXPECT_TRUE(app.GetProfileString(char16_units(u"Settings"), char16_units(u"Missing")).IsEmpty());
+        EXPECT_EQ(app.GetProfileInt(char16_units(u"Settings"), char16_units(u"Missing"), 42), 42);
+        EXPECT_TRUE(app.WriteProfileString(char16_units(u"Settings"), char16_units(u"Grid Space"),
+                                           char16_units(u"a&b")));
+        EXPECT_TRUE(app.WriteProfileInt(char16_units(u"Settings"), char16_units(u"Count"), -5));
+        EXPECT_TRUE(app.WriteProfileString(char16_units(u"Settings"), char16_units(u""),
+                                           char16_units(u"x"))); // answers TRUE all the same
+        EXPECT_TRUE(
+            app.WriteProfileBinary(char16_units(u"Settings"), char16_units(u"Blob"), bytes, sizeof bytes));
+        EXPECT_FALSE(app.WriteProfileBinary(char16_units(u"Settings"), char16_units(u"Blob2"), bytes, 0));
+        app.WriteProfileBool(char16_units(u"Settings"), char16_units(u"Flag"), true);
+        app.WriteProfileFloat(char16_units(u"Settings"), char16_units(u"Zoom"), 1.5f);
+        app.WriteProfileString(char16_units(u"Settings"), char16_units(u"Word"), char16_units(u"abc"));
     }
     CZadozuApp app;
-    EXPECT_TRUE(app.GetProfileString(U(u"Settings"), U(u"Grid_Space")) == u"a&b");
-    EXPECT_EQ(app.GetProfileInt(U(u"Settings"), U(u"Count"), 0), -5);
-    EXPECT_EQ(app.GetProfileInt(U(u"Settings"), U(u"Word"), 9), 9);
+    EXPECT_TRUE(app.GetProfileString(char16_units(u"Settings"), char16_units(u"Grid_Space")) == u"a&b");
+    EXPECT_EQ(app.GetProfileInt(char16_units(u"Settings"), char16_units(u"Count"), 0), -5);
+    EXPECT_EQ(app.GetProfileInt(char16_units(u"Settings"), char16_units(u"Word"), 9), 9);
     BYTE* data = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(app.GetProfileBinary(U(u"Settings"), U(u"Blob"), &data, &length));
+    ASSERT_TRUE(app.GetProfileBinary(char16_units(u"Settings"), char16_units(u"Blob"), &data, &length));
     ASSERT_EQ(length, sizeof bytes);
     EXPECT_TRUE(std::equal(bytes, bytes + length, data));
     delete[] data;
-    EXPECT_FALSE(app.GetProfileBinary(U(u"Settings"), U(u"Missing"), &data, &length));
+    EXPECT_FALSE(app.GetProfileBinary(char16_units(u"Settings"), char16_units(u"Missing"), &data, &length));
     EXPECT_EQ(data, nullptr);
-    EXPECT_TRUE(app.GetProfileBool(U(u"Settings"), U(u"Flag"), false));
-    EXPECT_FALSE(app.GetProfileBool(U(u"Settings"), U(u"Word"), true));
-    EXPECT_FLOAT_EQ(app.GetProfileFloat(U(u"Settings"), U(u"Zoom"), 0.f), 1.5f);
-    EXPECT_FLOAT_EQ(app.GetProfileFloat(U(u"Settings"), U(u"Missing"), 2.25f), 2.25f);
-    EXPECT_FLOAT_EQ(app.GetProfileFloat(U(u"Settings"), U(u"Word"), 2.25f), 0.f);
+    EXPECT_TRUE(app.GetProfileBool(char16_units(u"Settings"), char16_units(u"Flag"), false));
+    EXPECT_FALSE(app.GetProfileBool(char16_units(u"Settings"), char16_units(u"Word"), true));
+    EXPECT_FLOAT_EQ(app.GetProfileFloat(char16_units(u"Settings"), char16_units(u"Zoom"), 0.f), 1.5f);
+    EXPECT_FLOAT_EQ(app.GetProfileFloat(char16_units(u"Settings"), char16_units(u"Missing"), 2.25f), 2.25f);
+    EXPECT_FLOAT_EQ(app.GetProfileFloat(char16_units(u"Settings"), char16_units(u"Word"), 2.25f), 0.f);
 }
 
 TEST_F(ZadozuAppProfileTest, ResetForgetsEverything) {
     {
         CZadozuApp app;
-        app.WriteProfileInt(U(u"Settings"), U(u"Count"), 3);
+        app.WriteProfileInt(char16_units(u"Settings"), char16_units(u"Count"), 3);
     }
     CZadozuApp app;
     app.ResetPreferences();
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path("Orvex KT5.5 Preferences")));
-    EXPECT_EQ(app.GetProfileInt(U(u"Settings"), U(u"Count"), 0), 0);
+    EXPECT_EQ(app.GetProfileInt(char16_units(u"Settings"), char16_units(u"Count"), 0), 0);
 }
 
 TEST_F(ZadozuAppProfileTest, BatchScopeRestoresTheFlag) {
@@ -101,7 +102,7 @@ TEST_F(ZadozuAppProfileTest, PerformanceLogOnlyWhenAsked) {
     EXPECT_EQ(CountLogs(), 0);
     {
         CZadozuApp app;
-        app.WriteProfileInt(U(u"Settings"), U(u"LogPerformanceTimingData"), 1);
+        app.WriteProfileInt(char16_units(u"Settings"), char16_units(u"LogPerformanceTimingData"), 1);
     }
     {
         CZadozuApp app;

@@ -35,6 +35,17 @@ public:
 };
 IMPLEMENT_SERIAL(CArchiveTestNode, CObject, 1)
 
+// A class that can be created by name but was never meant to be read from an archive.
+class CArchiveTestUnreadable : public CObject {
+    DECLARE_SERIAL(CArchiveTestUnreadable)
+public:
+    CArchiveTestUnreadable() { ++s_created; }
+    void Serialize(CArchive&) override { ADD_FAILURE() << "read from an archive"; }
+    static int s_created;
+};
+int CArchiveTestUnreadable::s_created = 0;
+IMPLEMENT_SERIAL(CArchiveTestUnreadable, CObject, 0xFFFF)
+
 namespace {
 
 using archive_bytes::Bytes;
@@ -96,6 +107,23 @@ TEST(CArchiveStrings, EightBitFormAndBadLengths) {
         SCOPED_TRACE(b.size());
         EXPECT_NE(LoadCause(b, [&](CArchive& ar) { ar >> back; }), -1);
     }
+}
+
+// After the Unicode marker 0xFFFE is a length of 0xFFFE units; eight bytes cannot hold them.
+TEST(CArchiveStrings, ASecondMarkerIsALength) {
+    const Bytes prefix = {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF};
+    Load(prefix, [](CArchive& ar) {
+        int nCharSize = 0;
+        EXPECT_EQ(_AfxReadStringLength(ar, nCharSize), 0xFFFEu);
+        EXPECT_EQ(nCharSize, 2);
+    });
+    const Bytes shortText = Concat({prefix, Bytes(8, 'a')});
+    EXPECT_EQ(LoadCause(shortText,
+                        [](CArchive& ar) {
+                            CString text;
+                            ar >> text;
+                        }),
+              CArchiveException::endOfFile);
 }
 
 TEST(CArchiveObjects, TagsForRepeatedObjectsAndClasses) {
@@ -217,6 +245,12 @@ TEST(CArchiveObjects, ClassesThatCannotBeArchivedAreRefused) {
     EXPECT_THROW(Store([&](CArchive& ar) { ar.WriteObject(&pointers); }), CNotSupportedException*);
     EXPECT_THROW(Load({0, 0}, [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CPtrList)); }),
                  CNotSupportedException*);
+    // A stored record naming such a class, read with no class requested: refused, nothing made.
+    const Bytes name = Text("CArchiveTestUnreadable");
+    const Bytes hostile = Concat({{0xFF, 0xFF, 0xFF, 0xFF, BYTE(name.size()), 0x00}, name, Bytes(8, 0)});
+    EXPECT_THROW(Load(hostile, [](CArchive& ar) { delete ar.ReadObject(nullptr); }), CNotSupportedException*);
+    EXPECT_THROW(Load(hostile, [](CArchive& ar) { ar.ReadClass(); }), CNotSupportedException*);
+    EXPECT_EQ(CArchiveTestUnreadable::s_created, 0);
 }
 
 TEST(CArchiveObjects, LargeGraphWithBackReferencesRoundTrips) {

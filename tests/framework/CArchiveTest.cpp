@@ -118,6 +118,17 @@ TEST(CArchiveTest, ValuesAreLittleEndianAndUnpadded) {
                                            0x00, 0x00, 0x80, 0x3F, 0,    0,    0,    0,    0,    0,    0,
                                            0xC0, 0x08, 0x09, 0x0A, 0x0B, 0xFD, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(file.Contents(), expected);
+
+    // Four stored bytes widen to long: unsigned long by zeros, long by the sign.
+    VectorFile stored(false, {0xFD, 0xFF, 0xFF, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF, 0x08, 0x09, 0x0A, 0x0B});
+    CArchive in(&stored, CArchive::load);
+    unsigned long dw = 0;
+    long l = 0;
+    long positive = 0;
+    in >> dw >> l >> positive;
+    EXPECT_EQ(dw, 0xFFFFFFFDul);
+    EXPECT_EQ(l, -3L);
+    EXPECT_EQ(positive, 0x0B0A0908L);
 }
 
 TEST(CArchiveTest, CountsUseTheEscapeFromFFFFOn) {

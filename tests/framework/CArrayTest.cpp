@@ -1,12 +1,9 @@
 #include "framework/objects/ArrayClasses.h"
+#include "imported/coretypes/char16.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
 
 CString Joined(const CStringArray& a) {
     CString out;
@@ -46,7 +43,7 @@ TEST(CArray, SetAtGrowAllocatesExactlyAndZeroFills) {
     EXPECT_EQ(numbers[5], 77u);
 
     CStringArray strings;
-    strings.SetAtGrow(3, U(u"x"));
+    strings.SetAtGrow(3, char16_units(u"x"));
     EXPECT_EQ(Joined(strings), CString(u"___x"));
 }
 
@@ -76,8 +73,8 @@ TEST(CArray, ShrinkingReleasesStringsAndRegrowingGivesEmptyOnes) {
 TEST(CArray, InsertAndRemoveKeepOrderAndBlock) {
     CStringArray a;
     for (const char16_t* s : {u"a", u"b", u"c", u"d"})
-        a.Add(U(s));
-    a.InsertAt(2, U(u"x"), 3);
+        a.Add(char16_units(s));
+    a.InsertAt(2, char16_units(u"x"), 3);
     EXPECT_EQ(Joined(a), CString(u"abxxxcd"));
 
     const int maxBefore = a.GetMaxSize();
@@ -86,7 +83,7 @@ TEST(CArray, InsertAndRemoveKeepOrderAndBlock) {
     EXPECT_EQ(a.GetMaxSize(), maxBefore);
 
     // Inserting beyond the end opens empty elements up to the index.
-    a.InsertAt(4, U(u"z"));
+    a.InsertAt(4, char16_units(u"z"));
     EXPECT_EQ(Joined(a), CString(u"ad__z"));
 
     CWordArray w;
@@ -102,16 +99,16 @@ TEST(CArray, InsertAndRemoveKeepOrderAndBlock) {
 
 TEST(CArray, AppendAndCopy) {
     CStringArray a, b;
-    a.Add(U(u"a"));
-    b.Add(U(u"b"));
-    b.Add(U(u"c"));
+    a.Add(char16_units(u"a"));
+    b.Add(char16_units(u"b"));
+    b.Add(char16_units(u"c"));
     EXPECT_EQ(a.Append(b), 1);
     EXPECT_EQ(Joined(a), CString(u"abc"));
     EXPECT_EQ(a.Append(a), 3);
     EXPECT_EQ(Joined(a), CString(u"abcabc"));
 
     CStringArray copy;
-    copy.Add(U(u"old"));
+    copy.Add(char16_units(u"old"));
     copy.Copy(b);
     EXPECT_EQ(Joined(copy), CString(u"bc"));
     // Copies share nothing observable: changing one leaves the other.
@@ -121,7 +118,7 @@ TEST(CArray, AppendAndCopy) {
 
 TEST(CArray, ElementValueFromOwnBlockSurvivesGrowth) {
     CStringArray a;
-    a.Add(U(u"first"));
+    a.Add(char16_units(u"first"));
     for (int i = 0; i < 20; ++i)
         a.Add(a[0]);
     EXPECT_EQ(a[20], CString(u"first"));

@@ -1,16 +1,15 @@
 #include "TempFolder.h"
 #include "framework/archive/CFile.h"
+#include "framework/archive/CFile.h"
 #include "framework/exceptions/CFileException.h"
+#include "framework/exceptions/CFileException.h"
+#include "imported/coretypes/char16.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
 
 // Runs an operation that must throw a file exception; its cause and OS error.
 template <class F> std::pair<int, long> FileError(F f) {
@@ -158,11 +157,12 @@ TEST(CFile, PathStylesAndCanonicalText) {
     const unsigned short lone[] = {'/', 0xD800, 'x', 0};
     EXPECT_FALSE(CFile::MakeFSRef(lone, &posix));
 
-    EXPECT_EQ(CFile::ConvertFilePathToUseComposedChars(U(u"/caf\u0065\u0301")), CString(U(u"/caf\u00E9")));
+    EXPECT_EQ(CFile::ConvertFilePathToUseComposedChars(char16_units(u"/caf\u0065\u0301")),
+              CString(char16_units(u"/caf\u00E9")));
     EXPECT_TRUE(CFile::ConvertFilePathToUseComposedChars(lone).IsEmpty());
     CString decomposed;
-    ASSERT_TRUE(CFile::ConvertToCanonicalForHFSPlus(U(u"\u00E9"), 1, &decomposed));
-    EXPECT_EQ(decomposed, CString(U(u"\u0065\u0301")));
+    ASSERT_TRUE(CFile::ConvertToCanonicalForHFSPlus(char16_units(u"\u00E9"), 1, &decomposed));
+    EXPECT_EQ(decomposed, CString(char16_units(u"\u0065\u0301")));
 }
 
 TEST(CFile, StatusAttributesAndRoundTrip) {
@@ -248,10 +248,10 @@ TEST(CFile, SpecificationsAndNames) {
     EXPECT_TRUE(CFileImpl::GetFilePath(CFile::hFileNull, kCFURLPOSIXPathStyle).IsEmpty());
 
     unsigned short folder[32], name[32];
-    CFile::GetParentDirectory(U(u"/a/b/c.txt"), folder, name);
+    CFile::GetParentDirectory(char16_units(u"/a/b/c.txt"), folder, name);
     EXPECT_EQ(CString(folder), CString(u"/a/b/"));
     EXPECT_EQ(CString(name), CString(u"c.txt"));
-    CFile::GetParentDirectory(U(u"c.txt"), folder, name);
+    CFile::GetParentDirectory(char16_units(u"c.txt"), folder, name);
     EXPECT_TRUE(CString(folder).IsEmpty());
     EXPECT_EQ(CString(name), CString(u"c.txt"));
 }

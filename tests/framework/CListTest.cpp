@@ -3,6 +3,7 @@
 #include "framework/exceptions/CArchiveException.h"
 #include "framework/objects/ArrayClasses.h"
 #include "framework/objects/ListClasses.h"
+#include "imported/coretypes/char16.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace {
-
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
 
 int CountBlocks(const CPlex* p) {
     int n = 0;
@@ -75,12 +72,12 @@ TEST(CList, BlocksAreRecycledAndFreedWhenEmpty) {
 
 TEST(CList, InsertionsAtNullPositionsAndLinks) {
     CStringList list;
-    const POSITION only = list.InsertBefore(nullptr, U(u"b"));
+    const POSITION only = list.InsertBefore(nullptr, char16_units(u"b"));
     EXPECT_EQ(list.GetHeadPosition(), only);
     EXPECT_EQ(list.GetTailPosition(), only);
-    list.InsertAfter(nullptr, U(u"d"));
-    list.InsertBefore(nullptr, U(u"a"));
-    list.InsertAfter(only, U(u"c"));
+    list.InsertAfter(nullptr, char16_units(u"d"));
+    list.InsertBefore(nullptr, char16_units(u"a"));
+    list.InsertAfter(only, char16_units(u"c"));
     EXPECT_EQ(Joined(list), CString(u"abcd"));
 
     // Walking backwards sees the same links.
@@ -96,24 +93,24 @@ TEST(CList, InsertionsAtNullPositionsAndLinks) {
 TEST(CList, FindIndexAndFind) {
     CStringList list;
     for (const char16_t* s : {u"x", u"y", u"x", u"X"})
-        list.AddTail(U(s));
+        list.AddTail(char16_units(s));
     EXPECT_EQ(list.FindIndex(-1), nullptr);
     EXPECT_EQ(list.FindIndex(4), nullptr);
     EXPECT_EQ(list.GetAt(list.FindIndex(1)), CString(u"y"));
 
-    const POSITION first = list.Find(U(u"x"));
+    const POSITION first = list.Find(char16_units(u"x"));
     EXPECT_EQ(first, list.FindIndex(0));
     // The start position's own element is skipped; the comparison is case-sensitive.
-    EXPECT_EQ(list.Find(U(u"x"), first), list.FindIndex(2));
-    EXPECT_EQ(list.Find(U(u"X")), list.FindIndex(3));
-    EXPECT_EQ(list.Find(U(u"x"), list.FindIndex(2)), nullptr);
+    EXPECT_EQ(list.Find(char16_units(u"x"), first), list.FindIndex(2));
+    EXPECT_EQ(list.Find(char16_units(u"X")), list.FindIndex(3));
+    EXPECT_EQ(list.Find(char16_units(u"x"), list.FindIndex(2)), nullptr);
 }
 
 TEST(CList, AddWholeLists) {
     CStringList a, b;
-    a.AddTail(U(u"1"));
-    b.AddTail(U(u"2"));
-    b.AddTail(U(u"3"));
+    a.AddTail(char16_units(u"1"));
+    b.AddTail(char16_units(u"2"));
+    b.AddTail(char16_units(u"3"));
     a.AddTail(&b);
     a.AddHead(&b);
     EXPECT_EQ(Joined(a), CString(u"23123"));
@@ -124,7 +121,7 @@ TEST(CList, AddWholeLists) {
 TEST(CList, StringListRoundTripAppendsToHeldElements) {
     CStringList stored;
     for (const char16_t* s : {u"one", u"", u"three"})
-        stored.AddTail(U(s));
+        stored.AddTail(char16_units(s));
     const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { stored.Serialize(ar); });
     // The count, then each string in the 16-bit form.
     ASSERT_GE(bytes.size(), 6u);
@@ -133,8 +130,8 @@ TEST(CList, StringListRoundTripAppendsToHeldElements) {
     EXPECT_EQ(bytes[2], 0xFF);
 
     CStringList loaded;
-    loaded.AddTail(U(u"a"));
-    loaded.AddTail(U(u"b"));
+    loaded.AddTail(char16_units(u"a"));
+    loaded.AddTail(char16_units(u"b"));
     Loaded(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.GetCount(), 5);
     EXPECT_EQ(Joined(loaded), CString(u"abonethree"));
@@ -142,7 +139,7 @@ TEST(CList, StringListRoundTripAppendsToHeldElements) {
 
 TEST(CList, ObjectListRoundTripSharesRepeatedObjects) {
     auto* inner = new CStringList;
-    inner->AddTail(U(u"deep"));
+    inner->AddTail(char16_units(u"deep"));
     CObList stored;
     stored.AddTail(inner);
     stored.AddTail(static_cast<CObject*>(nullptr));
@@ -165,7 +162,7 @@ TEST(CList, ObjectListRoundTripSharesRepeatedObjects) {
 
 TEST(CList, LoadingRejectsAnotherClassAndTruncation) {
     CStringList strings;
-    strings.AddTail(U(u"text"));
+    strings.AddTail(char16_units(u"text"));
     const std::vector<BYTE> bytes = Stored([&](CArchive& ar) { ar.WriteObject(&strings); });
 
     CObList* wrong = nullptr;

@@ -2,16 +2,13 @@
 #include "framework/archive/CArchive.h"
 #include "framework/archive/CMemFile.h"
 #include "framework/objects/MapClasses.h"
+#include "imported/coretypes/char16.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
 
 CString IterationOrder(const CMapStringToPtr& map) {
     CString keys;
@@ -28,9 +25,10 @@ CString IterationOrder(const CMapStringToPtr& map) {
 } // namespace
 
 TEST(HashKey, Values) {
-    EXPECT_EQ(HashKey<const unsigned short*>(U(u"ab")), 97u * 33 + 98);
+    EXPECT_EQ(HashKey<const unsigned short*>(char16_units(u"ab")), 97u * 33 + 98);
     EXPECT_EQ(HashKey<const char*>("\xE9"), 0xFFFFFFE9u);
-    EXPECT_EQ(HashKey<CaseInsensitiveString>(U(u"AbC")), HashKey<const unsigned short*>(U(u"abc")));
+    EXPECT_EQ(HashKey<CaseInsensitiveString>(char16_units(u"AbC")),
+              HashKey<const unsigned short*>(char16_units(u"abc")));
     EXPECT_EQ(HashKey<CaseInsensitiveString>(CaseInsensitiveString(nullptr)), 0u);
     EXPECT_EQ(HashKey<void*>(reinterpret_cast<void*>(uintptr_t(0x1234))), 0x123u);
     EXPECT_EQ(HashKey<WORD>(WORD(0xFFFF)), 0xFFFu);
@@ -39,23 +37,23 @@ TEST(HashKey, Values) {
     UINT expected = 0;
     for (char16_t c : longKey)
         expected = expected * 33 + c;
-    EXPECT_EQ(HashKey<const unsigned short*>(U(longKey.c_str())), expected);
+    EXPECT_EQ(HashKey<const unsigned short*>(char16_units(longKey.c_str())), expected);
 }
 
 TEST(CMap, TableIsMadeLazilyWith17Buckets) {
     CMapStringToPtr map;
     void* value = reinterpret_cast<void*>(1);
-    EXPECT_FALSE(map.Lookup(U(u"a"), value));
+    EXPECT_FALSE(map.Lookup(char16_units(u"a"), value));
     EXPECT_EQ(value, reinterpret_cast<void*>(1));
     UINT bucket = 99;
-    EXPECT_EQ(map.GetAssocAt(U(u"a"), bucket), nullptr);
+    EXPECT_EQ(map.GetAssocAt(char16_units(u"a"), bucket), nullptr);
     EXPECT_EQ(bucket, 97u % 17);
     EXPECT_FALSE(map.HasHashTable());
 
-    map[U(u"a")] = &map;
+    map[char16_units(u"a")] = &map;
     EXPECT_TRUE(map.HasHashTable());
     EXPECT_EQ(map.GetHashTableSize(), 17u);
-    EXPECT_TRUE(map.Lookup(U(u"a"), value));
+    EXPECT_TRUE(map.Lookup(char16_units(u"a"), value));
     EXPECT_EQ(value, &map);
 }
 
@@ -63,53 +61,54 @@ TEST(CMap, IterationVisitsBucketsInOrderNewestFirst) {
     // "a" (97) and "r" (114) share bucket 12; "b" is bucket 13; "c" bucket 14; "B" (66) bucket 15.
     CMapStringToPtr map;
     for (const char16_t* key : {u"c", u"a", u"b", u"r", u"B"})
-        map[U(key)] = nullptr;
+        map[char16_units(key)] = nullptr;
     EXPECT_EQ(IterationOrder(map), CString(u"rabcB"));
 
-    map.RemoveKey(U(u"r"));
+    map.RemoveKey(char16_units(u"r"));
     EXPECT_EQ(IterationOrder(map), CString(u"abcB"));
-    EXPECT_FALSE(map.RemoveKey(U(u"r")));
+    EXPECT_FALSE(map.RemoveKey(char16_units(u"r")));
 }
 
 TEST(CMap, KeysCompareExactlyOrWithoutCase) {
     CMapStringToPtr exact;
-    exact[U(u"abc")] = &exact;
+    exact[char16_units(u"abc")] = &exact;
     void* value = nullptr;
-    EXPECT_FALSE(exact.Lookup(U(u"ABC"), value));
+    EXPECT_FALSE(exact.Lookup(char16_units(u"ABC"), value));
 
     CMap<CString, CaseInsensitiveString, unsigned long, unsigned long> anyCase;
-    anyCase[CaseInsensitiveString(U(u"abc"))] = 7;
+    anyCase[CaseInsensitiveString(char16_units(u"abc"))] = 7;
     unsigned long found = 0;
-    EXPECT_TRUE(anyCase.Lookup(CaseInsensitiveString(U(u"ABC")), found));
+    EXPECT_TRUE(anyCase.Lookup(CaseInsensitiveString(char16_units(u"ABC")), found));
     EXPECT_EQ(found, 7u);
-    anyCase[CaseInsensitiveString(U(u"aBc"))] = 8;
+    anyCase[CaseInsensitiveString(char16_units(u"aBc"))] = 8;
     EXPECT_EQ(anyCase.GetCount(), 1);
 
     // "Ab" and "BA" have the same whole hash, not only the same bucket.
-    ASSERT_EQ(HashKey<const unsigned short*>(U(u"Ab")), HashKey<const unsigned short*>(U(u"BA")));
-    exact[U(u"Ab")] = &anyCase;
-    exact[U(u"BA")] = &found;
-    EXPECT_TRUE(exact.Lookup(U(u"Ab"), value));
+    ASSERT_EQ(HashKey<const unsigned short*>(char16_units(u"Ab")),
+              HashKey<const unsigned short*>(char16_units(u"BA")));
+    exact[char16_units(u"Ab")] = &anyCase;
+    exact[char16_units(u"BA")] = &found;
+    EXPECT_TRUE(exact.Lookup(char16_units(u"Ab"), value));
     EXPECT_EQ(value, &anyCase);
-    EXPECT_TRUE(exact.RemoveKey(U(u"BA")));
-    EXPECT_FALSE(exact.Lookup(U(u"BA"), value));
-    EXPECT_TRUE(exact.Lookup(U(u"Ab"), value));
+    EXPECT_TRUE(exact.RemoveKey(char16_units(u"BA")));
+    EXPECT_FALSE(exact.Lookup(char16_units(u"BA"), value));
+    EXPECT_TRUE(exact.Lookup(char16_units(u"Ab"), value));
 }
 
 TEST(CMap, RemovingTheLastKeyFreesEverything) {
     CMapStringToString map;
     map.InitHashTable(29, FALSE);
-    map.SetAt(U(u"k"), U(u"v"));
+    map.SetAt(char16_units(u"k"), char16_units(u"v"));
     EXPECT_EQ(map.GetHashTableSize(), 29u);
-    EXPECT_TRUE(map.RemoveKey(U(u"k")));
+    EXPECT_TRUE(map.RemoveKey(char16_units(u"k")));
     EXPECT_EQ(map.GetCount(), 0);
     EXPECT_FALSE(map.HasHashTable());
     EXPECT_EQ(map.GetStartPosition(), nullptr);
 
-    map.SetAt(U(u"k2"), U(u"v2"));
+    map.SetAt(char16_units(u"k2"), char16_units(u"v2"));
     EXPECT_EQ(map.GetHashTableSize(), 29u);
     map.RemoveAll();
-    map[U(u"k3")] = U(u"v3");
+    map[char16_units(u"k3")] = char16_units(u"v3");
     EXPECT_TRUE(map.HasHashTable());
     EXPECT_EQ(map.GetHashTableSize(), 29u);
 }
@@ -158,9 +157,9 @@ TEST(CMap, ManyKeysSurviveRemovalAndReuse) {
 
 TEST(CMap, StringMapsRoundTripInIterationOrder) {
     CMapStringToString stored;
-    stored.SetAt(U(u"alpha"), U(u"1"));
-    stored.SetAt(U(u"beta"), U(u""));
-    stored.SetAt(U(u"gamma"), U(u"3"));
+    stored.SetAt(char16_units(u"alpha"), char16_units(u"1"));
+    stored.SetAt(char16_units(u"beta"), char16_units(u""));
+    stored.SetAt(char16_units(u"gamma"), char16_units(u"3"));
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -168,16 +167,16 @@ TEST(CMap, StringMapsRoundTripInIterationOrder) {
     }
     file.Seek(0, CFile::begin);
     CMapStringToString loaded;
-    loaded.SetAt(U(u"beta"), U(u"old"));
+    loaded.SetAt(char16_units(u"beta"), char16_units(u"old"));
     {
         CArchive ar(&file, CArchive::load);
         loaded.Serialize(ar);
     }
     EXPECT_EQ(loaded.GetCount(), 3);
     CString value;
-    EXPECT_TRUE(loaded.Lookup(U(u"beta"), value));
+    EXPECT_TRUE(loaded.Lookup(char16_units(u"beta"), value));
     EXPECT_TRUE(value.IsEmpty());
-    EXPECT_TRUE(loaded.Lookup(U(u"gamma"), value));
+    EXPECT_TRUE(loaded.Lookup(char16_units(u"gamma"), value));
     EXPECT_EQ(value, CString(u"3"));
 
     // The same table size and insertion history give the same order on the second store.
@@ -191,11 +190,11 @@ TEST(CMap, StringMapsRoundTripInIterationOrder) {
 
 TEST(CMap, StringToObjectMapStoresObjectReferences) {
     auto* shared = new CMapStringToString;
-    shared->SetAt(U(u"x"), U(u"y"));
+    shared->SetAt(char16_units(u"x"), char16_units(u"y"));
     CMapStringToOb stored;
-    stored.SetAt(U(u"one"), shared);
-    stored.SetAt(U(u"two"), shared);
-    stored.SetAt(U(u"none"), nullptr);
+    stored.SetAt(char16_units(u"one"), shared);
+    stored.SetAt(char16_units(u"two"), shared);
+    stored.SetAt(char16_units(u"none"), nullptr);
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -211,22 +210,22 @@ TEST(CMap, StringToObjectMapStoresObjectReferences) {
     CObject* one = nullptr;
     CObject* two = nullptr;
     CObject* none = &loaded;
-    ASSERT_TRUE(loaded.Lookup(U(u"one"), one));
-    ASSERT_TRUE(loaded.Lookup(U(u"two"), two));
-    ASSERT_TRUE(loaded.Lookup(U(u"none"), none));
+    ASSERT_TRUE(loaded.Lookup(char16_units(u"one"), one));
+    ASSERT_TRUE(loaded.Lookup(char16_units(u"two"), two));
+    ASSERT_TRUE(loaded.Lookup(char16_units(u"none"), none));
     EXPECT_EQ(one, two);
     EXPECT_EQ(none, nullptr);
     ASSERT_TRUE(one->IsKindOf(RUNTIME_CLASS(CMapStringToString)));
     CString y;
-    EXPECT_TRUE(static_cast<CMapStringToString*>(one)->Lookup(U(u"x"), y));
+    EXPECT_TRUE(static_cast<CMapStringToString*>(one)->Lookup(char16_units(u"x"), y));
     delete one;
 }
 
 TEST(CMap, StringToObjectMapBytesFollowTheIterationOrder) {
     CMapStringToOb stored;
-    stored.SetAt(U(u"c"), nullptr);
-    stored.SetAt(U(u"a"), nullptr);
-    stored.SetAt(U(u"b"), nullptr);
+    stored.SetAt(char16_units(u"c"), nullptr);
+    stored.SetAt(char16_units(u"a"), nullptr);
+    stored.SetAt(char16_units(u"b"), nullptr);
     const archive_bytes::Bytes bytes = archive_bytes::Store([&](CArchive& ar) { stored.Serialize(ar); });
     // The count, then per key (buckets 12, 13, 14) its UTF-16 string and a null object tag.
     const archive_bytes::Bytes expected = {0x03, 0x00,                                    //

@@ -4,6 +4,7 @@
 #include "framework/menus/CMenuImplAsLMenu.h"
 #include "framework/menus/CMenuImplAsLMenuBar.h"
 #include "framework/windows/CWnd.h"
+#include "imported/coretypes/char16.h"
 #include "platform/toolbox/events/CarbonEventLoop.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace {
-
-const unsigned short* W(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
 
 uintptr_t HandleOf(CMenu& menu) {
     return reinterpret_cast<uintptr_t>(menu.GetSafeHmenu());
@@ -35,9 +32,9 @@ void RunIdle() {
 std::unique_ptr<CMenu> FileMenu() {
     auto menu = std::make_unique<CMenu>();
     EXPECT_TRUE(menu->CreatePopupMenu(CString(u"File")));
-    menu->WinAppendMenu(0, 10, W(u"Open"));
+    menu->WinAppendMenu(0, 10, char16_units(u"Open"));
     menu->WinAppendMenu(MF_SEPARATOR);
-    menu->WinAppendMenu(0, 11, W(u"Save"));
+    menu->WinAppendMenu(0, 11, char16_units(u"Save"));
     return menu;
 }
 
@@ -46,7 +43,7 @@ std::unique_ptr<CMenu> FileMenu() {
 TEST(CMenuTest, NullMenuAnswersFailureValues) {
     CMenu menu;
     CString text(u"x");
-    EXPECT_EQ(menu.WinAppendMenu(0, 1, W(u"a")), 0);
+    EXPECT_EQ(menu.WinAppendMenu(0, 1, char16_units(u"a")), 0);
     EXPECT_EQ(menu.GetMenuString(0, text, MF_BYPOSITION), 0);
     EXPECT_EQ(menu.EnableMenuItem(0, MF_BYPOSITION), -1);
     EXPECT_EQ(menu.WinCheckMenuItem(0, MF_BYPOSITION), -1);
@@ -82,23 +79,23 @@ TEST(CMenuTest, ItemsByPositionAndByCommand) {
     EXPECT_EQ(menu->WinDeleteMenu(3, MF_BYPOSITION), 0);
 
     // Insert at a position, modify the last item through -1, insert by command before it.
-    EXPECT_TRUE(menu->WinInsertMenu(0, MF_BYPOSITION | MF_GRAYED, 9, W(u"New")));
+    EXPECT_TRUE(menu->WinInsertMenu(0, MF_BYPOSITION | MF_GRAYED, 9, char16_units(u"New")));
     EXPECT_EQ(menu->GetMenuItemID(0), 9);
     EXPECT_EQ(menu->GetMenuState(9, 0), 3);
-    EXPECT_TRUE(menu->ModifyMenu(static_cast<UINT>(-1), MF_BYPOSITION, 11, W(u"Save As")));
+    EXPECT_TRUE(menu->ModifyMenu(static_cast<UINT>(-1), MF_BYPOSITION, 11, char16_units(u"Save As")));
     EXPECT_EQ(menu->GetMenuItemCount(), 4);
     EXPECT_EQ(menu->GetMenuString(3, text, MF_BYPOSITION), 7);
-    EXPECT_TRUE(menu->ModifyMenu(11, 0, 11, W(u"Save Copy")));
+    EXPECT_TRUE(menu->ModifyMenu(11, 0, 11, char16_units(u"Save Copy")));
     EXPECT_EQ(menu->GetMenuString(11, text, 0), 9);
-    EXPECT_FALSE(menu->ModifyMenu(99, 0, 99, W(u"Nowhere")));
-    EXPECT_FALSE(menu->WinInsertMenu(0, MF_BYPOSITION | MF_MENUBREAK, 13, W(u"x")));
+    EXPECT_FALSE(menu->ModifyMenu(99, 0, 99, char16_units(u"Nowhere")));
+    EXPECT_FALSE(menu->WinInsertMenu(0, MF_BYPOSITION | MF_MENUBREAK, 13, char16_units(u"x")));
     EXPECT_TRUE(menu->WinDeleteMenu(9, 0));
     EXPECT_EQ(menu->GetMenuItemID(0), 10);
 }
 
 TEST(CMenuTest, OwnerDrawItemDataReadsBackByCommand) {
     auto menu = FileMenu();
-    const unsigned short* data = W(u"payload");
+    const unsigned short* data = char16_units(u"payload");
     ASSERT_TRUE(menu->WinAppendMenu(MF_OWNERDRAW, 20, data));
     tagMENUITEMINFOW info;
     info.fMask = MIIM_DATA | MIIM_ID | MIIM_STATE;
@@ -113,9 +110,9 @@ TEST(CMenuTest, SubmenusAndFirstCommandWins) {
     auto top = FileMenu();
     CMenu sub;
     ASSERT_TRUE(sub.CreatePopupMenu());
-    sub.WinAppendMenu(0, 30, W(u"Deep"));
-    sub.WinAppendMenu(0, 11, W(u"Deep Save")); // also in the parent, after the popup
-    ASSERT_TRUE(top->WinInsertMenu(1, MF_BYPOSITION | MF_POPUP, HandleOf(sub), W(u"More")));
+    sub.WinAppendMenu(0, 30, char16_units(u"Deep"));
+    sub.WinAppendMenu(0, 11, char16_units(u"Deep Save")); // also in the parent, after the popup
+    ASSERT_TRUE(top->WinInsertMenu(1, MF_BYPOSITION | MF_POPUP, HandleOf(sub), char16_units(u"More")));
     CMenuImplBase* subImpl = sub.GetSafeHmenu();
 
     EXPECT_EQ(top->GetMenuItemID(1), -1);
@@ -151,13 +148,13 @@ TEST(CMenuTest, EmptySubmenuIsNotAPopupAndCyclesAreRefused) {
     auto top = FileMenu();
     CMenu empty;
     ASSERT_TRUE(empty.CreatePopupMenu());
-    ASSERT_TRUE(top->WinAppendMenu(MF_POPUP, HandleOf(empty), W(u"Empty")));
+    ASSERT_TRUE(top->WinAppendMenu(MF_POPUP, HandleOf(empty), char16_units(u"Empty")));
     auto* impl = static_cast<CMenuImplAsLMenu*>(top->GetSafeHmenu());
     EXPECT_FALSE(impl->IsMenuItemPopup(3));
-    empty.WinAppendMenu(0, 40, W(u"One"));
+    empty.WinAppendMenu(0, 40, char16_units(u"One"));
     EXPECT_TRUE(impl->IsMenuItemPopup(3));
-    EXPECT_FALSE(empty.WinAppendMenu(MF_POPUP, HandleOf(*top), W(u"Loop")));
-    EXPECT_FALSE(top->WinAppendMenu(MF_POPUP, HandleOf(*top), W(u"Self")));
+    EXPECT_FALSE(empty.WinAppendMenu(MF_POPUP, HandleOf(*top), char16_units(u"Loop")));
+    EXPECT_FALSE(top->WinAppendMenu(MF_POPUP, HandleOf(*top), char16_units(u"Self")));
     RunIdle();
 }
 
@@ -183,10 +180,10 @@ TEST(CMenuTest, TemporaryWrapperIsDeletedAtIdleAndMenuSurvives) {
     auto top = FileMenu();
     CMenu sub;
     ASSERT_TRUE(sub.CreatePopupMenu());
-    sub.WinAppendMenu(0, 30, W(u"Deep"));
+    sub.WinAppendMenu(0, 30, char16_units(u"Deep"));
     CMenuImplBase* subImpl = sub.GetSafeHmenu();
     sub.Detach();
-    ASSERT_TRUE(top->WinAppendMenu(MF_POPUP, reinterpret_cast<uintptr_t>(subImpl), W(u"More")));
+    ASSERT_TRUE(top->WinAppendMenu(MF_POPUP, reinterpret_cast<uintptr_t>(subImpl), char16_units(u"More")));
 
     CMenu* wrapper = top->GetSubMenu(3);
     ASSERT_NE(wrapper, nullptr);
@@ -204,9 +201,9 @@ TEST(CMenuTest, TrackPopupMenuPostsTheChosenCommand) {
     auto top = FileMenu();
     CMenu sub;
     ASSERT_TRUE(sub.CreatePopupMenu());
-    sub.WinAppendMenu(0, 30, W(u"Deep"));
+    sub.WinAppendMenu(0, 30, char16_units(u"Deep"));
     auto* subImpl = static_cast<CMenuImplAsLMenu*>(sub.GetSafeHmenu());
-    ASSERT_TRUE(top->WinAppendMenu(MF_POPUP, HandleOf(sub), W(u"More")));
+    ASSERT_TRUE(top->WinAppendMenu(MF_POPUP, HandleOf(sub), char16_units(u"More")));
     CWnd owner;
 
     const int16_t subID = subImpl->GetMenuID();
@@ -243,7 +240,7 @@ protected:
         ASSERT_TRUE(bar.CreateMenuBar());
         for (const char16_t* title : {u"File", u"Edit", u"View"}) {
             auto* menu = new CMenuImplAsLMenu(nullptr, nextID++, CString(title), nullptr, nullptr);
-            menu->WinAppendMenu(0, static_cast<uintptr_t>(nextID) * 10, W(u"Item"));
+            menu->WinAppendMenu(0, static_cast<uintptr_t>(nextID) * 10, char16_units(u"Item"));
             ASSERT_TRUE(bar.WinAppendMenu(MF_POPUP, reinterpret_cast<uintptr_t>(menu), nullptr));
         }
     }
@@ -279,7 +276,7 @@ TEST_F(MenuBarTest, PositionsSkipTheApplicationMenu) {
     ASSERT_TRUE(Bar()->FindLMenuForCommand(3030, menu, position, &top));
     EXPECT_EQ(top, Bar()->m_menus[3]);
     EXPECT_FALSE(bar.WinAppendMenu(MF_POPUP | MF_SEPARATOR, 0, nullptr));
-    EXPECT_FALSE(bar.WinAppendMenu(0, 5, W(u"not a popup")));
+    EXPECT_FALSE(bar.WinAppendMenu(0, 5, char16_units(u"not a popup")));
 }
 
 TEST_F(MenuBarTest, InstallingPutsMenusInTheToolboxList) {
@@ -305,12 +302,12 @@ TEST_F(MenuBarTest, InstallingPutsMenusInTheToolboxList) {
 }
 
 TEST_F(MenuBarTest, ProgramHelpMenuMergesIntoTheSystemHelpMenu) {
-    CString::DefineString("MenuTest", kHelpMenuTitleString, W(u"Help"));
+    CString::DefineString("MenuTest", kHelpMenuTitleString, char16_units(u"Help"));
     CString::AddStringTableForSearch("MenuTest");
     auto* help = new CMenuImplAsLMenu(nullptr, 320, CString(u"Help"), nullptr, nullptr);
-    help->WinAppendMenu(0, 900, W(u"Orvex Help"));
+    help->WinAppendMenu(0, 900, char16_units(u"Orvex Help"));
     help->WinAppendMenu(MF_SEPARATOR, 0, nullptr);
-    help->WinAppendMenu(0, 901, W(u"About Plug-ins"));
+    help->WinAppendMenu(0, 901, char16_units(u"About Plug-ins"));
     ASSERT_TRUE(bar.WinAppendMenu(MF_POPUP, reinterpret_cast<uintptr_t>(help), nullptr));
 
     ASSERT_TRUE(Bar()->InstallAsMenuBar());

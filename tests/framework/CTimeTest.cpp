@@ -1,4 +1,5 @@
 #include "framework/objects/CTime.h"
+#include "imported/coretypes/char16.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,6 @@
 #include <string>
 
 namespace {
-
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
 
 // Runs the test body in a chosen zone and restores the previous one.
 class ZoneScope {
@@ -39,7 +36,7 @@ private:
 
 TEST(CTime, CalendarFields) {
     EXPECT_EQ(CTime(1904, 1, 1, 0, 0, 0).GetMacSeconds(), 0u);
-    EXPECT_EQ(CTime().Format(U(u"%Y")), CString(u"1904"));
+    EXPECT_EQ(CTime().Format(char16_units(u"%Y")), CString(u"1904"));
 
     const CTime sunday(2024, 3, 17, 13, 14, 15);
     EXPECT_EQ(sunday.GetDayOfWeek(), 1);
@@ -49,7 +46,7 @@ TEST(CTime, CalendarFields) {
     EXPECT_EQ(sunday.GetHour(), 13);
     EXPECT_EQ(sunday.GetMinute(), 14);
     EXPECT_EQ(sunday.GetSecond(), 15);
-    EXPECT_EQ(sunday.Format(U(u"%a %Y-%m-%d %H:%M:%S")), CString(u"Sun 2024-03-17 13:14:15"));
+    EXPECT_EQ(sunday.Format(char16_units(u"%a %Y-%m-%d %H:%M:%S")), CString(u"Sun 2024-03-17 13:14:15"));
 
     SYSTEMTIME st{};
     ASSERT_TRUE(sunday.GetAsSystemTime(st));
@@ -58,7 +55,7 @@ TEST(CTime, CalendarFields) {
 
     // A format whose text needs more than 255 units gives nothing rather than a cut text.
     const std::u16string huge(300, u'x');
-    EXPECT_TRUE(sunday.Format(U(huge.c_str())).IsEmpty());
+    EXPECT_TRUE(sunday.Format(char16_units(huge.c_str())).IsEmpty());
 }
 
 TEST(CTime, PosixAndUTCInAZone) {

@@ -8,6 +8,7 @@
 #include "framework/application/WinCursor.h"
 #include "framework/exceptions/CMemoryException.h"
 #include "framework/windows/CWnd.h"
+#include "imported/coretypes/char16.h"
 #include "platform/host/Alerts.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/HostProcess.h"
@@ -26,10 +27,6 @@ namespace {
 
 std::u16string Text(const unsigned short* s) {
     return s == nullptr ? u"" : std::u16string(reinterpret_cast<const char16_t*>(s));
-}
-
-const unsigned short* W(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
 }
 
 std::u16string Widen(const std::string& s) {
@@ -118,12 +115,14 @@ TEST_F(WinAppTest, ConstructionNamesTheApplicationAfterTheProcess) {
     EXPECT_EQ(Text(app.m_pszAppName), title.LoadString(58488) ? Text(title) : exe);
     EXPECT_EQ(Text(app.m_pszProfileName), exe + u" Preferences");
     EXPECT_EQ(app.GetDefaultFileType(), 0x54455854u);
-    EXPECT_EQ(app.GetProfileInt(W(u"Settings"), W(u"Any"), 5), 0);
-    EXPECT_EQ(Text(app.GetProfileString(W(u"Settings"), W(u"Any"), W(u"dflt"))), u"dflt");
-    EXPECT_FALSE(app.WriteProfileInt(W(u"Settings"), W(u"Any"), 1));
+    EXPECT_EQ(app.GetProfileInt(char16_units(u"Settings"), char16_units(u"Any"), 5), 0);
+    EXPECT_EQ(
+        Text(app.GetProfileString(char16_units(u"Settings"), char16_units(u"Any"), char16_units(u"dflt"))),
+        u"dflt");
+    EXPECT_FALSE(app.WriteProfileInt(char16_units(u"Settings"), char16_units(u"Any"), 1));
 
-    app.SetAppName(W(u"Named"));
-    app.SetRegistryKey(W(u"Key"));
+    app.SetAppName(char16_units(u"Named"));
+    app.SetRegistryKey(char16_units(u"Key"));
     EXPECT_EQ(Text(app.m_pszProfileName), u"Named");
 }
 

@@ -3,6 +3,7 @@
 #include "framework/archive/OleStorageMachO.h"
 #include "framework/archive/OleStreamMachO.h"
 #include "framework/exceptions/CFileException.h"
+#include "imported/coretypes/char16.h"
 
 #include "TempFolder.h"
 
@@ -23,10 +24,6 @@ constexpr DWORD kStreamWrite = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREA
 constexpr OSType kCreator = 0x4F584150; // [four-char code]
 constexpr OSType kFileType = 0x4F584144;
 constexpr DWORD kStreamRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
-
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,13 +49,13 @@ protected:
         EXPECT_EQ(GWStgCreateDocfileFSRef(&ref, kCreator, kFileType, 0, kDocumentCreate, 0, &root), S_OK);
         {
             COleStreamFile file;
-            EXPECT_TRUE(file.CreateStream(root, U(u"Contents"), kStreamWrite));
+            EXPECT_TRUE(file.CreateStream(root, char16_units(u"Contents"), kStreamWrite));
             file.Write(contents.data(), static_cast<UINT>(contents.size()));
         }
         IStorage* media = nullptr;
         EXPECT_EQ(root->CreateStorage("Media", kStreamWrite, 0, 0, &media), S_OK);
         COleStreamFile sound;
-        EXPECT_TRUE(sound.CreateStream(media, U(u"Sound 1"), kStreamWrite));
+        EXPECT_TRUE(sound.CreateStream(media, char16_units(u"Sound 1"), kStreamWrite));
         sound.Write("wave", 4);
         sound.Close();
         media->Release();
@@ -108,7 +105,7 @@ TEST_F(CompoundStorage, WrittenDocumentIsACompoundFileThatReadsBack) {
     IStorage* root = nullptr;
     ASSERT_EQ(GWStgOpenStorageFSRef(&ref, nullptr, kDocumentOpen, nullptr, 0, &root), S_OK);
     COleStreamFile file;
-    ASSERT_TRUE(file.OpenStream(root, U(u"Contents"), kStreamRead));
+    ASSERT_TRUE(file.OpenStream(root, char16_units(u"Contents"), kStreamRead));
     EXPECT_EQ(file.GetLength(), contents.size());
     std::string back(contents.size(), '\0');
     EXPECT_EQ(file.Read(back.data(), static_cast<UINT>(back.size() + 10)), contents.size());
@@ -122,7 +119,7 @@ TEST_F(CompoundStorage, WrittenDocumentIsACompoundFileThatReadsBack) {
     IStorage* media = nullptr;
     ASSERT_EQ(root->OpenStorage("Media", nullptr, kStreamRead, nullptr, 0, &media), S_OK);
     COleStreamFile sound;
-    ASSERT_TRUE(sound.OpenStream(media, U(u"Sound 1"), kStreamRead));
+    ASSERT_TRUE(sound.OpenStream(media, char16_units(u"Sound 1"), kStreamRead));
     char wave[8] = {};
     EXPECT_EQ(sound.Read(wave, sizeof wave), 4u);
     EXPECT_EQ(std::string(wave), "wave");
@@ -130,7 +127,7 @@ TEST_F(CompoundStorage, WrittenDocumentIsACompoundFileThatReadsBack) {
     media->Release();
 
     CFileException error;
-    EXPECT_FALSE(file.OpenStream(root, U(u"Missing"), kStreamRead, &error));
+    EXPECT_FALSE(file.OpenStream(root, char16_units(u"Missing"), kStreamRead, &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
     root->Release();
     EXPECT_EQ(OleStorageMachO::LiveCount(), 0);
@@ -145,7 +142,7 @@ TEST_F(CompoundStorage, RevertDropsUncommittedChangesAndTheFileStaysAsCommitted)
     ASSERT_EQ(GWStgOpenStorageFSRef(&ref, nullptr, kDocumentOpen, nullptr, 0, &root), S_OK);
     {
         COleStreamFile file;
-        ASSERT_TRUE(file.CreateStream(root, U(u"Contents"), kStreamWrite));
+        ASSERT_TRUE(file.CreateStream(root, char16_units(u"Contents"), kStreamWrite));
         file.Write("changed", 7);
     }
     EXPECT_EQ(root->DestroyElement("Media"), S_OK);
@@ -153,7 +150,7 @@ TEST_F(CompoundStorage, RevertDropsUncommittedChangesAndTheFileStaysAsCommitted)
     EXPECT_EQ(root->Revert(), S_OK);
 
     COleStreamFile file;
-    ASSERT_TRUE(file.OpenStream(root, U(u"Contents"), kStreamRead));
+    ASSERT_TRUE(file.OpenStream(root, char16_units(u"Contents"), kStreamRead));
     char text[16] = {};
     EXPECT_EQ(file.Read(text, sizeof text), 9u);
     EXPECT_EQ(std::string(text), "committed");
@@ -242,7 +239,7 @@ TEST_F(CompoundStorage, ReadOnlyFileOpensReadOnlyAndRefusesWrites) {
     }
     ASSERT_EQ(GWStgOpenStorageFSRef(&ref, nullptr, kDocumentOpenReadOnly, nullptr, 0, &root), S_OK);
     COleStreamFile file;
-    ASSERT_TRUE(file.OpenStream(root, U(u"Contents"), kStreamRead));
+    ASSERT_TRUE(file.OpenStream(root, char16_units(u"Contents"), kStreamRead));
     try {
         file.Write("y", 1);
         ADD_FAILURE() << "write to a read-only stream";

@@ -1,3 +1,4 @@
+#include "imported/coretypes/char16.h"
 #include "utility/network/CrackURL.h"
 #include "utility/network/HeaderParser.h"
 #include "utility/network/NetStream.h"
@@ -18,10 +19,6 @@
 #include <vector>
 
 namespace {
-
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
 
 std::u16string Text(const unsigned short* s) {
     return s ? std::u16string(reinterpret_cast<const char16_t*>(s)) : std::u16string(u"<none>");
@@ -111,7 +108,7 @@ TEST(HttpStream, GetSendsExactRequestAndDeliversBodyAcrossBlocks) {
     OneShotServer server(
         {"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nab", "c", std::string(300000, 'x')});
     RecordingStream stream;
-    ASSERT_TRUE(stream.Open(U(LoopbackURL(server.Port(), "").c_str()), nullptr, 7));
+    ASSERT_TRUE(stream.Open(char16_units(LoopbackURL(server.Port(), "").c_str()), nullptr, 7));
     EXPECT_EQ(stream.GetPort(), server.Port());
     stream.Pump();
     EXPECT_EQ(stream.events, "open;close;");
@@ -130,7 +127,7 @@ TEST(HttpStream, GetSendsExactRequestAndDeliversBodyAcrossBlocks) {
 TEST(HttpStream, RunLoopIdleTimeDrivesTheStream) {
     OneShotServer server({"HTTP/1.0 200 OK\r\n\r\nidle"});
     RecordingStream stream;
-    ASSERT_TRUE(stream.Open(U(LoopbackURL(server.Port(), "/").c_str()), nullptr, 0));
+    ASSERT_TRUE(stream.Open(char16_units(LoopbackURL(server.Port(), "/").c_str()), nullptr, 0));
     for (int i = 0; i < 2000 && !stream.done; ++i) {
         CIdler::DevoteTimeToIdlers();
         usleep(1000);
@@ -142,7 +139,8 @@ TEST(HttpStream, RunLoopIdleTimeDrivesTheStream) {
 TEST(HttpStream, PostSendsFormHeadersAndData) {
     OneShotServer server({"HTTP/1.0 204 No Content\r\n\r\n"});
     RecordingStream stream;
-    ASSERT_TRUE(stream.Open(U(LoopbackURL(server.Port(), "/cgi?x=1").c_str()), U(u"a=1&b=2"), 0));
+    ASSERT_TRUE(stream.Open(char16_units(LoopbackURL(server.Port(), "/cgi?x=1").c_str()),
+                            char16_units(u"a=1&b=2"), 0));
     stream.Pump();
     EXPECT_EQ(stream.events, "open;close;");
     EXPECT_EQ(server.Request(),
@@ -165,7 +163,7 @@ TEST(HttpStream, FailuresEndInErrorWithoutBody) {
         SCOPED_TRACE(c.name);
         OneShotServer server(c.pieces);
         RecordingStream stream;
-        ASSERT_TRUE(stream.Open(U(LoopbackURL(server.Port(), "/p").c_str()), nullptr, 0));
+        ASSERT_TRUE(stream.Open(char16_units(LoopbackURL(server.Port(), "/p").c_str()), nullptr, 0));
         stream.Pump();
         EXPECT_EQ(stream.events, "open;error;");
         EXPECT_TRUE(stream.body.empty());
@@ -176,7 +174,7 @@ TEST(HttpStream, FailuresEndInErrorWithoutBody) {
 TEST(HttpStream, SilentServerTimesOutWithError) {
     OneShotServer server({"HTTP/1.0 200 OK\r\n"}, 400);
     RecordingStream stream;
-    ASSERT_TRUE(stream.Open(U(LoopbackURL(server.Port(), "/").c_str()), nullptr, 0));
+    ASSERT_TRUE(stream.Open(char16_units(LoopbackURL(server.Port(), "/").c_str()), nullptr, 0));
     stream.GetSocket().SetIdleTimeout(50);
     stream.Pump();
     EXPECT_EQ(stream.events, "open;error;");
@@ -189,11 +187,11 @@ TEST(HttpStream, RefusedConnectionEndsInError) {
         port = server.Port();
         // Connect once so the server's thread ends; the port is then closed.
         RecordingStream probe;
-        ASSERT_TRUE(probe.Open(U(LoopbackURL(port, "/").c_str()), nullptr, 0));
+        ASSERT_TRUE(probe.Open(char16_units(LoopbackURL(port, "/").c_str()), nullptr, 0));
         probe.Pump();
     }
     RecordingStream stream;
-    ASSERT_TRUE(stream.Open(U(LoopbackURL(port, "/").c_str()), nullptr, 0));
+    ASSERT_TRUE(stream.Open(char16_units(LoopbackURL(port, "/").c_str()), nullptr, 0));
     stream.Pump();
     EXPECT_EQ(stream.events, "error;");
 }
@@ -202,7 +200,7 @@ TEST(HttpStream, UnsafeOrUnsplittableURLsAreRefused) {
     for (const char16_t* url : {u"http://host/a b", u"http://host/a\r\nX-Injected: 1", u"http://ho\x7Fst/",
                                 u"http:///x", u"", u"file://"}) {
         RecordingStream stream;
-        EXPECT_FALSE(stream.Open(U(url), nullptr, 0));
+        EXPECT_FALSE(stream.Open(char16_units(url), nullptr, 0));
         EXPECT_EQ(stream.events, "");
     }
 }
@@ -222,13 +220,13 @@ TEST(HttpStream, FileURLIsReadInBlocksBeforeOpenReturns) {
     std::u16string wide(url.begin(), url.end());
     wide.replace(wide.find(u' '), 1, u"%20");
     RecordingStream stream;
-    ASSERT_TRUE(stream.Open(U(wide.c_str()), nullptr, 0));
+    ASSERT_TRUE(stream.Open(char16_units(wide.c_str()), nullptr, 0));
     EXPECT_EQ(stream.events, "open;close;");
     EXPECT_EQ(stream.blocks, (std::vector<long>{4096, 4096, 1808}));
     EXPECT_EQ(stream.body, content);
 
     RecordingStream missing;
-    EXPECT_FALSE(missing.Open(U(u"file:///no/such/file"), nullptr, 0));
+    EXPECT_FALSE(missing.Open(char16_units(u"file:///no/such/file"), nullptr, 0));
     EXPECT_EQ(missing.events, "");
 }
 
@@ -249,14 +247,14 @@ TEST(HttpStream, CrackURLSplitsHostPortAndPath) {
         SCOPED_TRACE(static_cast<int>(&c - cases));
         int kind = -1;
         CString host, path;
-        ASSERT_TRUE(CrackURL(U(c.url), kind, host, path));
+        ASSERT_TRUE(CrackURL(char16_units(c.url), kind, host, path));
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(Text(host), c.host);
         EXPECT_EQ(Text(path), c.path);
     }
     int kind = 0;
     CString host, path;
-    EXPECT_FALSE(CrackURL(U(u"file:///bad%zz"), kind, host, path));
+    EXPECT_FALSE(CrackURL(char16_units(u"file:///bad%zz"), kind, host, path));
 }
 
 TEST(HeaderParser, CutsLongLinesAndKeepsColonWithoutSpaceAsName) {

@@ -2,6 +2,7 @@
 #include "framework/menus/CMenu.h"
 #include "framework/menus/CMenuImplAsLMenu.h"
 #include "framework/windows/CWnd.h"
+#include "imported/coretypes/char16.h"
 #include "platform/toolbox/events/CarbonEventLoop.h"
 #include "platform/toolbox/windows/MacWindows.h"
 
@@ -18,16 +19,12 @@ constexpr UINT kOff = 101; // disabled by its handler
 constexpr UINT kUnhandled = 102;
 constexpr UINT kWide = 0x12345; // above the range the handlers are asked about
 
-const unsigned short* W(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
-
 class CHandlerWnd : public CWnd {
 public:
     void OnUpdateOn(CCmdUI* cmdUI) {
         cmdUI->Enable(TRUE);
         cmdUI->SetCheck(1);
-        cmdUI->SetText(W(u"Redo Move"));
+        cmdUI->SetText(char16_units(u"Redo Move"));
     }
     void OnUpdateOff(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
     DECLARE_MESSAGE_MAP()
@@ -77,11 +74,11 @@ protected:
 } // namespace
 
 TEST_F(MenuUpdateTest, ItemsTakeStateFromTheirHandlers) {
-    menu.WinAppendMenu(MF_GRAYED, kOn, W(u"Redo"));
-    menu.WinAppendMenu(0, kOff, W(u"Cut\t\u0011X"));
+    menu.WinAppendMenu(MF_GRAYED, kOn, char16_units(u"Redo"));
+    menu.WinAppendMenu(0, kOff, char16_units(u"Cut\t\u0011X"));
     menu.WinAppendMenu(MF_SEPARATOR, 0, nullptr);
-    menu.WinAppendMenu(MF_GRAYED | MF_CHECKED, kUnhandled, W(u"Paste"));
-    menu.WinAppendMenu(MF_CHECKED, kWide, W(u"Wide"));
+    menu.WinAppendMenu(MF_GRAYED | MF_CHECKED, kUnhandled, char16_units(u"Paste"));
+    menu.WinAppendMenu(MF_CHECKED, kWide, char16_units(u"Wide"));
     EnableMenuItem(Mac(), 3); // a separator is disabled whatever it was
     SetMenuItemModifiers(Mac(), 1, 0);
 
@@ -105,10 +102,10 @@ TEST_F(MenuUpdateTest, ItemsTakeStateFromTheirHandlers) {
 TEST_F(MenuUpdateTest, NothingEnabledDisablesPopupsAndMenusButNotTopLevelOnes) {
     CMenu sub;
     ASSERT_TRUE(sub.CreatePopupMenu());
-    sub.WinAppendMenu(0, kOff, W(u"Off"));
+    sub.WinAppendMenu(0, kOff, char16_units(u"Off"));
     auto* subImpl = static_cast<CMenuImplAsLMenu*>(sub.GetSafeHmenu());
-    menu.WinAppendMenu(MF_POPUP, reinterpret_cast<uintptr_t>(subImpl), W(u"More"));
-    menu.WinAppendMenu(0, kOff, W(u"Off"));
+    menu.WinAppendMenu(MF_POPUP, reinterpret_cast<uintptr_t>(subImpl), char16_units(u"More"));
+    menu.WinAppendMenu(0, kOff, char16_units(u"Off"));
 
     EXPECT_FALSE(Impl()->UpdateMenus(&commander, &window));
     EXPECT_FALSE(IsMenuItemEnabled(Mac(), 1));
@@ -120,7 +117,7 @@ TEST_F(MenuUpdateTest, NothingEnabledDisablesPopupsAndMenusButNotTopLevelOnes) {
     EXPECT_TRUE(IsMenuItemEnabled(Mac(), 0));
 
     // One enabled item deep down enables the popup and its menu.
-    sub.WinAppendMenu(0, kOn, W(u"On"));
+    sub.WinAppendMenu(0, kOn, char16_units(u"On"));
     Impl()->m_topLevel = 0;
     EXPECT_TRUE(Impl()->UpdateMenus(&commander, &window));
     EXPECT_TRUE(IsMenuItemEnabled(Mac(), 1));
@@ -128,8 +125,8 @@ TEST_F(MenuUpdateTest, NothingEnabledDisablesPopupsAndMenusButNotTopLevelOnes) {
 }
 
 TEST_F(MenuUpdateTest, WhileAModalWindowIsUpTheCommandChainAnswers) {
-    menu.WinAppendMenu(0, kOff, W(u"Off"));
-    menu.WinAppendMenu(0, kWide, W(u"Wide"));
+    menu.WinAppendMenu(0, kOff, char16_units(u"Off"));
+    menu.WinAppendMenu(0, kWide, char16_units(u"Wide"));
     WindowRef modal = NewHeadlessWindow(kModalWindowClass, Rect{0, 0, 10, 10});
     ShowWindow(modal);
     EXPECT_TRUE(Impl()->UpdateMenus(&commander, &window));
@@ -162,7 +159,7 @@ public:
 TEST(MenuEventTest, FirstOpeningAsksTheOwnerAndMeasuringAsksTheWrapper) {
     CMeasuringMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
-    const unsigned short* data = W(u"data");
+    const unsigned short* data = char16_units(u"data");
     menu.WinAppendMenu(MF_OWNERDRAW, 55, data);
     MenuRef mac = static_cast<CMenuImplAsLMenu*>(menu.GetSafeHmenu())->GetMacMenu();
 

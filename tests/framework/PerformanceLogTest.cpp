@@ -1,15 +1,13 @@
 #include "TempFolder.h"
 #include "framework/archive/CLogFile.h"
+#include "framework/archive/CLogFile.h"
+#include "imported/coretypes/char16.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-const unsigned short* U(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
 
 // The text of the function-time records as the log writes them, times blanked.
 std::string Records(const std::string& log) {
@@ -26,13 +24,13 @@ TEST(PerformanceLogTest, NestedTimersAndMarkersInTheFile) {
     TempFolder folder;
     CLogFile log;
     ASSERT_TRUE(log.Open(folder.Text("log.xml"), CFile::modeCreate | CFile::modeWrite));
-    log.WriteTextHelper(U(u"<PerformanceTimerLog>\r\n\t<Markers>\r\n"));
-    log.WriteTextMarker(U(u"Start & \"go\""));
+    log.WriteTextHelper(char16_units(u"<PerformanceTimerLog>\r\n\t<Markers>\r\n"));
+    log.WriteTextMarker(char16_units(u"Start & \"go\""));
     {
-        CFunctionExecutionTimer a(U(u"A"), &log);
-        CFunctionExecutionTimer b(U(u"B"), &log, U(u"data"));
-        CFunctionExecutionTimer c(U(u"C"), &log);
-        CFunctionExecutionTimer unnamed(U(u""), &log);
+        CFunctionExecutionTimer a(char16_units(u"A"), &log);
+        CFunctionExecutionTimer b(char16_units(u"B"), &log, char16_units(u"data"));
+        CFunctionExecutionTimer c(char16_units(u"C"), &log);
+        CFunctionExecutionTimer unnamed(char16_units(u""), &log);
     }
     ASSERT_EQ(log.GetRecords().size(), 3u);
     log.UninitializeLogFile();
@@ -50,9 +48,9 @@ TEST(PerformanceLogTest, NestedTimersAndMarkersInTheFile) {
 
 TEST(PerformanceLogTest, WithoutAFileOnlyTimesAreKept) {
     CLogFile log;
-    log.WriteTextMarker(U(u"nothing"));
+    log.WriteTextMarker(char16_units(u"nothing"));
     log.WriteTextMarker(nullptr);
-    { CFunctionExecutionTimer t(U(u"F"), &log); }
+    { CFunctionExecutionTimer t(char16_units(u"F"), &log); }
     EXPECT_EQ(log.GetRecords().size(), 1u);
     log.UninitializeLogFile();
     double sinceStart = -1;

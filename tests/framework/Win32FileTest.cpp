@@ -1,6 +1,9 @@
 #include "TempFolder.h"
 #include "framework/archive/CFile.h"
+#include "framework/archive/CFile.h"
 #include "framework/archive/Win32File.h"
+#include "framework/archive/Win32File.h"
+#include "imported/coretypes/char16.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +13,6 @@
 #include <string>
 
 namespace {
-
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
 
 std::string Narrow(const unsigned short* s) {
     std::string out;
@@ -63,9 +62,9 @@ TEST(Win32File, SplitPath) {
         {u"/a/b/", u"", u"/a/b/", u"", u""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(U(c.path)));
+        SCOPED_TRACE(Narrow(char16_units(c.path)));
         unsigned short drive[64], dir[64], fname[64], ext[64];
-        _tsplitpath(U(c.path), drive, dir, fname, ext);
+        _tsplitpath(char16_units(c.path), drive, dir, fname, ext);
         EXPECT_EQ(CString(drive), CString(c.drive));
         EXPECT_EQ(CString(dir), CString(c.dir));
         EXPECT_EQ(CString(fname), CString(c.fname));
@@ -90,12 +89,13 @@ TEST(Win32File, WildcardMatch) {
         {u"*b*", u"abc", true},     {u"**c", u"abc", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(U(c.pattern)) + " ~ " + Narrow(U(c.name)));
-        EXPECT_EQ(bool(WildcardMatch(U(c.pattern), U(c.name))), c.matches);
+        SCOPED_TRACE(Narrow(char16_units(c.pattern)) + " ~ " + Narrow(char16_units(c.name)));
+        EXPECT_EQ(bool(WildcardMatch(char16_units(c.pattern), char16_units(c.name))), c.matches);
     }
     // Patterns full of stars finish quickly.
     const std::u16string stars(200, u'*');
-    EXPECT_FALSE(WildcardMatch(U((stars + u"z").c_str()), U(std::u16string(250, u'a').c_str())));
+    EXPECT_FALSE(
+        WildcardMatch(char16_units((stars + u"z").c_str()), char16_units(std::u16string(250, u'a').c_str())));
 }
 
 TEST(Win32File, FindFilesWithWildcardsAndBatches) {
@@ -229,7 +229,7 @@ TEST(Win32File, FoldersAndModulePath) {
     unsigned short tiny[2] = {'q', 0};
     EXPECT_EQ(GetTempPath(2, tiny), length);
     EXPECT_EQ(tiny[0], 'q');
-    EXPECT_EQ(GetFullPathName(U(u"x"), 10, buffer, nullptr), 0u);
+    EXPECT_EQ(GetFullPathName(char16_units(u"x"), 10, buffer, nullptr), 0u);
 
     TempFolder first, second;
     setenv("ORVEX_APP_ROOT", first.Path().c_str(), 1);
@@ -246,20 +246,20 @@ TEST(Win32File, FoldersAndModulePath) {
     EXPECT_EQ(Narrow(buffer), second.Path());
     unsetenv("ORVEX_APP_ROOT");
 
-    EXPECT_TRUE(AfxComparePath(U(u"/A/b"), U(u"/a/B")));
-    EXPECT_FALSE(AfxComparePath(U(u"/a/b"), U(u"/a/c")));
+    EXPECT_TRUE(AfxComparePath(char16_units(u"/A/b"), char16_units(u"/a/B")));
+    EXPECT_FALSE(AfxComparePath(char16_units(u"/a/b"), char16_units(u"/a/c")));
 }
 
 TEST(Win32File, WfopenCreatesMissingFiles) {
     TempFolder dir;
-    EXPECT_EQ(_wfopen(dir.Text("none.txt"), U(u"r")), nullptr);
-    FILE* f = _wfopen(dir.Text("made/here.txt"), U(u"w"));
+    EXPECT_EQ(_wfopen(dir.Text("none.txt"), char16_units(u"r")), nullptr);
+    FILE* f = _wfopen(dir.Text("made/here.txt"), char16_units(u"w"));
     ASSERT_NE(f, nullptr);
     std::fputs("ok", f);
     std::fclose(f);
     EXPECT_EQ(dir.Read("made/here.txt"), "ok");
     const unsigned short bad[] = {'/', 0xDC00, 0};
-    EXPECT_EQ(_wfopen(bad, U(u"w")), nullptr);
+    EXPECT_EQ(_wfopen(bad, char16_units(u"w")), nullptr);
 }
 
 TEST(Win32File, FileTimes) {

@@ -1,6 +1,7 @@
 #include "framework/application/AfxGlobals.h"
 #include "framework/windows/CWnd.h"
 #include "imported/coretypes/CString.h"
+#include "imported/coretypes/char16.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,23 @@ std::u16string Text(const unsigned short* text) {
     return text == nullptr ? std::u16string() : std::u16string(reinterpret_cast<const char16_t*>(text));
 }
 
-const unsigned short* U(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
-
 std::unique_ptr<CWnd> MakeChild(const char16_t* className, UINT id) {
     auto wnd = std::make_unique<CWnd>();
-    EXPECT_TRUE(wnd->CreateEx(0, U(className), U(u"first"), WS_CHILD, 0, 0, 40, 20, nullptr, id));
+    EXPECT_TRUE(wnd->CreateEx(0, char16_units(className), char16_units(u"first"), WS_CHILD, 0, 0, 40, 20,
+                              nullptr, id));
     return wnd;
 }
 
 TEST(WindowServicesTest, TextAndIdentifierReachTheFrameworkWindow) {
     auto wnd = MakeChild(u"AfxWnd42", 1234);
-    AfxSetWindowText(wnd->m_pImpl, U(u"second"));
+    AfxSetWindowText(wnd->m_pImpl, char16_units(u"second"));
     CString text;
     wnd->GetWindowText(text);
     EXPECT_EQ(Text(text), u"second");
     EXPECT_EQ(_AfxGetDlgCtrlID(wnd->m_pImpl), 1234);
 
     // No framework window: nothing happens and nothing is answered.
-    AfxSetWindowText(nullptr, U(u"lost"));
+    AfxSetWindowText(nullptr, char16_units(u"lost"));
     EXPECT_EQ(_AfxGetDlgCtrlID(nullptr), 0);
 }
 

@@ -5,17 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-const unsigned short* U(const char16_t* s) {
-    static std::u16string keep[8];
-    static int next = 0;
-    std::u16string& slot = keep[next++ % 8];
-    slot = s;
-    return reinterpret_cast<const unsigned short*>(slot.c_str());
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(Char16Test, CaseInsensitiveCompareFoldsAsciiOnly) {
     struct Case {
@@ -28,8 +18,8 @@ TEST(Char16Test, CaseInsensitiveCompareFoldsAsciiOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a, c.a + std::char_traits<char16_t>::length(c.a)));
-        EXPECT_EQ(char16_wcsicmp(U(c.a), U(c.b)), c.expected);
-        EXPECT_EQ(char16_wcsicmp(U(c.b), U(c.a)), -c.expected);
+        EXPECT_EQ(char16_wcsicmp(char16_units(c.a), char16_units(c.b)), c.expected);
+        EXPECT_EQ(char16_wcsicmp(char16_units(c.b), char16_units(c.a)), -c.expected);
     }
 }
 
@@ -46,7 +36,7 @@ TEST(Char16Test, HashPrimeIsTheFirstTablePrimeNotBelowSixFifths) {
 }
 
 TEST(Char16Test, DupCopiesIntoAMallocBlock) {
-    const unsigned short* text = U(u"copy me");
+    const unsigned short* text = char16_units(u"copy me");
     unsigned short* copy = char16_wcsdup(text);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, text);
@@ -56,28 +46,28 @@ TEST(Char16Test, DupCopiesIntoAMallocBlock) {
 
 TEST(Char16Test, BoundedFormattingCutsAndTerminates) {
     unsigned short buffer[6];
-    EXPECT_EQ(char16_swprintf(buffer, 6, U(u"%d-%d"), 12, 34), 5);
-    EXPECT_EQ(char16_wcscmp(buffer, U(u"12-34")), 0);
-    EXPECT_EQ(char16_swprintf(buffer, 6, U(u"%s!"), U(u"toolong")), -1);
-    EXPECT_EQ(char16_wcscmp(buffer, U(u"toolo")), 0);
+    EXPECT_EQ(char16_swprintf(buffer, 6, char16_units(u"%d-%d"), 12, 34), 5);
+    EXPECT_EQ(char16_wcscmp(buffer, char16_units(u"12-34")), 0);
+    EXPECT_EQ(char16_swprintf(buffer, 6, char16_units(u"%s!"), char16_units(u"toolong")), -1);
+    EXPECT_EQ(char16_wcscmp(buffer, char16_units(u"toolo")), 0);
 }
 
 TEST(Char16Test, ScansNumbersAndRefusesTextConversions) {
     unsigned r = 0, g = 0, b = 0;
-    EXPECT_EQ(char16_swscanf(U(u"ff8001"), U(u"%2x%2x%2x"), &r, &g, &b), 3);
+    EXPECT_EQ(char16_swscanf(char16_units(u"ff8001"), char16_units(u"%2x%2x%2x"), &r, &g, &b), 3);
     EXPECT_EQ(r, 0xFFu);
     EXPECT_EQ(g, 0x80u);
     EXPECT_EQ(b, 0x01u);
     long l = 0;
     float f = 0;
-    EXPECT_EQ(char16_swscanf(U(u"-17 2.5"), U(u"%ld %f"), &l, &f), 2);
+    EXPECT_EQ(char16_swscanf(char16_units(u"-17 2.5"), char16_units(u"%ld %f"), &l, &f), 2);
     EXPECT_EQ(l, -17);
     EXPECT_FLOAT_EQ(f, 2.5f);
     char text[8];
-    EXPECT_EQ(char16_swscanf(U(u"abc"), U(u"%s"), text), -1);
+    EXPECT_EQ(char16_swscanf(char16_units(u"abc"), char16_units(u"%s"), text), -1);
 
     unsigned short* end = nullptr;
-    const unsigned short* number = U(u"  0x1Fz");
+    const unsigned short* number = char16_units(u"  0x1Fz");
     EXPECT_EQ(char16_wcstol(number, &end, 16), 0x1F);
     EXPECT_EQ(*end, 'z');
 }

@@ -1,3 +1,4 @@
+#include "imported/coretypes/char16.h"
 #include "utility/xml/CDesignNotesAdapter.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,6 @@ namespace {
 
 using Units = std::u16string;
 
-Units U(const unsigned short* text) {
-    return Units(reinterpret_cast<const char16_t*>(text));
-}
-
 // One in-memory notes file standing in for the notes library.
 std::map<Units, Units> gNotes;
 int gCalls = 0;
@@ -22,18 +19,18 @@ int32_t FakeSet(uint32_t notes, const unsigned short* key, const unsigned short*
     ++gCalls;
     if (notes != 7)
         return 0;
-    gNotes[U(key)] = U(value);
+    gNotes[Units(char16_units(key))] = Units(char16_units(value));
     return 1;
 }
 
 int32_t FakeRemove(uint32_t, const unsigned short* key) {
     ++gCalls;
-    return gNotes.erase(U(key)) == 1 ? 1 : 0;
+    return gNotes.erase(Units(char16_units(key))) == 1 ? 1 : 0;
 }
 
 int32_t FakeGet(uint32_t, const unsigned short* key, unsigned short* value, uint32_t maxUnits) {
     ++gCalls;
-    const auto found = gNotes.find(U(key));
+    const auto found = gNotes.find(Units(char16_units(key)));
     if (found == gNotes.end())
         return 0;
     const size_t count = std::min<size_t>(found->second.size(), maxUnits);
@@ -71,7 +68,7 @@ TEST_F(CDesignNotesAdapterTest, KeysOfTheApplicationsOwnNotes) {
     EXPECT_TRUE(adapter.SetOrvexSource(notes, CString("file:///src/movie.oxa")));
     CString source;
     EXPECT_TRUE(adapter.GetOrvexSource(notes, source));
-    EXPECT_EQ(U(source), u"file:///src/movie.oxa");
+    EXPECT_EQ(Units(char16_units(source)), u"file:///src/movie.oxa");
     EXPECT_EQ(gNotes.count(u"ox_source"), 1u);
 
     int count = 5;
@@ -89,9 +86,9 @@ TEST_F(CDesignNotesAdapterTest, KeysOfTheApplicationsOwnNotes) {
     gNotes[u"ox_replacelink_new_3"] = u"b.html";
     CString link;
     EXPECT_TRUE(adapter.GetReplaceLinkOld(notes, 3, link));
-    EXPECT_EQ(U(link), u"a.html");
+    EXPECT_EQ(Units(char16_units(link)), u"a.html");
     EXPECT_TRUE(adapter.GetReplaceLinkNew(notes, 3, link));
-    EXPECT_EQ(U(link), u"b.html");
+    EXPECT_EQ(Units(char16_units(link)), u"b.html");
     EXPECT_TRUE(adapter.RemoveReplaceLinkOld(notes, 3));
     EXPECT_TRUE(adapter.RemoveReplaceLinkNew(notes, 3));
     EXPECT_EQ(gNotes.size(), 1u);                                  // only the source note is left

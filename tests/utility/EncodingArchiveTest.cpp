@@ -23,6 +23,8 @@ TEST(EncodingArchiveTest, LengthPrefixes) {
         size_t length;
         Bytes prefix;
     } cases[] = {
+        {0, {0x00}},
+        {1, {0x01}},
         {254, {0xFE}},
         {255, {0xFF, 0xFF, 0x00}},
         {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
@@ -35,6 +37,7 @@ TEST(EncodingArchiveTest, LengthPrefixes) {
         ASSERT_EQ(stored.size(), c.prefix.size() + c.length);
         EXPECT_EQ(Bytes(stored.begin(), stored.begin() + ptrdiff_t(c.prefix.size())), c.prefix);
         MBCString back;
+        back.assign("stale");
         LoadCause(stored, [&](CArchive& ar) { ar >> back; });
         EXPECT_EQ(back, text);
     }
@@ -46,13 +49,17 @@ TEST(EncodingArchiveTest, LengthPrefixes) {
         {{0xFF, 0xFE, 0xFF, 0x03}, 3, 2},
         {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0, 1},
         {{0xFF, 0xFE, 0xFF, 0xFF, 0x10, 0x01}, 0x110, 2},
+        {{0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}, 0xFFFE, 2},
     };
     for (const Read& r : reads) {
-        LoadCause(r.bytes, [&](CArchive& ar) {
-            int charSize = 0;
-            EXPECT_EQ(AfxReadStringLength(ar, charSize), r.length);
-            EXPECT_EQ(charSize, r.charSize);
-        });
+        SCOPED_TRACE(testing::PrintToString(r.bytes));
+        EXPECT_EQ(LoadCause(r.bytes,
+                            [&](CArchive& ar) {
+                                int charSize = 0;
+                                EXPECT_EQ(AfxReadStringLength(ar, charSize), r.length);
+                                EXPECT_EQ(charSize, r.charSize);
+                            }),
+                  -1);
     }
     EXPECT_EQ(Store([](CArchive& ar) { AfxWriteStringLength_(ar, 3, true); }),
               (Bytes{0xFF, 0xFE, 0xFF, 0x03}));
@@ -81,27 +88,29 @@ TEST(EncodingArchiveTest, CorruptLengthsThrowEndOfFileWithoutHugeAllocations) {
         {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 'a'},
         {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0},
         {0xFF, 0xFF},
+        {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 'a', 0, 'b', 0, 'c', 0, 'd', 0},
     };
     for (const Bytes& bytes : corrupt) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         EXPECT_EQ(LoadCause(bytes,
-                       [](CArchive& ar) {
-                           MBCString text;
-                           ar >> text;
-                       }),
+                            [](CArchive& ar) {
+                                MBCString text;
+                                ar >> text;
+                            }),
                   CArchiveException::endOfFile);
         EXPECT_EQ(LoadCause(bytes,
-                       [](CArchive& ar) {
-                           CString text;
-                           UTFMap::ReadActionsFromArchive(ar, text, 3);
-                       }),
+                            [](CArchive& ar) {
+                                CString text;
+                                UTFMap::ReadActionsFromArchive(ar, text, 3);
+                            }),
                   CArchiveException::endOfFile);
     }
 }
 
 TEST(EncodingArchiveTest, ActionBlocksTravelPackedInAString) {
     CString actions;
-    LoadCause({0x06, 1, 2, 3, 4, 5, 6}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 3); });
+    LoadCause({0x06, 1, 2, 3, 4, 5, 6},
+              [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 3); });
     ASSERT_EQ(actions.GetLength(), 4);
     EXPECT_EQ(actions[0], 0x0201);
     EXPECT_EQ(actions[2], 0x0605);
@@ -113,7 +122,7 @@ TEST(EncodingArchiveTest, ActionBlocksTravelPackedInAString) {
     LoadCause({0x04, 1, 2, 3, 4}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
     EXPECT_EQ(actions.GetLength(), 2);
     LoadCause({0xFF, 0xFE, 0xFF, 0x01, 0x34, 0x12},
-         [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
+              [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
     ASSERT_EQ(actions.GetLength(), 1);
     EXPECT_EQ(actions[0], 0x1234);
     LoadCause({0x00}, [&](CArchive& ar) { UTFMap::ReadActionsFromArchive(ar, actions, 2); });
@@ -132,10 +141,10 @@ TEST(EncodingArchiveTest, StringMapsRoundTripThroughMultibyteKeys) {
     EXPECT_TRUE(back.Lookup(CString(u"beta"), value));
     EXPECT_TRUE(value == u"two");
     EXPECT_EQ(LoadCause(Bytes(stored.begin(), stored.end() - 2),
-                   [](CArchive& ar) {
-                       OrvexCMapStringToString cut;
-                       cut.SerializeMBCS(ar);
-                   }),
+                        [](CArchive& ar) {
+                            OrvexCMapStringToString cut;
+                            cut.SerializeMBCS(ar);
+                        }),
               CArchiveException::endOfFile);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +14,24 @@ TEST(FChunkAllocTest, SlotSizeRoundsTheBlockUpAndAddsAHeader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         EXPECT_EQ(FChunkAlloc(c.block, 4, false, 0).GetSlotSize(), c.slot);
+    }
+}
+
+TEST(FChunkAllocTest, BlocksKeepTheAlignmentOfAnyTypeAndDoNotOverlap) {
+    for (int size : {1, 13, 24, 100}) {
+        SCOPED_TRACE(size);
+        FChunkAlloc pool(size, 3, false, 0);
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 7; ++i) {
+            blocks.push_back(static_cast<unsigned char*>(pool.Alloc()));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks.back()) % alignof(std::max_align_t), 0u);
+            std::memset(blocks.back(), i, size_t(size));
+        }
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(blocks[size_t(i)][0], i);
+            EXPECT_EQ(blocks[size_t(i)][size - 1], i);
+            pool.Free(blocks[size_t(i)]);
+        }
     }
 }
 

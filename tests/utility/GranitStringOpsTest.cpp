@@ -1,5 +1,6 @@
 #include "framework/application/CAcceleratorTable.h"
 #include "framework/objects/ArrayClasses.h"
+#include "imported/coretypes/char16.h"
 #include "utility/strings/GranitStringOps.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,6 @@ CString S(const char16_t* text) {
 }
 std::u16string Text(const CString& s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.GetAsUniCharStr()), size_t(s.GetLength()));
-}
-const unsigned short* U(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
 }
 } // namespace
 
@@ -85,7 +83,7 @@ TEST(GranitStringOpsTest, ColourTextsParse) {
 
 TEST(GranitStringOpsTest, CsvFieldsUnquote) {
     CStringArray fields;
-    CSVToArray(U(u"a,\"b,c\",\"say \\\"hi\\\"\","), fields);
+    CSVToArray(char16_units(u"a,\"b,c\",\"say \\\"hi\\\"\","), fields);
     ASSERT_EQ(fields.GetSize(), 4);
     EXPECT_EQ(Text(fields[0]), u"a");
     EXPECT_EQ(Text(fields[1]), u"b,c");
@@ -111,16 +109,16 @@ TEST(GranitStringOpsTest, UndoLabelTakesTheShortcut) {
 
 TEST(GranitStringOpsTest, FileNamesAndLocalUrls) {
     CString url;
-    FileNameToLocalURL(U(u"Disk:Folder:a/b"), url);
+    FileNameToLocalURL(char16_units(u"Disk:Folder:a/b"), url);
     EXPECT_EQ(Text(url), u"file:///Disk/Folder/a%3Ab");
-    FileNameToLocalURL(U(u"FILE://x"), url);
+    FileNameToLocalURL(char16_units(u"FILE://x"), url);
     EXPECT_EQ(Text(url), u"FILE://x");
     CString name;
-    LocalURLToFileName(U(u"file:///Disk/Folder/a%3ab"), name);
+    LocalURLToFileName(char16_units(u"file:///Disk/Folder/a%3ab"), name);
     EXPECT_EQ(Text(name), u"Disk/Folder/a/b");
-    LocalURLToFileName(U(u"file:C|x"), name);
+    LocalURLToFileName(char16_units(u"file:C|x"), name);
     EXPECT_EQ(Text(name), u"C/x");
-    LocalURLToFileName(U(u"http://host/p"), name);
+    LocalURLToFileName(char16_units(u"http://host/p"), name);
     EXPECT_EQ(Text(name), u"host/p");
     LocalURLToFileName(nullptr, name);
     EXPECT_TRUE(name.IsEmpty());

@@ -56,6 +56,13 @@ TEST(UTFMapTest, SingleCharacterCodePageConversions) {
     const unsigned short kana = UTFMap::MBWordToWideWord(1, 0x82A0); // Shift-JIS hiragana a
     EXPECT_EQ(kana, 0x3042);
     EXPECT_EQ(UTFMap::WideWordToMBWord(1, kana, false, nullptr), 0x82A0u);
+    // A character of more than two bytes gives its first two only when allowed.
+    bool fallbacks = true;
+    EXPECT_EQ(UTFMap::WideWordToMBWord(0x820, 0x3042, true, &fallbacks), 0x1B24u);
+    EXPECT_FALSE(fallbacks);
+    EXPECT_EQ(UTFMap::WideWordToMBWord(0x820, 0x3042, false, nullptr), 0u);
+    EXPECT_EQ(UTFMap::WideWordToMBWord(0, 0x4E00, false, &fallbacks), unsigned('?'));
+    EXPECT_TRUE(fallbacks);
 }
 
 TEST(UTFMapTest, Utf8CarriedOneBytePerUnitIsDecoded) {

@@ -50,24 +50,27 @@ TEST(UnicodeRunTest, BuffersGrowByHalf) {
 
 TEST(UnicodeRunTest, UTF8ConversionsThroughTheHooks) {
     const labkit::EncodingInfo utf8{1};
-    const std::string text = "caf\xC3\xA9\xF0\x9F\x98\x80";
+    // One, two, three and four bytes a character.
+    const std::string text = "caf\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    EXPECT_EQ(UnicodeUtil::ToUnicodeSize(bytes, uint32_t(text.size()), &utf8), 6u);
+    EXPECT_EQ(UnicodeUtil::ToUnicodeSize(bytes, uint32_t(text.size()), &utf8), 7u);
     Buffer<unsigned short> buffer(uint32_t(text.size()));
     UnicodeUtil::StringToUnicode(bytes, uint32_t(text.size()), buffer, &utf8);
-    ASSERT_EQ(buffer.GetCount(), 6u);
+    ASSERT_EQ(buffer.GetCount(), 7u);
     EXPECT_EQ(buffer.GetData()[3], 0xE9);
+    EXPECT_EQ(buffer.GetData()[4], 0x20AC);
+    EXPECT_EQ(buffer.GetData()[5], 0xD83D);
 
-    EXPECT_EQ(UnicodeUtil::FromUnicodeSize(buffer.GetData(), 6, &utf8), 10u);
-    uint8_t out[10];
-    UnicodeUtil::UnicodeToCString(buffer.GetData(), 6, out, 10, &utf8);
+    EXPECT_EQ(UnicodeUtil::FromUnicodeSize(buffer.GetData(), 7, &utf8), 13u);
+    uint8_t out[13];
+    UnicodeUtil::UnicodeToCString(buffer.GetData(), 7, out, 13, &utf8);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out)), text);
     const unsigned short lone[] = {'a', 0xD800};
     EXPECT_EQ(UnicodeUtil::FromUnicodeSize(lone, 2, &utf8), 3u); // "a?" and the terminator
 
     // One unit too small.
-    unsigned short small[5];
-    EXPECT_EQ(UnicodeUtil::sConvertToUnicodeProc(bytes, uint32_t(text.size()), small, 5, &utf8),
+    unsigned short small[6];
+    EXPECT_EQ(UnicodeUtil::sConvertToUnicodeProc(bytes, uint32_t(text.size()), small, 6, &utf8),
               ASErrException::kParameter);
     try {
         UnicodeUtil::UnicodeToCString(lone, 2, nullptr, 0, &utf8);

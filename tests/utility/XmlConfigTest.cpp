@@ -1,4 +1,5 @@
 #include "../framework/TempFolder.h"
+#include "imported/coretypes/char16.h"
 #include "utility/strings/LangPicker.h"
 #include "utility/xml/XMLConfigParser.h"
 #include "utility/xml/XMLUtilities.h"
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-const unsigned short* U(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
 
 // The names of the element tags the conditional sections let through.
 std::vector<std::u16string> Delivered(XMLConfigParser& parser) {
@@ -37,12 +34,12 @@ protected:
 
 TEST_F(XmlConfigTest, IfdefSectionsByModeAndLanguage) {
     XMLConfigParser parser;
-    ASSERT_TRUE(
-        parser.LoadBuffer(U(u"<r><ifdef mode='FEATURE_QS2'><a/></ifdef>"
-                            u"<ifdef mode='NOPE'><b/><ifdef mode='FEATURE_ZIV'><c/></ifdef><d/></ifdef>"
-                            u"<ifdef language='!ja'><e/></ifdef><ifdef language='xx,en_US'><f/></ifdef>"
-                            u"<ifdef language='en'><g/></ifdef></r>"),
-                          U(u"test"), 0));
+    ASSERT_TRUE(parser.LoadBuffer(
+        char16_units(u"<r><ifdef mode='FEATURE_QS2'><a/></ifdef>"
+                     u"<ifdef mode='NOPE'><b/><ifdef mode='FEATURE_ZIV'><c/></ifdef><d/></ifdef>"
+                     u"<ifdef language='!ja'><e/></ifdef><ifdef language='xx,en_US'><f/></ifdef>"
+                     u"<ifdef language='en'><g/></ifdef></r>"),
+        char16_units(u"test"), 0));
     const std::vector<std::u16string> expected = {u"r", u"a", u"e", u"f", u"g", u"/r"};
     EXPECT_EQ(Delivered(parser), expected);
     EXPECT_EQ(parser.GetError().m_errors.GetSize(), 0);
@@ -58,7 +55,7 @@ TEST_F(XmlConfigTest, LanguageCodesCompareWithTheInterfaceLanguage) {
 
 TEST_F(XmlConfigTest, UnterminatedSkippedSectionEndsAtTheEnd) {
     XMLConfigParser parser;
-    ASSERT_TRUE(parser.LoadBuffer(U(u"<a/><ifdef mode='UNKNOWN'><b/>"), nullptr, 0));
+    ASSERT_TRUE(parser.LoadBuffer(char16_units(u"<a/><ifdef mode='UNKNOWN'><b/>"), nullptr, 0));
     XMLTag tag;
     ASSERT_EQ(parser.GetNext(tag), 0);
     EXPECT_EQ(parser.GetNext(tag), -1);
@@ -66,7 +63,7 @@ TEST_F(XmlConfigTest, UnterminatedSkippedSectionEndsAtTheEnd) {
 
 TEST_F(XmlConfigTest, IfdefWithoutConditionIsReported) {
     XMLConfigParser parser;
-    ASSERT_TRUE(parser.LoadBuffer(U(u"<ifdef/>"), U(u"menus.xml"), 0));
+    ASSERT_TRUE(parser.LoadBuffer(char16_units(u"<ifdef/>"), char16_units(u"menus.xml"), 0));
     XMLTag tag;
     EXPECT_EQ(parser.GetNext(tag), -1);
     ASSERT_EQ(parser.GetError().m_errors.GetSize(), 1);
@@ -76,40 +73,41 @@ TEST_F(XmlConfigTest, IfdefWithoutConditionIsReported) {
 
 TEST_F(XmlConfigTest, ExpectOperations) {
     XMLConfigParser parser;
-    ASSERT_TRUE(parser.LoadBuffer(U(u"<?xml version='1.0'?><!DOCTYPE x><set on='true' off='false' odd='yes'>"
-                                    u"text</set>\n<other/>"),
-                                  nullptr, 0));
+    ASSERT_TRUE(parser.LoadBuffer(
+        char16_units(u"<?xml version='1.0'?><!DOCTYPE x><set on='true' off='false' odd='yes'>"
+                     u"text</set>\n<other/>"),
+        nullptr, 0));
     XMLTag tag;
-    ASSERT_TRUE(parser.ExpectTag(U(u"set"), &tag));
-    EXPECT_EQ(parser.GetBoolAttr(tag, U(u"on"), 7), 1);
-    EXPECT_EQ(parser.GetBoolAttr(tag, U(u"off"), 7), 0);
-    EXPECT_EQ(parser.GetBoolAttr(tag, U(u"missing"), 7), 7);
-    EXPECT_EQ(parser.GetBoolAttr(tag, U(u"odd"), 7), 7);
+    ASSERT_TRUE(parser.ExpectTag(char16_units(u"set"), &tag));
+    EXPECT_EQ(parser.GetBoolAttr(tag, char16_units(u"on"), 7), 1);
+    EXPECT_EQ(parser.GetBoolAttr(tag, char16_units(u"off"), 7), 0);
+    EXPECT_EQ(parser.GetBoolAttr(tag, char16_units(u"missing"), 7), 7);
+    EXPECT_EQ(parser.GetBoolAttr(tag, char16_units(u"odd"), 7), 7);
     EXPECT_TRUE(parser.ExpectTextNode(nullptr));
-    EXPECT_FALSE(parser.ExpectTag(U(u"wrong"), nullptr));
+    EXPECT_FALSE(parser.ExpectTag(char16_units(u"wrong"), nullptr));
     EXPECT_FALSE(parser.ExpectEOF());
     const XMLError& errors = parser.GetError();
     ASSERT_EQ(errors.m_errors.GetSize(), 3);
     EXPECT_EQ(errors.m_errors[0].Find(
-                  U(u"Line 1: The odd attribute on the set element does not contain true/false")),
+                  char16_units(u"Line 1: The odd attribute on the set element does not contain true/false")),
               0);
-    EXPECT_TRUE(errors.m_errors[1].Find(U(u"wrong")) > 0);
-    EXPECT_TRUE(errors.m_errors[1].Find(U(u" element was expected")) > 0);
-    EXPECT_TRUE(errors.m_errors[2].Find(U(u"Line 2: End of file was expected")) == 0);
+    EXPECT_TRUE(errors.m_errors[1].Find(char16_units(u"wrong")) > 0);
+    EXPECT_TRUE(errors.m_errors[1].Find(char16_units(u" element was expected")) > 0);
+    EXPECT_TRUE(errors.m_errors[2].Find(char16_units(u"Line 2: End of file was expected")) == 0);
 }
 
 TEST_F(XmlConfigTest, LongTagsAreCutInMessages) {
     std::u16string text = u"<tag attribute='" + std::u16string(100, u'v') + u"'/>";
     XMLConfigParser parser;
-    ASSERT_TRUE(parser.LoadBuffer(U(text.c_str()), nullptr, 0));
-    EXPECT_FALSE(parser.ExpectTag(U(u"other"), nullptr));
+    ASSERT_TRUE(parser.LoadBuffer(char16_units(text.c_str()), nullptr, 0));
+    EXPECT_FALSE(parser.ExpectTag(char16_units(u"other"), nullptr));
     const CString message = parser.GetError().m_errors[0];
-    const int at = message.Find(U(u"\n  "));
+    const int at = message.Find(char16_units(u"\n  "));
     ASSERT_GT(at, 0);
     EXPECT_EQ(message.GetLength() - at - 3, 83);
     EXPECT_TRUE(message.Right(3) == u"...");
     const CString report = parser.GetError().GetReport();
-    EXPECT_EQ(report.Find(U(u"*** XML Parsing Errors ***\n")), 0);
+    EXPECT_EQ(report.Find(char16_units(u"*** XML Parsing Errors ***\n")), 0);
 }
 
 TEST_F(XmlConfigTest, DeclarationDecidesOverTheByteOrderMark) {

@@ -1,4 +1,5 @@
 #include "../framework/TempFolder.h"
+#include "imported/coretypes/char16.h"
 #include "utility/xml/CXmlReader.h"
 #include "utility/xml/XmlDocument.h"
 
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-const unsigned short* U(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
 
 std::vector<QZ::XmlParseErrorList::ParseError> Errors(const QZ::XmlError& err) {
     std::vector<QZ::XmlParseErrorList::ParseError> list;
@@ -25,7 +22,7 @@ std::vector<QZ::XmlParseErrorList::ParseError> Errors(const QZ::XmlError& err) {
 TEST(XmlDocumentTest, InnerTextJoinsTextAndCData) {
     QZ::XmlDocument doc;
     QZ::XmlError err;
-    ASSERT_TRUE(doc.LoadFromString(U(u"<r>one<c>two</c><![CDATA[<three>]]></r>"), -1, &err));
+    ASSERT_TRUE(doc.LoadFromString(char16_units(u"<r>one<c>two</c><![CDATA[<three>]]></r>"), -1, &err));
     EXPECT_EQ(err.status, QZ::XmlError::kNoFailure);
     const QZ::XmlNode root(doc.GetDOMDocument()->getDocumentElement());
     EXPECT_TRUE(root.InnerText() == u"onetwo<three>");
@@ -34,10 +31,10 @@ TEST(XmlDocumentTest, InnerTextJoinsTextAndCData) {
 
 TEST(XmlDocumentTest, CopiesShareOneDocument) {
     auto first = std::make_unique<QZ::XmlDocument>();
-    ASSERT_TRUE(first->LoadFromString(U(u"<a>x</a>"), -1, nullptr));
+    ASSERT_TRUE(first->LoadFromString(char16_units(u"<a>x</a>"), -1, nullptr));
     xercesc::DOMDocument* dom = first->GetDOMDocument();
     QZ::XmlDocument other;
-    ASSERT_TRUE(other.LoadFromString(U(u"<a>x</a>"), -1, nullptr));
+    ASSERT_TRUE(other.LoadFromString(char16_units(u"<a>x</a>"), -1, nullptr));
     EXPECT_NE(other.GetDOMDocument(), dom);
     QZ::XmlDocument copy = *first;
     QZ::XmlDocument rewrapped(dom);
@@ -52,7 +49,7 @@ TEST(XmlDocumentTest, CopiesShareOneDocument) {
 TEST(XmlDocumentTest, MissingClosingTagIsFatalWithLineAndColumn) {
     QZ::XmlDocument doc;
     QZ::XmlError err;
-    EXPECT_FALSE(doc.LoadFromString(U(u"<a>\n<b>\n</a>"), -1, &err));
+    EXPECT_FALSE(doc.LoadFromString(char16_units(u"<a>\n<b>\n</a>"), -1, &err));
     EXPECT_EQ(err.status, QZ::XmlError::kParseFailed);
     EXPECT_FALSE(err.message.IsEmpty());
     const auto errors = Errors(err);
@@ -66,7 +63,7 @@ TEST(XmlDocumentTest, MissingClosingTagIsFatalWithLineAndColumn) {
 TEST(XmlDocumentTest, ValidityProblemsAreReportedButLoad) {
     QZ::XmlDocument doc;
     QZ::XmlError err;
-    ASSERT_TRUE(doc.LoadFromString(U(u"<!DOCTYPE a [<!ELEMENT a EMPTY>]><a><b/></a>"), -1, &err));
+    ASSERT_TRUE(doc.LoadFromString(char16_units(u"<!DOCTYPE a [<!ELEMENT a EMPTY>]><a><b/></a>"), -1, &err));
     const auto errors = Errors(err);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].type, QZ::XmlParseErrorList::kError);
@@ -92,11 +89,11 @@ TEST(XmlDocumentTest, CorruptInputFailsCleanly) {
     for (const char16_t* text : corrupt) {
         QZ::XmlDocument doc;
         QZ::XmlError err;
-        EXPECT_FALSE(doc.LoadFromString(U(text), -1, &err));
+        EXPECT_FALSE(doc.LoadFromString(char16_units(text), -1, &err));
         EXPECT_EQ(err.status, QZ::XmlError::kParseFailed);
     }
     QZ::XmlDocument doc;
-    EXPECT_FALSE(doc.LoadFromFile(U(u"/nonexistent/file.xml"), nullptr));
+    EXPECT_FALSE(doc.LoadFromFile(char16_units(u"/nonexistent/file.xml"), nullptr));
 }
 
 TEST(XmlDocumentTest, ReaderCountsElementsAndAttributes) {
@@ -104,13 +101,13 @@ TEST(XmlDocumentTest, ReaderCountsElementsAndAttributes) {
     folder.Write("langs.xml",
                  "<OXLangs><OXLang licensed='de_CH' ui='de_DE'/><OXLang licensed='fr_CA'/></OXLangs>");
     CXmlReader reader;
-    EXPECT_EQ(reader.GetTotalElements(U(u"OXLang")), 0);
+    EXPECT_EQ(reader.GetTotalElements(char16_units(u"OXLang")), 0);
     ASSERT_TRUE(reader.Initialize(0, nullptr));
     ASSERT_TRUE(reader.LoadXmlFile(folder.Text("langs.xml"), nullptr, nullptr));
-    EXPECT_EQ(reader.GetTotalElements(U(u"OXLang")), 2);
-    EXPECT_TRUE(reader.GetElementAttrValue(U(u"OXLang"), 0, U(u"ui")) == u"de_DE");
-    EXPECT_TRUE(reader.GetElementAttrValue(U(u"OXLang"), 1, U(u"ui")).IsEmpty());
-    EXPECT_TRUE(reader.GetElementAttrValue(U(u"OXLang"), 5, U(u"ui")).IsEmpty());
+    EXPECT_EQ(reader.GetTotalElements(char16_units(u"OXLang")), 2);
+    EXPECT_TRUE(reader.GetElementAttrValue(char16_units(u"OXLang"), 0, char16_units(u"ui")) == u"de_DE");
+    EXPECT_TRUE(reader.GetElementAttrValue(char16_units(u"OXLang"), 1, char16_units(u"ui")).IsEmpty());
+    EXPECT_TRUE(reader.GetElementAttrValue(char16_units(u"OXLang"), 5, char16_units(u"ui")).IsEmpty());
     folder.Write("bad.xml", "<OXLangs><OXLang");
     EXPECT_FALSE(reader.LoadXmlFile(folder.Text("bad.xml"), nullptr, nullptr));
 }

@@ -1,3 +1,4 @@
+#include "imported/coretypes/char16.h"
 #include "utility/xml/XMLError.h"
 #include "utility/xml/XMLParser.h"
 #include "utility/xml/XMLUtilities.h"
@@ -8,14 +9,10 @@
 
 namespace {
 
-const unsigned short* U(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
-
 struct Parsed {
     XMLParser parser;
     explicit Parsed(const char16_t* text, bool skip = true) {
-        parser.StartParse(const_cast<unsigned short*>(U(text)), true, skip, 0);
+        parser.StartParse(const_cast<unsigned short*>(char16_units(text)), true, skip, 0);
     }
 };
 
@@ -26,12 +23,12 @@ TEST(XmlParserTest, ElementAttributesFoldedAndEmptyFlag) {
     EXPECT_EQ(tag.m_kind, XMLTag::kElement);
     EXPECT_TRUE(tag.m_name == u"a");
     EXPECT_TRUE(tag.m_bEmptyElement);
-    EXPECT_TRUE(tag.GetAttrStr(U(u"x")) == u"1");
-    EXPECT_TRUE(tag.GetAttrStr(U(u"y")) == u"2");
-    EXPECT_TRUE(tag.GetAttrStr(U(u"zz")) == u"3");
-    EXPECT_TRUE(tag.GetAttrStr(U(u"Mixed")) == u"4");
+    EXPECT_TRUE(tag.GetAttrStr(char16_units(u"x")) == u"1");
+    EXPECT_TRUE(tag.GetAttrStr(char16_units(u"y")) == u"2");
+    EXPECT_TRUE(tag.GetAttrStr(char16_units(u"zz")) == u"3");
+    EXPECT_TRUE(tag.GetAttrStr(char16_units(u"Mixed")) == u"4");
     int value = 0;
-    EXPECT_TRUE(tag.GetIntAttr(U(u"zz"), value));
+    EXPECT_TRUE(tag.GetIntAttr(char16_units(u"zz"), value));
     EXPECT_EQ(value, 3);
     EXPECT_EQ(p.parser.GetNext(tag), -1);
 }
@@ -149,7 +146,7 @@ TEST(XmlParserTest, UnescapeOnePassAndUnknownReferencesStay) {
 
 TEST(XmlParserTest, EscapeRoundTripsAndDropsControls) {
     CString out;
-    XMLUtilities::EscapeXML(U(u"a<b>&\"'\r\nc\rd\x01\x85\x9F\te"), out);
+    XMLUtilities::EscapeXML(char16_units(u"a<b>&\"'\r\nc\rd\x01\x85\x9F\te"), out);
     EXPECT_TRUE(out == u"a&lt;b&gt;&amp;&quot;&apos;\nc\rd\x85\te");
     CString back = out;
     XMLUtilities::UnescapeXML(back);

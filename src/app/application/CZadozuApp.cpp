@@ -1,4 +1,5 @@
 #include "app/application/CZadozuApp.h"
+#include "imported/coretypes/char16.h"
 
 #include "app/playerhost/CTraceHost.h"
 #include "framework/application/RegisterClassesForOrvex.h"
@@ -16,10 +17,6 @@
 #include <string>
 
 namespace {
-
-const unsigned short* U(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
 
 CString OrEmpty(const unsigned short* text) {
     return text != nullptr ? CString(text) : CString();
@@ -47,18 +44,18 @@ CZadozuApp::~CZadozuApp() {
 BOOL CZadozuApp::InitInstance() {
     if (!CWinApp::InitInstance())
         return FALSE;
-    if (GetProfileInt(U(u"Settings"), U(u"LogPerformanceTimingData"), 0) != 0) {
+    if (GetProfileInt(char16_units(u"Settings"), char16_units(u"LogPerformanceTimingData"), 0) != 0) {
         CLogFile::StartTimer();
         m_logFile.InitializeLogFile();
     }
-    m_logFile.WriteTextMarker(U(u"Start of InitInstance()"));
+    m_logFile.WriteTextMarker(char16_units(u"Start of InitInstance()"));
     RegisterClassesForOrvex();
-    m_logFile.WriteTextMarker(U(u"End of InitInstance()"));
+    m_logFile.WriteTextMarker(char16_units(u"End of InitInstance()"));
     return TRUE;
 }
 
 int CZadozuApp::ExitInstance() {
-    m_logFile.WriteTextMarker(U(u"ExitInstance()"));
+    m_logFile.WriteTextMarker(char16_units(u"ExitInstance()"));
     m_logFile.UninitializeLogFile();
     return CWinApp::ExitInstance();
 }
@@ -135,12 +132,12 @@ BOOL CZadozuApp::WriteProfileBinaryImpl(const unsigned short* section, const uns
 
 bool CZadozuApp::GetProfileBool(const unsigned short* section, const unsigned short* entry,
                                 bool defaultValue) {
-    const CString text = GetProfileString(section, entry, U(defaultValue ? u"TRUE" : u"FALSE"));
-    return text.CompareNoCase(U(u"TRUE")) == 0;
+    const CString text = GetProfileString(section, entry, char16_units(defaultValue ? u"TRUE" : u"FALSE"));
+    return text.CompareNoCase(char16_units(u"TRUE")) == 0;
 }
 
 void CZadozuApp::WriteProfileBool(const unsigned short* section, const unsigned short* entry, bool value) {
-    WriteProfileString(section, entry, U(value ? u"TRUE" : u"FALSE"));
+    WriteProfileString(section, entry, char16_units(value ? u"TRUE" : u"FALSE"));
 }
 
 float CZadozuApp::GetProfileFloat(const unsigned short* section, const unsigned short* entry,

@@ -27,6 +27,8 @@ constexpr WORD wClassTag = 0x8000;
 constexpr DWORD dwBigClassTag = 0x80000000;
 constexpr WORD wBigObjectTag = 0x7FFF;
 constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
+constexpr WORD wUnicodeMarker = 0xFFFE;
+constexpr UINT nNotSerializable = 0xFFFF;
 
 } // namespace
 
@@ -69,7 +71,7 @@ void CArchive::MapObject(const CObject* pOb) {
 }
 
 void CArchive::WriteClass(const CRuntimeClass* pClassRef) {
-    if (pClassRef->m_wSchema == 0xFFFF)
+    if (pClassRef->m_wSchema == nNotSerializable)
         AfxThrowNotSupportedException();
     RequireStoring();
     MapObject(nullptr);
@@ -109,7 +111,7 @@ void CArchive::WriteObject(const CObject* pOb) {
 }
 
 CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag) {
-    if (pClassRefRequested != nullptr && pClassRefRequested->m_wSchema == 0xFFFF)
+    if (pClassRefRequested != nullptr && pClassRefRequested->m_wSchema == nNotSerializable)
         AfxThrowNotSupportedException();
     RequireLoading();
     MapObject(nullptr);
@@ -136,6 +138,9 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         pClassRef = CRuntimeClass::Load(*this, &nSchema);
         if (pClassRef == nullptr)
             AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
+        // A stored record must not make objects of a class that was never meant to be read.
+        if (pClassRef->m_wSchema == nNotSerializable)
+            AfxThrowNotSupportedException();
         if ((pClassRef->m_wSchema & 0x7FFFFFFF) != nSchema) {
             if ((pClassRef->m_wSchema & 0x80000000) == 0)
                 AfxThrowArchiveException(CArchiveException::badSchema, m_strFileName);
@@ -211,27 +216,25 @@ CArchive& operator<<(CArchive& ar, const CString& string) {
 
 UINT _AfxReadStringLength(CArchive& ar, int& nCharSize) {
     nCharSize = 1;
-    for (int prefix = 0; prefix < 2; ++prefix) {
-        BYTE bLen = 0;
+    BYTE bLen = 0;
+    ar >> bLen;
+    if (bLen < 0xFF)
+        return bLen;
+    WORD wLen = 0;
+    ar >> wLen;
+    if (wLen == wUnicodeMarker) {
+        // The marker comes once; after it, 0xFFFE is a length like any other.
+        nCharSize = 2;
         ar >> bLen;
         if (bLen < 0xFF)
             return bLen;
-        WORD wLen = 0;
         ar >> wLen;
-        if (wLen == 0xFFFE) {
-            // The Unicode marker may come only once, before the real length.
-            if (nCharSize == 2)
-                break;
-            nCharSize = 2;
-            continue;
-        }
-        if (wLen < 0xFFFF)
-            return wLen;
-        DWORD dwLen = 0;
-        ar >> dwLen;
-        return dwLen;
     }
-    AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+    if (wLen < 0xFFFF)
+        return wLen;
+    DWORD dwLen = 0;
+    ar >> dwLen;
+    return dwLen;
 }
 
 CArchive& operator>>(CArchive& ar, CString& string) {

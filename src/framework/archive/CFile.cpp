@@ -22,13 +22,9 @@ namespace {
 
 constexpr size_t kDirectRouteLimit = 255; // [UTF-16 units]
 
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
-
 CString FromUTF8(const std::string& text) {
     const std::u16string wide = UTF8ToUTF16(text);
-    return CString(U(wide.c_str()));
+    return CString(char16_units(wide.c_str()));
 }
 
 // The last component and the folder before it of POSIX text, ignoring a trailing '/'.
@@ -80,18 +76,18 @@ void ThrowIfError(OSErr err, const unsigned short* fileName = nullptr) {
 
 BOOL CFile::ConvertToCanonicalForHFSPlus(const unsigned short* path, size_t length, CString* out) {
     std::string checked;
-    if (path == nullptr || !UTF16ToUTF8(reinterpret_cast<const char16_t*>(path), length, &checked))
+    if (path == nullptr || !UTF16ToUTF8(char16_units(path), length, &checked))
         return FALSE;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
     if (U_FAILURE(status))
         return FALSE;
-    const icu::UnicodeString source(reinterpret_cast<const char16_t*>(path), int32_t(length));
+    const icu::UnicodeString source(char16_units(path), int32_t(length));
     const icu::UnicodeString result = nfd->normalize(source, status);
     // The toolbox's converter allows two output units per input unit.
     if (U_FAILURE(status) || size_t(result.length()) > length * 2)
         return FALSE;
-    *out = CString(U(result.getBuffer()), result.length());
+    *out = CString(char16_units(result.getBuffer()), result.length());
     return TRUE;
 }
 
@@ -100,17 +96,17 @@ CString CFile::ConvertFilePathToUseComposedChars(const unsigned short* path) {
         return CString();
     const size_t length = char16_wcslen(path);
     std::string checked;
-    if (!UTF16ToUTF8(reinterpret_cast<const char16_t*>(path), length, &checked))
+    if (!UTF16ToUTF8(char16_units(path), length, &checked))
         return CString();
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status))
         return CString();
     const icu::UnicodeString result =
-        nfc->normalize(icu::UnicodeString(reinterpret_cast<const char16_t*>(path), int32_t(length)), status);
+        nfc->normalize(icu::UnicodeString(char16_units(path), int32_t(length)), status);
     if (U_FAILURE(status))
         return CString();
-    return CString(U(result.getBuffer()), result.length());
+    return CString(char16_units(result.getBuffer()), result.length());
 }
 
 BOOL CFile::PathTextToPosix(const unsigned short* path, size_t length, long pathStyle, std::string* out) {
@@ -121,7 +117,7 @@ BOOL CFile::PathTextToPosix(const unsigned short* path, size_t length, long path
     if (!ConvertToCanonicalForHFSPlus(path, length, &canonical))
         return FALSE;
     std::string utf8;
-    if (!UTF16ToUTF8(reinterpret_cast<const char16_t*>(path), length, &utf8))
+    if (!UTF16ToUTF8(char16_units(path), length, &utf8))
         return FALSE;
     switch (pathStyle) {
     case -1:
@@ -218,7 +214,7 @@ BOOL CFile::CreateDirectory(const unsigned short* path, FSRef* ref) {
     FSRef parentRef;
     if (!ResolvePosix(parent, &parentRef)) {
         const std::u16string parentText = UTF8ToUTF16(parent);
-        if (parentText.size() <= 1 || !CreateDirectory(U(parentText.c_str()), &parentRef))
+        if (parentText.size() <= 1 || !CreateDirectory(char16_units(parentText.c_str()), &parentRef))
             return FALSE;
     }
     const std::u16string name = UTF8ToUTF16(last);
@@ -239,7 +235,7 @@ BOOL CFile::CreateParentDirectory(const unsigned short* path, FSRef* parentRef) 
     std::string parent, last;
     SplitLast(posix, &parent, &last);
     const std::u16string parentText = UTF8ToUTF16(parent);
-    return CreateDirectory(U(parentText.c_str()), parentRef);
+    return CreateDirectory(char16_units(parentText.c_str()), parentRef);
 }
 
 BOOL CFile::HaveWritePermission(const FSPermissionInfo* permissions) {
@@ -352,8 +348,7 @@ CString CFile::GetFilePath(const FSSpec* fsSpec) {
     if (fsSpec->name.length != 0) {
         if (path != CString(u"/"))
             path += u"/";
-        path +=
-            CString(reinterpret_cast<const unsigned short*>(fsSpec->name.unicode), int(fsSpec->name.length));
+        path += CString(char16_units(fsSpec->name.unicode), int(fsSpec->name.length));
     }
     return path;
 }

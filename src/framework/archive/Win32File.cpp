@@ -26,10 +26,6 @@ void SetLastOSErr(OSErr err) {
     gLastError = DWORD(int32_t(err));
 }
 
-const unsigned short* U(const char16_t* s) {
-    return reinterpret_cast<const unsigned short*>(s);
-}
-
 using Text = char16string;
 
 void CopyOut(unsigned short* out, const Text& text) {
@@ -44,7 +40,7 @@ unsigned short UpperASCII(unsigned short c) {
 }
 
 bool IsWildcard(const Text& fname, const Text& ext) {
-    return fname.find_first_of(U(u"*?")) != Text::npos || ext.find('*') != Text::npos;
+    return fname.find_first_of(char16_units(u"*?")) != Text::npos || ext.find('*') != Text::npos;
 }
 
 // The last component of path text, ignoring one trailing '/'.
@@ -447,12 +443,10 @@ BOOL CopyFile(const unsigned short* lpExistingFileName, const unsigned short* lp
     }
     FSRef placed;
     if (err == noErr) {
-        err = FSRenameUnicode(&copy, name.size(), reinterpret_cast<const char16_t*>(name.data()), 0xFFFF,
-                              &placed);
+        err = FSRenameUnicode(&copy, name.size(), char16_units(name.data()), 0xFFFF, &placed);
         if (err != noErr && exists) {
             const Text own = LastComponent(Text(CFile::GetFilePath(destination)));
-            FSRenameUnicode(&previous, own.size(), reinterpret_cast<const char16_t*>(own.data()), 0xFFFF,
-                            nullptr);
+            FSRenameUnicode(&previous, own.size(), char16_units(own.data()), 0xFFFF, nullptr);
         }
     }
     if (err != noErr) {
@@ -495,8 +489,8 @@ BOOL MoveFile(const unsigned short* lpExistingFileName, const unsigned short* lp
         destination = WithoutTrailingSlash(destination);
     const Text name = LastComponent(destination);
     FSRef moved;
-    OSErr err = FSMoveRenameObjectUnicode(&source, &folder, name.size(),
-                                          reinterpret_cast<const char16_t*>(name.data()), 0xFFFF, &moved);
+    OSErr err =
+        FSMoveRenameObjectUnicode(&source, &folder, name.size(), char16_units(name.data()), 0xFFFF, &moved);
     if (err != noErr) {
         if (CopyFile(lpExistingFileName, destination.c_str(), FALSE) &&
             CFile::MakeFSRef(destination.c_str(), &moved))
@@ -566,8 +560,7 @@ FILE* _wfopen(const unsigned short* path, const unsigned short* mode) {
         if (!CFile::CreateParentDirectory(path, &folder))
             return nullptr;
         const Text name = LastComponent(Text(path));
-        if (FSCreateFileUnicode(&folder, name.size(), reinterpret_cast<const char16_t*>(name.data()), &ref) !=
-            noErr)
+        if (FSCreateFileUnicode(&folder, name.size(), char16_units(name.data()), &ref) != noErr)
             return nullptr;
         FSChangeCreatorType(&ref, CFileImpl::GetDefaultCreator(), CFileImpl::GetDefaultFileType());
     }

@@ -9,6 +9,15 @@
 // A standard-library string of UTF-16 units.
 using char16string = std::basic_string<unsigned short>;
 
+// The same UTF-16 text seen with the other unit type: char16_t literals for the interfaces
+// that take `unsigned short`, and such text back as char16_t.
+inline const unsigned short* char16_units(const char16_t* text) {
+    return reinterpret_cast<const unsigned short*>(text);
+}
+inline const char16_t* char16_units(const unsigned short* text) {
+    return reinterpret_cast<const char16_t*>(text);
+}
+
 // C-library style functions on zero-terminated UTF-16 text. Units are `unsigned short`.
 // Formatting follows printf: in a UTF-16 format %s and %ls take UTF-16 text, %hs and %S take
 // 8-bit text, %c a UTF-16 unit.

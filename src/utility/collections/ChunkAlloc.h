@@ -1,38 +1,23 @@
 #pragma once
 
+#include "utility/collections/ChunkPool.h"
+
 #include <cstdint>
 
-// Hands out blocks of one fixed size from larger chunks. Every block is preceded by a header
-// naming its chunk, so Free finds the chunk in constant time. Allocation prefers older chunks
-// so that newer ones drain and can be released.
+// Hands out blocks of one fixed size from larger chunks taken from the memory manager; blocks
+// keep pointer alignment.
 class ChunkAlloc {
 public:
     // keepEmpty: chunks whose blocks are all free stay until FreeEmpties; tag marks every chunk.
     ChunkAlloc(int blockSize, int blocksPerChunk, int keepEmpty, long tag);
-    // Releases every chunk, whatever is still in use.
-    ~ChunkAlloc();
-    ChunkAlloc(const ChunkAlloc&) = delete;
-    ChunkAlloc& operator=(const ChunkAlloc&) = delete;
 
     // An uninitialised block, or null when a new chunk is needed and memory is exhausted.
-    void* Alloc();
+    void* Alloc() { return m_pool.Alloc(); }
     // Returns a block obtained from Alloc to its chunk; null is ignored.
-    void Free(void* block);
+    void Free(void* block) { m_pool.Free(block); }
     // Releases every chunk with no block in use.
-    void FreeEmpties();
-
-    struct Chunk;
+    void FreeEmpties() { m_pool.FreeEmpties(); }
 
 private:
-    Chunk* CreateChunk();
-    void Unlink(Chunk* chunk);
-
-    int m_stride; // [bytes] block size + the block header
-    int m_blocksPerChunk;
-    uint32_t m_tag;
-    uint16_t m_nextChunkNumber;
-    int m_keepEmpty;
-    Chunk* m_first;   // oldest
-    Chunk* m_last;    // newest
-    Chunk* m_current; // where the next allocation looks first
+    ChunkPool m_pool;
 };

@@ -1,43 +1,30 @@
 #pragma once
 
+#include "utility/collections/ChunkPool.h"
+
 #include <cstdint>
 
 // Hands out blocks of one fixed size from larger chunks, for the many small equal-sized records
-// of the utility library. Every slot starts with its chunk's address, so Free finds the chunk in
-// constant time; allocation keeps filling the oldest chunks so that newer ones can drain.
+// of the utility library. Blocks keep the alignment of any fundamental type; allocation keeps
+// filling the oldest chunks so that newer ones can drain.
 class FChunkAlloc {
 public:
-    // keepEmpty: chunks whose blocks are all free stay; tag is copied into every chunk.
+    // keepEmpty: chunks whose blocks are all free stay; otherwise one goes when it empties,
+    // unless it is the current chunk and the only one with room. tag is copied into every chunk.
     FChunkAlloc(int blockSize, int blocksPerChunk, bool keepEmpty, uint32_t tag);
-    // Releases every chunk, whatever is still in use.
-    ~FChunkAlloc();
-    FChunkAlloc(const FChunkAlloc&) = delete;
-    FChunkAlloc& operator=(const FChunkAlloc&) = delete;
 
     // An uninitialised block, or null when a new chunk is needed and memory is exhausted.
-    void* Alloc();
+    void* Alloc() { return m_pool.Alloc(); }
     // Returns a block obtained from Alloc; null is ignored.
-    void Free(void* block);
+    void Free(void* block) { m_pool.Free(block); }
 
     // [bytes] the block size rounded up to 4, plus the 4-byte slot header of the stored layout.
     int GetSlotSize() const { return m_slotSize; }
-    int GetChunkCount() const;
-
-    struct Chunk;
+    int GetChunkCount() const { return m_pool.GetChunkCount(); }
 
 private:
-    Chunk* CreateChunk();
-    void Release(Chunk* chunk);
-
     int m_slotSize;
-    int m_stride; // [bytes] the slot as laid out here: pointer header and pointer alignment
-    int m_blocksPerChunk;
-    uint32_t m_tag;
-    uint16_t m_nextChunkNumber = 0;
-    bool m_keepEmpty;
-    Chunk* m_first = nullptr;
-    Chunk* m_last = nullptr;
-    Chunk* m_current = nullptr;
+    ChunkPool m_pool;
 };
 
 // A chain of raw blocks linked through their first word.

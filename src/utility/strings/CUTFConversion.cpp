@@ -271,9 +271,12 @@ int WideCharToMBChar(const unsigned short* text, int count, char* buffer, int si
         return 0;
     }
     std::unique_ptr<char[]> scratch;
-    size_t room = size > 0 ? size_t(size) : 0;
+    // The converter writes whole characters only, so keeping the last byte for the terminator
+    // never leaves half of one behind.
+    size_t room = size > 0 ? size_t(size) - 1 : 0;
     if (buffer == nullptr) {
-        room = 4 * units + 1;
+        // Stateful code pages may wrap every character in escape sequences.
+        room = 8 * units + 8;
         scratch = std::make_unique<char[]>(room);
         buffer = scratch.get();
     }
@@ -284,8 +287,8 @@ int WideCharToMBChar(const unsigned short* text, int count, char* buffer, int si
     ByteCount read = 0;
     ByteCount produced = 0;
     ConvertFromUnicodeToText(info, 2 * units, text, kCodePageFlags, room, &read, &produced, buffer);
-    if (produced != 0 && room > 0) {
-        buffer[std::min<size_t>(produced, room - 1)] = 0;
+    if (!scratch && size > 0) {
+        buffer[produced] = 0;
     }
     return ClampToInt(produced);
 }
@@ -303,26 +306,21 @@ int MBCharToWideChar(const char* bytes, int count, unsigned short* buffer, int s
     }
     bool measuring = buffer == nullptr || size <= 0;
     std::unique_ptr<unsigned short[]> scratch;
-    // One unit per input byte, within the caller's buffer.
+    // One unit per input byte; a caller's buffer keeps its last unit for the terminator.
     size_t roomBytes = 2 * length;
     if (measuring) {
-        scratch = std::make_unique<unsigned short[]>(4 * length + 1);
+        scratch = std::make_unique<unsigned short[]>(length + 1);
         buffer = scratch.get();
     } else {
-        roomBytes = std::min(roomBytes, 2 * size_t(size));
+        roomBytes = std::min(roomBytes, 2 * (size_t(size) - 1));
     }
     TextToUnicodeInfo info = GetTextToUnicodeInfo(TextEncoding(codePage == -1 ? GetDefaultCP() : codePage));
     if (info == nullptr) {
         return 0;
     }
-    auto step = [info](const char* source, size_t count, size_t room, ByteCount* read, ByteCount* produced,
-                       UniChar* output) {
-        return ConvertFromTextToUnicode(info, count, source, kCodePageFlags, room, read, produced, output);
-    };
-    size_t total = ConvertWithSkipRecovery(step, bytes, length, buffer, roomBytes, nullptr);
-    size_t units = total / 2;
-    if (units > 0 && !measuring) {
-        buffer[std::min(units, size_t(size) - 1)] = 0;
+    size_t units = ConvertCodePageToUnicode(info, bytes, length, buffer, roomBytes) / 2;
+    if (!measuring) {
+        buffer[units] = 0;
     }
     return ClampToInt(units);
 }

@@ -40,11 +40,7 @@ int ConvertMBStrToWideStrBuffer(unsigned short* out, const char* bytes, int coun
     if (info == nullptr) {
         return 0;
     }
-    auto step = [info](const char* source, size_t length, size_t room, ByteCount* read, ByteCount* produced,
-                       UniChar* output) {
-        return ConvertFromTextToUnicode(info, length, source, kCodePageFlags, room, read, produced, output);
-    };
-    size_t produced = ConvertWithSkipRecovery(step, bytes, size_t(count), out, 2 * size_t(count), nullptr);
+    size_t produced = ConvertCodePageToUnicode(info, bytes, size_t(count), out, 2 * size_t(count));
     produced &= ~size_t(1);
     if (produced > 0) {
         out[produced / 2] = 0;

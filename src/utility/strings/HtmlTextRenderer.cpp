@@ -1,10 +1,7 @@
+#include "imported/coretypes/char16.h"
 #include "utility/strings/HtmlTextRenderer.h"
 
 namespace {
-
-const unsigned short* W(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
 
 int HexDigit(unsigned short unit) {
     if (unit >= '0' && unit <= '9')
@@ -40,11 +37,11 @@ void HtmlTextRenderer::Render(const CString& text) {
             }
             const CString name = text.Mid(position + 1, semicolon - position - 1);
             const char* literal = nullptr;
-            if (name.CompareNoCase(W(u"lt")) == 0)
+            if (name.CompareNoCase(char16_units(u"lt")) == 0)
                 literal = "<";
-            else if (name.CompareNoCase(W(u"gt")) == 0)
+            else if (name.CompareNoCase(char16_units(u"gt")) == 0)
                 literal = ">";
-            else if (name.CompareNoCase(W(u"amp")) == 0)
+            else if (name.CompareNoCase(char16_units(u"amp")) == 0)
                 literal = "&";
             if (literal != nullptr) {
                 DrawStyledText(CString(literal), m_styles.back());
@@ -80,26 +77,27 @@ void HtmlTextRenderer::PushTag(const CString& tag) {
     CString attrName;
     CString attrValue;
     int position = 0;
-    if (name.CompareNoCase(W(u"b")) == 0) {
+    if (name.CompareNoCase(char16_units(u"b")) == 0) {
         style.bold = 1;
-    } else if (name.CompareNoCase(W(u"i")) == 0) {
+    } else if (name.CompareNoCase(char16_units(u"i")) == 0) {
         style.italic = 1;
-    } else if (name.CompareNoCase(W(u"font")) == 0) {
+    } else if (name.CompareNoCase(char16_units(u"font")) == 0) {
         while (GetNextAttr(attributes, position, attrName, attrValue)) {
-            if (attrName.CompareNoCase(W(u"color")) == 0) {
+            if (attrName.CompareNoCase(char16_units(u"color")) == 0) {
                 style.hasColor = 1;
                 style.color = ParseHexValue(attrValue);
-            } else if (attrName.CompareNoCase(W(u"bgcolor")) == 0) {
+            } else if (attrName.CompareNoCase(char16_units(u"bgcolor")) == 0) {
                 style.hasBackground = 1;
                 style.background = ParseHexValue(attrValue);
             }
         }
-    } else if (name.CompareNoCase(W(u"u")) == 0) {
+    } else if (name.CompareNoCase(char16_units(u"u")) == 0) {
         style.underline = 1;
         while (GetNextAttr(attributes, position, attrName, attrValue)) {
-            if (attrName.CompareNoCase(W(u"color")) == 0)
+            if (attrName.CompareNoCase(char16_units(u"color")) == 0)
                 style.underlineColor = ParseHexValue(attrValue);
-            else if (attrName.CompareNoCase(W(u"type")) == 0 && attrValue.CompareNoCase(W(u"squiggle")) == 0)
+            else if (attrName.CompareNoCase(char16_units(u"type")) == 0 &&
+                     attrValue.CompareNoCase(char16_units(u"squiggle")) == 0)
                 style.underline = 2;
         }
     }

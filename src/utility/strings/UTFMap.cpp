@@ -1,7 +1,9 @@
 #include "utility/strings/UTFMap.h"
 
 #include "framework/objects/CStringZ.h"
+#include "framework/objects/CStringZ.h"
 #include "platform/toolbox/text/ScriptManager.h"
+#include "utility/strings/GranitStringConversions.h"
 
 #include <string>
 
@@ -288,11 +290,9 @@ unsigned short MBWordToWideWord(int codePage, unsigned int code) {
 
 unsigned int WideWordToMBWord(int codePage, unsigned short unit, bool allowLong, bool* usedFallbacks) {
     codePage = CodePageOrDefault(codePage);
-    if (usedFallbacks != nullptr)
-        *usedFallbacks = false;
-    char bytes[8] = {};
-    const int count = CUTFConversion::WideCharToMBChar(&unit, 1, bytes, int(sizeof bytes) - 1, codePage);
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    CString packed;
+    const int count = GranitStringOps::ConvertWideStrToMBStr(packed, &unit, 2, codePage, usedFallbacks);
+    const auto* b = reinterpret_cast<const unsigned char*>(packed.GetAsUniCharStr());
     if (count == 1)
         return b[0];
     if (count == 2 || (count > 2 && allowLong))

@@ -67,3 +67,14 @@ UnicodeToTextInfo GetUnicodeToTextInfo(TextEncoding encoding) {
     cache.SetOutputEncoding(encoding);
     return cache.GetInfo();
 }
+
+size_t ConvertCodePageToUnicode(TextToUnicodeInfo info, const char* bytes, size_t length, UniChar* out,
+                                size_t roomBytes) {
+    // Without fallback characters the converter stops at an unmapped byte, which is then skipped.
+    constexpr OptionBits flags = kUnicodeLooseMappingsMask | kUnicodeForceASCIIRangeMask;
+    auto step = [info](const char* source, size_t count, size_t room, ByteCount* read, ByteCount* produced,
+                       UniChar* output) {
+        return ConvertFromTextToUnicode(info, count, source, flags, room, read, produced, output);
+    };
+    return ConvertWithSkipRecovery(step, bytes, length, out, roomBytes, nullptr);
+}

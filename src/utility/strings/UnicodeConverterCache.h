@@ -47,9 +47,9 @@ TextToUnicodeInfo GetTextToUnicodeInfo(TextEncoding encoding);
 UnicodeToTextInfo GetUnicodeToTextInfo(TextEncoding encoding);
 
 // Converts bytes to UTF-16 round by round, skipping one offending byte after a recoverable
-// status, as long as the round produced output and the rest still fits the room. `step`
-// converts (source, length, room in bytes, read out, produced out, output) and answers a
-// status. Answers the bytes produced; lastStatus receives the last non-zero status.
+// status as long as a unit still fits the room. `step` converts (source, length, room in
+// bytes, read out, produced out, output) and answers a status. Answers the bytes produced;
+// lastStatus receives the last non-zero status.
 template <typename Step>
 size_t ConvertWithSkipRecovery(Step step, const char* bytes, size_t length, UniChar* out, size_t roomBytes,
                                OSStatus* lastStatus) {
@@ -65,18 +65,30 @@ size_t ConvertWithSkipRecovery(Step step, const char* bytes, size_t length, UniC
         if (status != 0 && lastStatus != nullptr) {
             *lastStatus = status;
         }
-        bool recoverable = status == kTECOutputBufferFullStatus || status == kTECUsedFallbacksStatus ||
-                           status == kTECPartialCharErr || status == kTECUnmappableElementErr ||
-                           status == kTECBufferBelowMinimumSizeErr || status == kTextUndefinedElementErr ||
-                           status == kTextMalformedInputErr;
+        const bool outOfRoom =
+            status == kTECOutputBufferFullStatus || status == kTECBufferBelowMinimumSizeErr;
+        const bool recoverable = outOfRoom || status == kTECUsedFallbacksStatus ||
+                                 status == kTECPartialCharErr || status == kTECUnmappableElementErr ||
+                                 status == kTextUndefinedElementErr || status == kTextMalformedInputErr;
         size_t left = length - position - read;
-        if (!recoverable || left == 0 || produced == 0 || total + left + 2 > roomBytes) {
+        // A round that stops at its first byte still skips it: an offending byte at the start
+        // of the text, or right after another one, must not end the conversion.
+        if (!recoverable || left == 0 || (outOfRoom && read == 0)) {
             return total;
         }
-        if (status != kTECOutputBufferFullStatus && status != kTECBufferBelowMinimumSizeErr) {
+        if (!outOfRoom) {
             ++read;
         }
         position += read;
         outBytes += produced & ~ByteCount(1);
+        if (roomBytes - outBytes < sizeof(UniChar)) {
+            return total;
+        }
     }
 }
+
+// Default-code-page style text to UTF-16 through a cached converter: bytes the code page
+// leaves unmapped or malformed are skipped one at a time, never replaced, and 00-7F read as
+// ASCII. Answers the bytes produced.
+size_t ConvertCodePageToUnicode(TextToUnicodeInfo info, const char* bytes, size_t length, UniChar* out,
+                                size_t roomBytes);

@@ -1,4 +1,5 @@
 #include "framework/archive/Win32File.h"
+#include "imported/coretypes/char16.h"
 #include "utility/files/ZadozuUtilities.h"
 #include "utility/strings/ConvertStringToIntegerW.h"
 #include "utility/xml/CDesignNotesAdapter.h"
@@ -11,10 +12,6 @@ namespace {
 
 constexpr size_t kKeyUnits = 64;      // the work buffer keys are copied into
 constexpr uint32_t kTextUnits = 1024; // texts coming back; the library writes at most one less
-
-const unsigned short* W(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
 
 // The key in its work buffer; false when it does not fit.
 bool CopyKey(const CString& key, std::array<unsigned short, kKeyUnits>& buffer) {
@@ -51,10 +48,10 @@ template <class F, class... Args> bool CallForText(F function, CString& out, Arg
 
 } // namespace
 
-const unsigned short* const CDesignNotesAdapter::ORVEX_SOURCE = W(u"ox_source");
-const unsigned short* const CDesignNotesAdapter::REPLACE_LINK_COUNT = W(u"ox_replacelink_count");
-const unsigned short* const CDesignNotesAdapter::REPLACE_LINK_OLD = W(u"ox_replacelink_old_");
-const unsigned short* const CDesignNotesAdapter::REPLACE_LINK_NEW = W(u"ox_replacelink_new_");
+const unsigned short* const CDesignNotesAdapter::ORVEX_SOURCE = char16_units(u"ox_source");
+const unsigned short* const CDesignNotesAdapter::REPLACE_LINK_COUNT = char16_units(u"ox_replacelink_count");
+const unsigned short* const CDesignNotesAdapter::REPLACE_LINK_OLD = char16_units(u"ox_replacelink_old_");
+const unsigned short* const CDesignNotesAdapter::REPLACE_LINK_NEW = char16_units(u"ox_replacelink_new_");
 
 CDesignNotesAdapter::CDesignNotesAdapter() {
     CString path = ZadozuUtilities::GetConfigurationPath(false, ZadozuUtilities::kAppCommonConfig);

@@ -3,13 +3,7 @@
 #include "imported/coretypes/char16.h"
 #include "utility/xml/XMLUtilities.h"
 
-namespace {
-
-const unsigned short* U(const char16_t* text) {
-    return reinterpret_cast<const unsigned short*>(text);
-}
-
-} // namespace
+namespace {} // namespace
 
 XMLConfigParser::XMLConfigParser() : m_conditional(&m_error) {
     m_parser.StartParse(nullptr, false, false, -1);
@@ -62,7 +56,7 @@ bool XMLConfigParser::ExpectTag(const unsigned short* name, XMLTag* tag) {
     XMLTag& t = tag != nullptr ? *tag : local;
     if (GetNextSignificant(t) != 0)
         return false;
-    const bool overlay = name != nullptr && char16_wcscmp(name, U(u"xul-overlay")) == 0;
+    const bool overlay = name != nullptr && char16_wcscmp(name, char16_units(u"xul-overlay")) == 0;
     if (t.m_kind == XMLTag::kElement && name != nullptr && t.m_name == name)
         return true;
     if (overlay && t.m_kind == XMLTag::kXulOverlay && t.m_name == name)
@@ -111,6 +105,6 @@ int XMLConfigParser::GetBoolAttr(const XMLTag& tag, const unsigned short* name, 
         return 1;
     if (value == u"false")
         return 0;
-    m_error.AddError(&tag, XMLError::kExpectedValue, tag.m_name, name, U(u"true/false"));
+    m_error.AddError(&tag, XMLError::kExpectedValue, tag.m_name, name, char16_units(u"true/false"));
     return defaultValue;
 }

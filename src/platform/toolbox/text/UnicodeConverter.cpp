@@ -3,13 +3,51 @@
 #include "platform/toolbox/core/MacErrors.h"
 #include "platform/toolbox/text/IcuConversion.h"
 
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Some tables trade control characters among themselves (cp932 reads byte 0x1A as U+001C).
+// When the bytes 00-7F read singly as a permutation of U+0000-U+007F other than the identity,
+// the force-ASCII-range flag undoes it: `unitOf` is what the table makes of a byte, `byteOf`
+// the byte it reads as a unit.
+struct AsciiPermutation {
+    std::array<UChar, 128> unitOf;
+    std::array<uint8_t, 128> byteOf;
+};
+
+std::unique_ptr<AsciiPermutation> FindAsciiPermutation(UConverter* converter) {
+    auto permutation = std::make_unique<AsciiPermutation>();
+    std::array<bool, 128> seen{};
+    bool identity = true;
+    for (int b = 0; b < 128; ++b) {
+        const char byte = char(b);
+        UChar unit[2] = {};
+        IcuConversion::Result result = IcuConversion::ToUnicode(converter, &byte, 1, unit, 2);
+        if (result.status != noErr || result.produced != 1 || unit[0] >= 128 || seen[unit[0]]) {
+            return nullptr;
+        }
+        seen[unit[0]] = true;
+        identity = identity && unit[0] == b;
+        permutation->unitOf[size_t(b)] = unit[0];
+        permutation->byteOf[unit[0]] = uint8_t(b);
+    }
+    return identity ? nullptr : std::move(permutation);
+}
+
+} // namespace
+
 struct OpaqueTextToUnicodeInfo {
     UConverter* converter;
     IcuConversion::Policy policy;
+    std::unique_ptr<AsciiPermutation> ascii;
 };
 struct OpaqueUnicodeToTextInfo {
     UConverter* converter;
     IcuConversion::Policy policy;
+    std::unique_ptr<AsciiPermutation> ascii;
 };
 
 namespace {
@@ -24,8 +62,12 @@ template <typename Info> OSStatus CreateInfo(TextEncoding encoding, Info** info)
         return kTextUnsupportedEncodingErr;
     }
     IcuConversion::SetPolicy(converter, IcuConversion::Policy::Stop);
-    *info = new Info{converter, IcuConversion::Policy::Stop};
+    *info = new Info{converter, IcuConversion::Policy::Stop, FindAsciiPermutation(converter)};
     return noErr;
+}
+
+bool ForcesAscii(const std::unique_ptr<AsciiPermutation>& ascii, OptionBits controlFlags) {
+    return ascii != nullptr && (controlFlags & kUnicodeForceASCIIRangeMask) != 0;
 }
 
 template <typename Info> OSStatus DisposeInfo(Info** info) {
@@ -98,6 +140,14 @@ OSStatus ConvertFromTextToUnicode(TextToUnicodeInfo info, ByteCount sourceLength
     IcuConversion::Result result =
         IcuConversion::ToUnicode(info->converter, static_cast<const char*>(source), sourceLength,
                                  reinterpret_cast<UChar*>(output), outputBufferLength / sizeof(UniChar));
+    // Characters of more than one byte never read as a unit below 0x80.
+    if (ForcesAscii(info->ascii, controlFlags)) {
+        for (size_t i = 0; i < result.produced; ++i) {
+            if (output[i] < 128) {
+                output[i] = info->ascii->byteOf[output[i]];
+            }
+        }
+    }
     *sourceRead = result.consumed;
     *unicodeLength = result.produced * sizeof(UniChar);
     return RoomStatus(result);
@@ -111,9 +161,21 @@ OSStatus ConvertFromUnicodeToText(UnicodeToTextInfo info, ByteCount unicodeLengt
         return paramErr;
     }
     UsePolicy(info, controlFlags);
-    IcuConversion::Result result = IcuConversion::FromUnicode(
-        info->converter, reinterpret_cast<const UChar*>(source), unicodeLength / sizeof(UniChar),
-        static_cast<char*>(output), outputBufferLength);
+    const size_t units = unicodeLength / sizeof(UniChar);
+    const UChar* text = reinterpret_cast<const UChar*>(source);
+    std::vector<UChar> forced;
+    if (ForcesAscii(info->ascii, controlFlags)) {
+        // Each unit below 0x80 becomes the unit the table writes as that byte.
+        forced.assign(text, text + units);
+        for (UChar& unit : forced) {
+            if (unit < 128) {
+                unit = info->ascii->unitOf[unit];
+            }
+        }
+        text = forced.data();
+    }
+    IcuConversion::Result result = IcuConversion::FromUnicode(info->converter, text, units,
+                                                              static_cast<char*>(output), outputBufferLength);
     *inputRead = result.consumed * sizeof(UniChar);
     *outputLength = result.produced;
     return RoomStatus(result);

@@ -13,7 +13,7 @@ using OptionBits = uint32_t;
 
 constexpr OptionBits kUnicodeUseFallbacksMask = 0x1;
 constexpr OptionBits kUnicodeLooseMappingsMask = 0x20;
-// Bytes below 0x80 read as ASCII; every table the converters use keeps that range ASCII.
+// Bytes and units 00-7F map to themselves, also where a table trades control characters.
 constexpr OptionBits kUnicodeForceASCIIRangeMask = 0x200;
 
 OSStatus CreateTextToUnicodeInfoByEncoding(TextEncoding encoding, TextToUnicodeInfo* info);
