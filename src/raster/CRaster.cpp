@@ -264,6 +264,7 @@ CRaster::CRaster()
     : m_superSampleFactor(1), m_backgroundValid(0), m_bitmapSmoothing(0), m_ditherMode(1),
       m_solidDitherMode(1), m_edgesPending(0), m_objectCounter(0), m_target(nullptr),
       m_colorInfo(nullptr), m_edgeBounds{}, m_clipRect{}, m_patternPhaseX(0), m_patternPhaseY(0),
+      m_selectionColor{0, 102, 255, 255},
       m_shownColors(nullptr), m_lastX(0), m_errorBufferSize(0), m_errorBuffer(nullptr), m_errorRowLength(0),
       m_currentErrorRow(nullptr), m_nextErrorRow(nullptr), m_activeEdges(nullptr), m_edgeBuckets(nullptr),
       m_bucketCapacity(0), m_scanlineCount(0), m_currentScanline(0), m_runList(nullptr), m_runCursor(nullptr),

@@ -161,6 +161,7 @@ public:
     SRECT m_edgeBounds; // the clip rectangle times the factor
     SRECT m_clipRect;   // [device pixels]
     int32_t m_patternPhaseX, m_patternPhaseY;
+    SRGB m_selectionColor; // the selection highlight colour, given by the caller
     RColor* m_shownColors; // sorted by order key, highest first
     int32_t m_lastX;       // where the next slab starts
 
