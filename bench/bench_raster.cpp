@@ -148,7 +148,8 @@ void EdgesFrame(benchmark::State& state, bool crossing) {
     std::mt19937 rng(5);
     for (int i = 0; i < count; i++) {
         if (crossing) {
-            const int top = static_cast<int>(rng() % (width - 2)), bottom = static_cast<int>(rng() % (width - 2));
+            const int top = static_cast<int>(rng() % (width - 2)),
+                      bottom = static_cast<int>(rng() % (width - 2));
             frame.Add(top, 0, bottom, height);
             frame.Add(top + 1, 0, bottom + 1, height);
         } else {

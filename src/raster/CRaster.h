@@ -45,13 +45,13 @@ enum : uint8_t { kEdgeRule = 0, kEvenOddRule = 1, kWindingRule = 2 };
 struct RActiveEdge {
     RActiveEdge* next;
     RActiveEdge* prev;
-    int32_t x;                // at the current scanline, rounded
-    int32_t yEnd;             // the edge covers scanlines y < yEnd
+    int32_t x;    // at the current scanline, rounded
+    int32_t yEnd; // the edge covers scanlines y < yEnd
     // Line: dx is the 16.16 slope. Curve: forward differences in 8.24; x moves up to 32767
     // supersampled pixels a step, which needs the 64 bits.
     int64_t dx, ddx;
     int32_t dy, ddy;
-    int32_t xh, yh;           // 16.16
+    int32_t xh, yh; // 16.16
     int32_t stepsLeft;
     RColor* color1;
     RColor* color2;
@@ -185,7 +185,7 @@ public:
     EdgeKey m_edgeBatch[64];
     EdgeKey* m_edgeScratch;
     int32_t m_edgeScratchCapacity;
-    REdge** m_edgeBuckets;      // one list per supersampled scanline of the edge bounds
+    REdge** m_edgeBuckets; // one list per supersampled scanline of the edge bounds
     int32_t m_bucketCapacity;
     int32_t m_scanlineCount;
     int32_t m_currentScanline;
