@@ -111,11 +111,15 @@ struct EdgeFrame {
     std::vector<REdge> edges;
     RColor color{};
 
+    bool ready = false;
+
     EdgeFrame(int width, int height) {
-        bits.CreateBits(32, nullptr, width, height);
-        bits.LockBits();
+        ready = bits.CreateBits(32, nullptr, width, height) && bits.LockBits();
     }
-    ~EdgeFrame() { bits.UnlockBits(); }
+    ~EdgeFrame() {
+        if (ready)
+            bits.UnlockBits();
+    }
 
     void Add(int x1, int y1, int x2, int y2) {
         REdge e{};
@@ -143,8 +147,13 @@ struct EdgeFrame {
 
 void EdgesFrame(benchmark::State& state, bool crossing) {
     const int count = static_cast<int>(state.range(0));
-    const int width = crossing ? 512 : 4096, height = 64;
+    // 4000: the widest 32-bit target a world's row bytes allow.
+    const int width = crossing ? 512 : 4000, height = 64;
     EdgeFrame frame(width, height);
+    if (!frame.ready) {
+        state.SkipWithError("no target");
+        return;
+    }
     std::mt19937 rng(5);
     for (int i = 0; i < count; i++) {
         if (crossing) {
