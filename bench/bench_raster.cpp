@@ -1,6 +1,6 @@
 // Frames of the rasteriser against cairo on the same paths: solid, transparent, gradient and
 // bitmap scenes at 1920x1080, without anti-aliasing and with factor 4, then the solid scene
-// across the other target formats.
+// across the other target formats, then frames of hundreds of thousands of edges.
 
 #include "raster/CBitBuffer.h"
 #include "raster/CRaster.h"
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,82 @@ void CairoFrame(benchmark::State& state, const std::string& scene, int factor) {
     cairo_surface_destroy(surface);
 }
 
+// Edge-heavy frames: one-pixel rectangles, many starting on each scanline (the cost of adding
+// edges), and thin quads that all cross one another (the cost of keeping the edges in x order).
+struct EdgeFrame {
+    CBitBuffer bits;
+    std::vector<REdge> edges;
+    RColor color{};
+
+    bool ready = false;
+
+    EdgeFrame(int width, int height) {
+        ready = bits.CreateBits(32, nullptr, width, height) && bits.LockBits();
+    }
+    ~EdgeFrame() {
+        if (ready)
+            bits.UnlockBits();
+    }
+
+    void Add(int x1, int y1, int x2, int y2) {
+        REdge e{};
+        e.anchor1x = static_cast<int16_t>(x1);
+        e.anchor1y = static_cast<int16_t>(y1);
+        e.anchor2x = static_cast<int16_t>(x2);
+        e.anchor2y = static_cast<int16_t>(y2);
+        e.controlx = static_cast<int16_t>((x1 + x2) / 2);
+        e.controly = static_cast<int16_t>((y1 + y2) / 2);
+        e.isLine = 1;
+        e.fillRule = kEvenOddRule;
+        e.dir = 1;
+        e.color1 = &color;
+        edges.push_back(e);
+    }
+
+    void Paint(CRaster& raster) {
+        for (size_t i = 0; i + 1 < edges.size(); i++)
+            edges[i].next = &edges[i + 1];
+        raster.FillBackground(SRGB{255, 255, 255, 255});
+        raster.AddEdges(edges.data(), &color, nullptr, nullptr);
+        raster.PaintBits();
+    }
+};
+
+void EdgesFrame(benchmark::State& state, bool crossing) {
+    const int count = static_cast<int>(state.range(0));
+    // 4000: the widest 32-bit target a world's row bytes allow.
+    const int width = crossing ? 512 : 4000, height = 64;
+    EdgeFrame frame(width, height);
+    if (!frame.ready) {
+        state.SkipWithError("no target");
+        return;
+    }
+    std::mt19937 rng(5);
+    for (int i = 0; i < count; i++) {
+        if (crossing) {
+            const int top = static_cast<int>(rng() % (width - 2)),
+                      bottom = static_cast<int>(rng() % (width - 2));
+            frame.Add(top, 0, bottom, height);
+            frame.Add(top + 1, 0, bottom + 1, height);
+        } else {
+            const int x = static_cast<int>(rng() % width), y = static_cast<int>(rng() % height);
+            frame.Add(x, y, x, y + 1);
+            frame.Add(x + 1, y, x + 1, y + 1);
+        }
+    }
+    CRaster raster;
+    raster.Attach(&frame.bits, nullptr, 1);
+    frame.color.SetUp(&raster);
+    frame.color.color = RGBI::FromChannels(255, 0, 0, 255);
+    frame.color.BuildCache();
+    for (auto _ : state) {
+        frame.Paint(raster);
+        benchmark::ClobberMemory();
+    }
+    frame.color.FreeCache();
+    state.SetComplexityN(count);
+}
+
 // Collects the frame times so that each raster run can be printed beside cairo's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -161,6 +238,14 @@ void Register() {
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(false);
         }
+    }
+    for (bool crossing : {false, true}) {
+        benchmark::RegisterBenchmark(crossing ? "edges/crossing-quads" : "edges/pixel-rects", EdgesFrame,
+                                     crossing)
+            ->Unit(benchmark::kMillisecond)
+            ->RangeMultiplier(4)
+            ->Range(1 << 14, 1 << 19)
+            ->Complexity();
     }
     struct Sweep {
         const char* name;

@@ -140,7 +140,7 @@ void RActiveEdge::SetUp(const REdge* edge, int32_t y, bool interpolate) {
     const int32_t x2 = edge->anchor2x, y2 = edge->anchor2y;
     if (edge->isLine) {
         step = StepLine;
-        dx = Saturate32((int64_t{x2 - x1} * 0x10000) / (y2 - y1));
+        dx = (int64_t{x2 - x1} * 0x10000) / (y2 - y1);
         xh = Wrap32(int64_t{x1} * 0x10000 + (y != y1 ? int64_t{y - y1} * dx : 0));
         x = Wrap32((int64_t{xh} + 0x8000) >> 16);
     } else {
@@ -148,9 +148,9 @@ void RActiveEdge::SetUp(const REdge* edge, int32_t y, bool interpolate) {
         const int32_t n = 2 * (y2 - y1);
         const int64_t g = 0x1000000 / n;
         const int64_t g2 = Saturate32((g * g + 0x800000) >> 24);
-        ddx = Saturate32(int64_t{x1 + x2 - 2 * cx} * 2 * g2);
+        ddx = int64_t{x1 + x2 - 2 * cx} * 2 * g2;
         ddy = Saturate32(int64_t{y1 + y2 - 2 * cy} * 2 * g2);
-        dx = Saturate32(int64_t{cx - x1} * 2 * g);
+        dx = int64_t{cx - x1} * 2 * g;
         dy = Saturate32(int64_t{cy - y1} * 2 * g);
         xh = x1 * 0x10000;
         yh = y1 * 0x10000;
@@ -169,9 +169,10 @@ void RActiveEdge::SetUp(const REdge* edge, int32_t y, bool interpolate) {
 }
 
 // Positions accumulate in wrapping 32-bit arithmetic: an edge outside the callers' limits
-// paints garbage rather than overflowing.
-static int32_t AddWrap(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+// paints garbage rather than overflowing. A step may be wider than 32 bits while the position
+// it reaches is not.
+static int32_t AddWrap(int32_t a, int64_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(b)));
 }
 
 static int32_t RoundFixed(int32_t v) {
@@ -190,7 +191,7 @@ static void StepCurveTo(RActiveEdge* e, int32_t y) {
         e->yh = AddWrap(e->yh, e->dy >> 8);
         e->dy = AddWrap(e->dy, e->ddy);
         e->xh = AddWrap(e->xh, e->dx >> 8);
-        e->dx = AddWrap(e->dx, e->ddx);
+        e->dx += e->ddx;
     }
 }
 
@@ -263,10 +264,12 @@ void DoEdgeWindingRule(CRaster* raster, RActiveEdge* e) {
 CRaster::CRaster()
     : m_superSampleFactor(1), m_backgroundValid(0), m_bitmapSmoothing(0), m_ditherMode(1),
       m_solidDitherMode(1), m_edgesPending(0), m_objectCounter(0), m_target(nullptr),
-      m_colorInfo(nullptr), m_edgeBounds{}, m_clipRect{}, m_patternPhaseX(0), m_patternPhaseY(0),
-      m_shownColors(nullptr), m_lastX(0), m_errorBufferSize(0), m_errorBuffer(nullptr), m_errorRowLength(0),
-      m_currentErrorRow(nullptr), m_nextErrorRow(nullptr), m_activeEdges(nullptr), m_edgeBuckets(nullptr),
-      m_bucketCapacity(0), m_scanlineCount(0), m_currentScanline(0), m_runList(nullptr), m_runCursor(nullptr),
+      m_colorInfo(nullptr), m_edgeBounds{}, m_clipRect{}, m_patternPhaseX(0),
+      m_patternPhaseY(0), m_selectionColor{0, 102, 255, 255}, m_shownColors(nullptr), m_lastX(0),
+      m_errorBufferSize(0), m_errorBuffer(nullptr), m_errorRowLength(0), m_currentErrorRow(nullptr),
+      m_nextErrorRow(nullptr), m_activeEdges(nullptr), m_edgeBatch{}, m_edgeScratch(m_edgeBatch),
+      m_edgeScratchCapacity(64), m_edgeBuckets(nullptr), m_bucketCapacity(0), m_scanlineCount(0),
+      m_currentScanline(0), m_runList(nullptr), m_runCursor(nullptr),
       m_activeEdgeAlloc(sizeof(RActiveEdge), 64, true, 0x33333333),
       m_gradientRampAlloc(257 * 4, 16, true, 0xEEEEEEEE), m_colorMapAlloc(sizeof(RColorMap), 8, true, 0),
       m_bottomUp(0), m_baseAddress(nullptr), m_rowBytes(0), m_pixelFormat(0), m_height(0), m_pixelOffset(0),
@@ -278,6 +281,8 @@ CRaster::CRaster()
 
 CRaster::~CRaster() {
     delete[] m_edgeBuckets;
+    if (m_edgeScratch != m_edgeBatch)
+        delete[] m_edgeScratch;
     FreeErrorBuffer();
 }
 
@@ -552,32 +557,55 @@ void CRaster::RemoveSuperSampleFactor(const MATRIX* in, MATRIX* out) const {
 // ---------------------------------------------------------------------------------------------
 // Scan conversion
 
+bool CRaster::GrowEdgeScratch(int64_t count) {
+    if (count <= m_edgeScratchCapacity)
+        return true;
+    const int64_t capacity = std::max(count, int64_t{m_edgeScratchCapacity} * 2);
+    if (capacity > INT32_MAX / int64_t{sizeof(EdgeKey)})
+        return false;
+    auto* grown = new (std::nothrow) EdgeKey[static_cast<size_t>(capacity)];
+    if (!grown)
+        return false;
+    std::copy_n(m_edgeScratch, m_edgeScratchCapacity, grown);
+    if (m_edgeScratch != m_edgeBatch)
+        delete[] m_edgeScratch;
+    m_edgeScratch = grown;
+    m_edgeScratchCapacity = static_cast<int32_t>(capacity);
+    return true;
+}
+
 void CRaster::AddActive() {
     const int32_t y = m_currentScanline;
-    // New edges are put in x order first, so that they join the sorted list in one walk.
-    constexpr int kBatch = 64;
-    RActiveEdge* batch[kBatch];
-    int n = 0;
+    // The scanline's new edges are put in x order first, so that they join the sorted list in
+    // one walk however many start here.
+    int32_t n = 0;
     for (REdge* e = m_edgeBuckets[y - m_edgeBounds.ymin]; e; e = e->nextInBucket) {
         auto* a = static_cast<RActiveEdge*>(m_activeEdgeAlloc.Alloc());
         if (!a)
             break;
         a->SetUp(e, y, m_superSampleFactor == 1);
-        batch[n++] = a;
-        if (n == kBatch) {
-            MergeActive(batch, n);
+        if (n == m_edgeScratchCapacity && !GrowEdgeScratch(int64_t{n} + 1)) {
+            // Short of memory: join what is collected and go on in smaller batches.
+            MergeActive(m_edgeScratch, n);
             n = 0;
         }
+        m_edgeScratch[n] = {int64_t{a->x} * (int64_t{1} << 32) + n, a};
+        n++;
     }
-    MergeActive(batch, n);
+    MergeActive(m_edgeScratch, n);
 }
 
-void CRaster::MergeActive(RActiveEdge** batch, int count) {
-    std::sort(batch, batch + count, [](const RActiveEdge* a, const RActiveEdge* b) { return a->x < b->x; });
+static void SortKeys(CRaster::EdgeKey* keys, int64_t count) {
+    std::sort(keys, keys + count,
+              [](const CRaster::EdgeKey& a, const CRaster::EdgeKey& b) { return a.key < b.key; });
+}
+
+void CRaster::MergeActive(EdgeKey* batch, int32_t count) {
+    SortKeys(batch, count);
     RActiveEdge* prev = nullptr;
     RActiveEdge* at = m_activeEdges;
-    for (int i = 0; i < count; i++) {
-        RActiveEdge* a = batch[i];
+    for (int32_t i = 0; i < count; i++) {
+        RActiveEdge* a = batch[i].edge;
         while (at && at->x < a->x) {
             prev = at;
             at = at->next;
@@ -596,14 +624,24 @@ void CRaster::MergeActive(RActiveEdge** batch, int count) {
 
 void CRaster::SortActive() {
     // The list is nearly sorted: an insertion pass moves each edge left past the edges with a
-    // greater x. Like exchanging neighbours, it never reorders equal x.
+    // greater x. Like exchanging neighbours, it never reorders equal x. Its cost grows with the
+    // crossings, so past a budget linear in the edges the list is sorted by x and place
+    // instead, which ends in the same order.
+    int64_t budget = 64;
     RActiveEdge* e = m_activeEdges ? m_activeEdges->next : nullptr;
     while (e) {
+        budget += 8;
         RActiveEdge* next = e->next;
         RActiveEdge* p = e->prev;
         if (p->x > e->x) {
-            while (p->prev && p->prev->x > e->x)
+            while (p->prev && p->prev->x > e->x) {
                 p = p->prev;
+                if (--budget < 0) {
+                    if (StableSortActive())
+                        return;
+                    budget = INT64_MAX; // short of memory: finish by insertion
+                }
+            }
             // Unlink e and insert it before p.
             e->prev->next = next;
             if (next)
@@ -618,6 +656,29 @@ void CRaster::SortActive() {
         }
         e = next;
     }
+}
+
+// False when memory is short; the list is then left as it was.
+bool CRaster::StableSortActive() {
+    int64_t n = 0;
+    for (RActiveEdge* e = m_activeEdges; e; e = e->next) {
+        if (n == m_edgeScratchCapacity && !GrowEdgeScratch(n + 1))
+            return false;
+        m_edgeScratch[n] = {int64_t{e->x} * (int64_t{1} << 32) + n, e};
+        n++;
+    }
+    SortKeys(m_edgeScratch, n);
+    RActiveEdge* prev = nullptr;
+    for (int64_t i = 0; i < n; i++) {
+        RActiveEdge* e = m_edgeScratch[i].edge;
+        e->prev = prev;
+        e->next = nullptr;
+        if (prev)
+            prev->next = e;
+        prev = e;
+    }
+    m_activeEdges = n ? m_edgeScratch[0].edge : nullptr;
+    return true;
 }
 
 void CRaster::PaintActive() {

@@ -45,10 +45,13 @@ enum : uint8_t { kEdgeRule = 0, kEvenOddRule = 1, kWindingRule = 2 };
 struct RActiveEdge {
     RActiveEdge* next;
     RActiveEdge* prev;
-    int32_t x;                // at the current scanline, rounded
-    int32_t yEnd;             // the edge covers scanlines y < yEnd
-    int32_t dx, dy, ddx, ddy; // line: dx is the 16.16 slope; curve: forward differences in 8.24
-    int32_t xh, yh;           // 16.16
+    int32_t x;    // at the current scanline, rounded
+    int32_t yEnd; // the edge covers scanlines y < yEnd
+    // Line: dx is the 16.16 slope. Curve: forward differences in 8.24; x moves up to 32767
+    // supersampled pixels a step, which needs the 64 bits.
+    int64_t dx, ddx;
+    int32_t dy, ddy;
+    int32_t xh, yh; // 16.16
     int32_t stepsLeft;
     RColor* color1;
     RColor* color2;
@@ -161,6 +164,7 @@ public:
     SRECT m_edgeBounds; // the clip rectangle times the factor
     SRECT m_clipRect;   // [device pixels]
     int32_t m_patternPhaseX, m_patternPhaseY;
+    SRGB m_selectionColor; // the selection highlight colour, given by the caller
     RColor* m_shownColors; // sorted by order key, highest first
     int32_t m_lastX;       // where the next slab starts
 
@@ -172,7 +176,16 @@ public:
     int32_t* m_nextErrorRow;
 
     RActiveEdge* m_activeEdges; // sorted by x
-    REdge** m_edgeBuckets;      // one list per supersampled scanline of the edge bounds
+    // Edges being put in x order: the batch below at first, grown on the heap when a
+    // scanline needs more.
+    struct EdgeKey {
+        int64_t key; // x in the high half, the place in the list in the low half
+        RActiveEdge* edge;
+    };
+    EdgeKey m_edgeBatch[64];
+    EdgeKey* m_edgeScratch;
+    int32_t m_edgeScratchCapacity;
+    REdge** m_edgeBuckets; // one list per supersampled scanline of the edge bounds
     int32_t m_bucketCapacity;
     int32_t m_scanlineCount;
     int32_t m_currentScanline;
@@ -244,7 +257,9 @@ public:
     bool AllocErrorBuffer();
 
 private:
-    void MergeActive(RActiveEdge** batch, int count);
+    bool GrowEdgeScratch(int64_t count);
+    void MergeActive(EdgeKey* batch, int32_t count);
+    bool StableSortActive();
     void RecordSlab(int32_t x0, int32_t x);
     void ResolveRun(RRun* run, RPixel& pixel);
     void FreeRuns();

@@ -1,6 +1,5 @@
 #include "raster/RColor.h"
 
-#include "framework/drawing/CDrawSelectionBits.h"
 #include "raster/BlendStack.h"
 #include "raster/CBitBuffer.h"
 #include "raster/CRaster.h"
@@ -382,9 +381,8 @@ void RColor::BuildSolidCache() {
                 if (flags & colorFlagSparseHilite) {
                     bits = 0x7FDF;
                 } else {
-                    const COLORREF sel = CDrawSelectionBits::GetDefaultHiliteColorRef();
-                    b = {static_cast<int32_t>(sel & 255), static_cast<int32_t>((sel >> 8) & 255),
-                         static_cast<int32_t>((sel >> 16) & 255)};
+                    const SRGB& sel = r->m_selectionColor;
+                    b = {sel.red, sel.green, sel.blue};
                 }
             }
         }

@@ -81,6 +81,14 @@ TEST(BlendRGB, EveryModeStaysInRangeAndRepeatsASingleSource) {
     }
 }
 
+TEST(BlendRGB, ClearOverClearStaysClearInEveryMode) {
+    const RGBI clear = RGBI::FromChannels(0, 0, 0, 0);
+    for (int mode = 0; mode <= 16; mode++) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(Blend(clear, clear, mode).alpha, 0);
+    }
+}
+
 TEST(BlendRGB, HardLightIsOverlayWithTheLayersSwapped) {
     std::mt19937 rng(5);
     std::uniform_int_distribution<uint32_t> byte(0, 255);

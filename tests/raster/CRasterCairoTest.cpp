@@ -22,9 +22,10 @@ struct Difference {
 };
 
 // Paints the scene with both renderers and compares the 32-bit pixels.
-Difference Compare(const std::vector<rscene::Shape>& shapes, int factor, bool smoothing, int tolerance) {
+Difference Compare(const std::vector<rscene::Shape>& shapes, int factor, bool smoothing, int tolerance,
+                   int width = kWidth, int height = kHeight) {
     CBitBuffer bits;
-    EXPECT_TRUE(bits.CreateBits(32, nullptr, kWidth, kHeight));
+    EXPECT_TRUE(bits.CreateBits(32, nullptr, width, height));
     EXPECT_TRUE(bits.LockBits());
     CRaster raster;
     raster.Attach(&bits, nullptr, factor);
@@ -32,7 +33,7 @@ Difference Compare(const std::vector<rscene::Shape>& shapes, int factor, bool sm
     rscene::RasterPainter painter;
     painter.Paint(raster, shapes);
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     {
         rscene::CairoPainter cairo(surface);
         cairo.Paint(shapes, factor, smoothing);
@@ -42,8 +43,8 @@ Difference Compare(const std::vector<rscene::Shape>& shapes, int factor, bool sm
 
     double sum = 0;
     int far = 0;
-    for (int y = 0; y < kHeight; y++) {
-        for (int x = 0; x < kWidth; x++) {
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
             uint32_t a, b;
             std::memcpy(&a, bits.baseAddr + y * bits.rowBytes + 4 * (x + bits.pixelOffset), 4);
             std::memcpy(&b, theirs + y * stride + 4 * x, 4);
@@ -56,7 +57,7 @@ Difference Compare(const std::vector<rscene::Shape>& shapes, int factor, bool sm
     }
     cairo_surface_destroy(surface);
     bits.UnlockBits();
-    return {sum / (kWidth * kHeight), double(far) / (kWidth * kHeight)};
+    return {sum / (width * height), double(far) / (width * height)};
 }
 
 struct SceneCase {
@@ -85,6 +86,23 @@ TEST(CRasterCairoTest, SolidAndAlphaFillsMatchCairo) {
     for (int f : {1, 4}) {
         Check(opaque, {"solid", f, false, 1.2, 0.01});
         Check(alpha, {"alpha", f, false, 1.2, 0.01});
+    }
+}
+
+// A curve whose x moves hundreds of sub-pixels a step, far beyond the target on the left and
+// closed by two lines: it covers most of the target at every factor.
+TEST(CRasterCairoTest, WideFlatCurveMatchesCairo) {
+    for (int f : {1, 2, 4}) {
+        SCOPED_TRACE(f);
+        const double s = 4.0 / f; // the same supersampled coordinates at every factor
+        rscene::Shape shape;
+        shape.pieces = {{{-8000 * s, -8 * s}, {8000 * s, -8 * s}, {32 * s, 56 * s}, false},
+                        {{32 * s, 56 * s}, {-4000 * s, 56 * s}, {-8000 * s, 56 * s}, true},
+                        {{-8000 * s, 56 * s}, {-8000 * s, 24 * s}, {-8000 * s, -8 * s}, true}};
+        shape.fill.color = SRGB{20, 40, 200, 255};
+        const Difference d = Compare({shape}, f, false, 24, 64 * 4 / f, 64 * 4 / f);
+        EXPECT_LE(d.meanDiff, 1.2);
+        EXPECT_LE(d.farShare, 0.01);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <initializer_list>
@@ -260,6 +261,65 @@ TEST_F(CRasterTest, CrossingEdgesGiveNoEmptySlab) {
     EXPECT_EQ(gSlabs.size(), 7u) << "the scanline where both cross paints nothing";
 }
 
+// Thousands of edges starting on one scanline, handed over in no particular order, must all
+// land in x order.
+TEST_F(CRasterTest, ManyEdgesStartingOnOneScanline) {
+    constexpr int kW = 2000, kH = 16;
+    Open(kW, kH);
+    RColor* red = Solid(kRed);
+    std::vector<std::pair<int, int>> cells;
+    for (int y = 0; y < kH; y++) {
+        for (int x = (y & 1); x < kW; x += 2)
+            cells.emplace_back(x, y);
+    }
+    std::shuffle(cells.begin(), cells.end(), std::mt19937(4));
+    REdge* all = nullptr;
+    for (const auto& [x, y] : cells) {
+        REdge* r = Rect(x, y, x + 1, y + 1, red, kEvenOddRule);
+        r->next->next = all;
+        all = r;
+    }
+    m_raster.AddEdges(all);
+    m_raster.PaintBits();
+    for (int y = 0; y < kH; y++) {
+        for (int x = 0; x < kW; x++)
+            ASSERT_EQ(Pixel(x, y), ((x + y) & 1) ? kWhite : kRed) << x << "," << y;
+    }
+}
+
+// Sorting the active edges keeps equal x in their order, whether few edges move or many.
+TEST_F(CRasterTest, ActiveEdgesSortStablyByX) {
+    for (int crossings : {3, 5000}) {
+        SCOPED_TRACE(crossings);
+        std::mt19937 rng(static_cast<unsigned>(crossings));
+        std::vector<RActiveEdge> edges(4000);
+        for (size_t i = 0; i < edges.size(); i++)
+            edges[i].x = static_cast<int32_t>(i / 4);
+        for (int i = 0; i < crossings; i++)
+            std::swap(edges[rng() % edges.size()].x, edges[rng() % edges.size()].x);
+        for (size_t i = 0; i < edges.size(); i++) {
+            edges[i].prev = i ? &edges[i - 1] : nullptr;
+            edges[i].next = i + 1 < edges.size() ? &edges[i + 1] : nullptr;
+        }
+        std::vector<const RActiveEdge*> expected;
+        for (const RActiveEdge& e : edges)
+            expected.push_back(&e);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const RActiveEdge* a, const RActiveEdge* b) { return a->x < b->x; });
+        m_raster.m_activeEdges = &edges[0];
+        m_raster.SortActive();
+        std::vector<const RActiveEdge*> sorted;
+        const RActiveEdge* prev = nullptr;
+        for (const RActiveEdge* e = m_raster.m_activeEdges; e; e = e->next) {
+            ASSERT_EQ(e->prev, prev);
+            sorted.push_back(e);
+            prev = e;
+        }
+        m_raster.m_activeEdges = nullptr;
+        EXPECT_EQ(sorted, expected);
+    }
+}
+
 TEST_F(CRasterTest, ClipColoursLimitPaintingToTheirShapes) {
     Open(20, 4);
     RColor* outer = Solid(0, 0);
@@ -497,6 +557,57 @@ TEST(CRasterEdgeTest, CurveStepsFollowTheParabola) {
         for (int y = 1; y < 64; y++) {
             a.step(&a, y);
             EXPECT_NEAR(a.x, y * y / 64.0, interpolate ? 1.0 : 2.0) << "scanline " << y;
+        }
+    }
+}
+
+// Forward differencing takes n = 2 (y2 - y1) steps; a scanline reached without interpolation
+// shows x at the first step at or below it, with interpolation a point of the chord from where
+// the previous scanline stood. The steps are computed here exactly, however far x moves in one;
+// the raster's fixed-point y may need one step more.
+TEST(CRasterEdgeTest, WideFlatCurvesKeepTheirPlace) {
+    struct Case {
+        int x1, y1, cx, cy, x2, y2;
+    } cases[] = {
+        {0, 0, 500, 1, 1200, 2},
+        {1200, 0, -500, 1, 0, 2},
+        {-32000, -32, 32000, -32, 128, 224},
+        {32000, 0, -32000, 0, 32000, 256},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << k.x1 << "," << k.y1 << ")~(" << k.cx << "," << k.cy << ")~("
+                                        << k.x2 << "," << k.y2 << ")");
+        REdge e{};
+        e.anchor1x = static_cast<int16_t>(k.x1);
+        e.anchor1y = static_cast<int16_t>(k.y1);
+        e.controlx = static_cast<int16_t>(k.cx);
+        e.controly = static_cast<int16_t>(k.cy);
+        e.anchor2x = static_cast<int16_t>(k.x2);
+        e.anchor2y = static_cast<int16_t>(k.y2);
+        const int n = 2 * (k.y2 - k.y1);
+        const auto at = [&](int step, bool wantY) {
+            const double a1 = wantY ? k.y1 : k.x1, c = wantY ? k.cy : k.cx, a2 = wantY ? k.y2 : k.x2;
+            const double first = 2 * (c - a1) / n, second = 2 * (a1 + a2 - 2 * c) / (double(n) * n);
+            return a1 + step * first + second * step * (step - 1) / 2;
+        };
+        for (bool interpolate : {false, true}) {
+            SCOPED_TRACE(interpolate);
+            RActiveEdge a{};
+            a.SetUp(&e, k.y1, interpolate);
+            int step = 0;
+            for (int y = k.y1 + 1; y < k.y2; y++) {
+                a.step(&a, y);
+                const int previous = step;
+                while (at(step, true) < y)
+                    step++;
+                double lo = at(step, false), hi = lo;
+                for (int i = interpolate ? previous : step; i <= std::min(step + 1, n); i++) {
+                    lo = std::min(lo, at(i, false));
+                    hi = std::max(hi, at(i, false));
+                }
+                EXPECT_GE(a.x, lo - 4) << "scanline " << y;
+                EXPECT_LE(a.x, hi + 4) << "scanline " << y;
+            }
         }
     }
 }

@@ -119,6 +119,14 @@ TEST(CurveSearchTest, IntersectionOfLines) {
     EXPECT_EQ(CurveIntersectionPoints(&shortLine, &across, &list, 0), 1);
     EXPECT_EQ(list.sect[0].t1, 0x10000);
     EXPECT_EQ(list.sect[0].pt1, shortLine.anchor2);
+    // A crossing within the tolerance of either curve's end snaps to that end.
+    const CURVE overshoot = MakeLine({500, 0}, {500, 503});
+    ASSERT_EQ(CurveIntersectionPoints(&overshoot, &across, &list, 8), 1);
+    EXPECT_EQ(list.sect[0].t1, 0x10000);
+    EXPECT_EQ(list.sect[0].pt1, overshoot.anchor2);
+    ASSERT_EQ(CurveIntersectionPoints(&across, &overshoot, &list, 8), 1);
+    EXPECT_EQ(list.sect[0].t2, 0x10000);
+    EXPECT_EQ(list.sect[0].pt2, overshoot.anchor2);
     const CURVE shorter = MakeLine({500, 0}, {500, 480});
     EXPECT_EQ(CurveIntersectionPoints(&shorter, &across, &list, 0), 0);
 

@@ -1,6 +1,5 @@
 #include "PixelTarget.h"
 
-#include "framework/drawing/CDrawSelectionBits.h"
 #include "raster/BlendStack.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -414,7 +414,7 @@ TEST(SolidPattern, MidGreyOnIndexedTargetsMixesTwoEntries) {
 }
 
 TEST_F(ColorFixture, HighlightKinds) {
-    CDrawSelectionBits::SetDefaultHiliteColorRef(0x00332211);
+    m_target.raster.m_selectionColor = SRGB{0x11, 0x22, 0x33, 255};
     RColor* selected = NewColor(colorSolid);
     selected->color = Opaque(200, 10, 10);
     selected->highlightKind = 3;
@@ -446,6 +446,35 @@ TEST_F(ColorFixture, HighlightKinds) {
     ApplyRGBPattern(2, 1, 0, 8, buf);
     EXPECT_EQ(buf[1], Opaque(191, 191, 191));
     EXPECT_EQ(buf[0], Opaque(0, 0, 0));
+}
+
+TEST_F(ColorFixture, InvertedHighlightKeepsApartFromMidGrey) {
+    struct Case {
+        RGBI color, partner;
+    } cases[] = {
+        {Opaque(200, 10, 10), Opaque(55, 245, 245)},
+        {Opaque(120, 120, 120), Opaque(180, 180, 180)},
+        {Opaque(100, 130, 130), Opaque(160, 125, 125)},
+        {Opaque(130, 130, 130), Opaque(125, 125, 125)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.color.red << " " << k.color.green << " " << k.color.blue);
+        RColor* c = NewColor(colorSolid);
+        c->color = k.color;
+        c->highlightKind = 2;
+        c->flags = colorFlagInvertHilite;
+        c->BuildCache();
+        std::set<std::tuple<int, int, int>> seen;
+        for (int y = 0; y < 4; y++) {
+            m_target.raster.SetYCoord(y);
+            c->slabPainter(c, 0, 16);
+            for (const RGBI& p : m_target.Read(y, 0, 16))
+                seen.insert({p.red, p.green, p.blue});
+        }
+        const std::set<std::tuple<int, int, int>> expected{{k.color.red, k.color.green, k.color.blue},
+                                                           {k.partner.red, k.partner.green, k.partner.blue}};
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST_F(ColorFixture, DegradedColoursStillPaint) {

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -626,15 +627,17 @@ TEST(SBitmapAlpha, GuessAndAdjust) {
     }
 
     SBitmap bm;
-    bm.Create(bm32Bit, 1, 1, nullptr);
+    EXPECT_EQ(bm.Create(bm32Bit, 2, 1, nullptr), 0);
     bm.LockBits();
-    uint8_t px[4] = {0, 0, 255, 128};
-    std::memcpy(bm.baseAddr, px, 4);
+    // A translucent pixel is premultiplied; an opaque one is left alone.
+    const uint8_t px[8] = {0, 0, 255, 128, 10, 20, 30, 255};
+    std::memcpy(bm.baseAddr, px, 8);
     bm.UnlockBits();
     bm.AdjustAlpha(2, RGB8{}, 0);
     bm.LockBits();
     EXPECT_EQ(bm.baseAddr[3], 129);
     EXPECT_EQ(bm.baseAddr[2], 127);
+    EXPECT_TRUE(std::equal(px + 4, px + 8, bm.baseAddr + 4));
     bm.UnlockBits();
     EXPECT_EQ(bm.transparent, 1);
 }
