@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace pkg::zip {
 
@@ -99,8 +100,8 @@ private:
     std::vector<std::shared_ptr<ZipPkgEntry>> m_pending;
     size_t m_centralIndex = 0;
     size_t m_pendingIndex = 0;
-    std::set<std::string> m_visited;
-    std::set<std::string> m_children;
+    std::unordered_set<std::string> m_visited;
+    std::unordered_set<std::string> m_children;
     std::shared_ptr<ZipPkgEntry> m_current;
 };
 

@@ -154,6 +154,7 @@ void ZpCentralDir::readCDEntries(IPkgFSFileCommon& file, PkgPropertyMgr& propert
         ThrowPkgIO(PkgErrTooManyEntries);
     }
     m_entries.reserve(static_cast<size_t>(m_totalEntries));
+    m_byName.reserve(static_cast<size_t>(m_totalEntries));
     if (file.isSeekable()) {
         file.seek(static_cast<int64_t>(m_offset), 0);
     }
