@@ -133,12 +133,14 @@ void BasePkgFSFile::write(const void* data, size_t count) {
 }
 
 void BasePkgFSFile::seek(int64_t offset, int origin) {
-    if (origin != 2 && m_lastOp != OpWrite) {
+    if (origin != 2) {
         const off_t position = ftello(stream());
         if (position >= 0) {
             offset = origin == 0 ? offset : position + offset;
             origin = 0;
-            if (skipForward(position, offset)) {
+            // Staying put needs no positioning call; right after a read the buffer likely holds
+            // a place a short way forward.
+            if (offset == position || (m_lastOp == OpRead && skipForward(position, offset))) {
                 return;
             }
         }

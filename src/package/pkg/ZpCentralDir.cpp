@@ -163,10 +163,8 @@ void ZpCentralDir::readCDEntries(IPkgFSFileCommon& file, PkgPropertyMgr& propert
         auto entry = std::make_shared<ZpCentralDirEntry>();
         entry->readCDH(file, properties);
         if (!entry->lookupName().empty()) {
-            properties.setZipProperty(entry->lookupName(), UCFPropZipDate,
-                                      hex.iToHexString(entry->m_header.date), true);
-            properties.setZipProperty(entry->lookupName(), UCFPropZipTime,
-                                      hex.iToHexString(entry->m_header.time), true);
+            properties.setZipDateTime(entry->lookupName(), hex.iToHexString(entry->m_header.date),
+                                      hex.iToHexString(entry->m_header.time));
         }
         m_byName.emplace(entry->lookupName(), entry.get());
         m_entries.push_back(std::move(entry));
