@@ -1,8 +1,8 @@
 #include "framework/CRealApp.h"
 
 #include "framework/AfxAppCache.h"
-#include "framework/AfxLogContainedException.h"
 #include "framework/AfxGlobals.h"
+#include "framework/AfxLogContainedException.h"
 #include "framework/CCachingModelDirector.h"
 #include "framework/CEventDispatcher.h"
 #include "framework/CFile.h"
