@@ -169,3 +169,37 @@ TEST(InteropTest, EntriesCopiedFromZip64ArchiveStayValid) {
         EXPECT_EQ(files.at("new.txt"), "x\n");
     }
 }
+
+// Every deflated entry of a package holds exactly what zlib makes of its data with the package's
+// settings (default level, raw deflate, memory level 9), also when it follows other entries.
+TEST(InteropTest, DeflatedEntriesMatchZlibByteForByte) {
+    ScratchDir dir;
+    const std::vector<std::string> texts = {Text(100000, 4), Text(5, 5), Text(40000, 6), Text(70000, 7)};
+    {
+        auto package = Open(dir / "p.zip", kCreate);
+        BasePackageUpdate update(package);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            WriteAll(dir / std::to_string(i), texts[i]);
+            WriteEntry(*package, "e" + std::to_string(i), texts[i]);
+        }
+    }
+    ASSERT_EQ(RunPython("import zlib\n"
+                        "for i in range(" +
+                        std::to_string(texts.size()) +
+                        "):\n"
+                        "  c=zlib.compressobj(-1,zlib.DEFLATED,-15,9)\n"
+                        "  d=open(\"" +
+                        dir.path() +
+                        "/%d\" % i,\"rb\").read()\n"
+                        "  open(\"" +
+                        dir.path() + "/%d.z\" % i,\"wb\").write(c.compress(d)+c.flush())"),
+              0);
+    auto package = Open(dir / "p.zip", kRead);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto stream = package->getFile("e" + std::to_string(i), true)->open(kRead, true);
+        const std::string raw(std::istreambuf_iterator<char>(*stream), {});
+        stream->close();
+        EXPECT_EQ(raw, ReadAll(dir / (std::to_string(i) + ".z")));
+    }
+}

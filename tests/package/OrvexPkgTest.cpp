@@ -62,6 +62,7 @@ TEST(OrvexPkgTest, FailuresNameTheFileAndTheCause) {
         {"list junk.zip", "list: junk.zip: Not a Valid Package file"},
         {"list none.zip", "list: none.zip: No such file or directory"},
         {"extract junk.zip out", "extract: junk.zip: Not a Valid Package file"},
+        {"extract ok.zip junk.zip", "extract: junk.zip/: Not a directory"},
         {"get ok.zip b.txt b.txt", "get: ok.zip: Package Entry not found"},
         {"tostring junk.zip a.txt", "tostring: junk.zip: Not a Valid Package file"},
         {"create new.zip src", "create: src/leak: is a symbolic link that leads out of the folder"},

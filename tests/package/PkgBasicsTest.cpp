@@ -1,10 +1,10 @@
+#include "PackageTestSupport.h"
 #include "package/pkg/BasePackageFactory.h"
 #include "package/pkg/BasePkgFileSystem.h"
 #include "package/pkg/BasePkgHexStrings.h"
 #include "package/pkg/LocalFileSys.h"
 #include "package/pkg/PackageException.h"
 #include "package/pkg/ZipRecords.h"
-#include "PackageTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -111,6 +111,46 @@ TEST(BasePkgFileSystemTest, ModeStrings) {
     for (auto mode : {ios_base::out | ios_base::app, ios_base::in | ios_base::app, ios_base::trunc}) {
         EXPECT_EQ(PackageErrorOf([mode] { BasePkgFSFile::getModeString(mode); }), PkgErrUnsupported);
     }
+}
+
+// Seeks land where they were asked to, however they are carried out: near or far, forward or
+// back, past the end, and between reads and writes of one file.
+TEST(BasePkgFileSystemTest, SeeksLandWhereAsked) {
+    ScratchDir dir;
+    std::string bytes(5000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 7);
+    }
+    WriteAll(dir / "f", bytes);
+    auto& fileSystem = *BasePkgFileSystem::getInstance();
+    auto file =
+        fileSystem.openFile(fileSystem.getFSFileName(dir / "f"), std::ios_base::in | std::ios_base::out);
+    const struct {
+        int64_t offset;
+        int origin;
+        uint64_t lands;
+    } steps[] = {{10, 0, 10},  {20, 1, 40},    {0, 1, 50},   {300, 0, 300},   {4000, 0, 4000}, {100, 0, 100},
+                 {-50, 1, 60}, {-10, 2, 4990}, {5, 1, 5005}, {6000, 0, 6000}, {0, 0, 0}};
+    char got[10];
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.lands);
+        file->seek(step.offset, step.origin);
+        EXPECT_EQ(file->tell(), step.lands);
+        const size_t read = file->read(got, sizeof(got));
+        const size_t expected =
+            step.lands >= bytes.size() ? 0 : std::min<size_t>(10, bytes.size() - step.lands);
+        ASSERT_EQ(read, expected);
+        EXPECT_EQ(std::string(got, read), bytes.substr(std::min<size_t>(step.lands, bytes.size()), read));
+    }
+    file->seek(100, 0);
+    file->write("XYZ", 3);
+    file->seek(150, 0);
+    file->write("Q", 1);
+    file->seek(99, 0);
+    ASSERT_EQ(file->read(got, 5), 5u);
+    EXPECT_EQ(std::string(got, 5), bytes.substr(99, 1) + "XYZ" + bytes.substr(103, 1));
+    file->close();
+    EXPECT_EQ(ReadAll(dir / "f").substr(150, 1), "Q");
 }
 
 TEST(BasePkgFileSystemTest, TemporaryFilesAreExclusivePrivateAndNamedByProcess) {

@@ -320,6 +320,6 @@ TEST(UCFPackagingUtilsTest, TooDeepNameLeavesNoFolders) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(UCFPackagingUtils::ExtractPackageFile(S(dir / "deep.zip"), S(dir / "dest"), &failure));
     testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(failure.reason.empty());
+    EXPECT_EQ(failure.reason, "cannot make the folder: File name too long");
     EXPECT_TRUE(std::filesystem::is_empty(dir / "dest"));
 }

@@ -133,11 +133,41 @@ void BasePkgFSFile::write(const void* data, size_t count) {
 }
 
 void BasePkgFSFile::seek(int64_t offset, int origin) {
+    if (origin != 2) {
+        const off_t position = ftello(stream());
+        if (position >= 0) {
+            offset = origin == 0 ? offset : position + offset;
+            origin = 0;
+            // Staying put needs no positioning call; right after a read the buffer likely holds
+            // a place a short way forward.
+            if (offset == position || (m_lastOp == OpRead && skipForward(position, offset))) {
+                return;
+            }
+        }
+    }
     const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
     if (fseeko(stream(), static_cast<off_t>(offset), whence) != 0) {
         ThrowSystemError();
     }
     m_lastOp = OpNone;
+}
+
+bool BasePkgFSFile::skipForward(int64_t position, int64_t target) {
+    // A positioning call always costs a system call, also when the place is already buffered;
+    // a short hop forward (one local header to the next) reads through the buffer instead.
+    constexpr int64_t kShortHop = 512;
+    const int64_t distance = target - position;
+    if (distance < 0 || distance > kShortHop) {
+        return false;
+    }
+    char skipped[kShortHop];
+    const auto wanted = static_cast<size_t>(distance);
+    if (std::fread(skipped, 1, wanted, stream()) == wanted) {
+        m_lastOp = wanted ? OpRead : m_lastOp;
+        return true;
+    }
+    std::clearerr(stream());
+    return false;
 }
 
 uint64_t BasePkgFSFile::tell() {

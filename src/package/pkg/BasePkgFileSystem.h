@@ -55,6 +55,9 @@ private:
     FILE* stream() const;
     // C streams need a positioning call between a read and a write.
     void switchTo(LastOp op);
+    // Moves a short way forward from position to target by reading; false when that does not
+    // apply (the stream may then have moved: the caller seeks to the target).
+    bool skipForward(int64_t position, int64_t target);
 
     IPkgFileSystem* m_fileSystem;
     std::shared_ptr<IPkgFSFileName> m_name;

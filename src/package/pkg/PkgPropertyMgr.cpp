@@ -168,6 +168,14 @@ void PkgPropertyMgr::setZipProperty(const std::string& path, int name, const std
     m_store[path][name] = ValueElem{!fromZip, value};
 }
 
+void PkgPropertyMgr::setZipDateTime(const std::string& path, const std::string& date,
+                                    const std::string& time) {
+    CheckZipName(path, UCFPropZipDate);
+    PropertyMap& properties = m_store[path];
+    properties[UCFPropZipDate] = ValueElem{false, date};
+    properties[UCFPropZipTime] = ValueElem{false, time};
+}
+
 std::string PkgPropertyMgr::storedValue(const std::string& path, int name, bool* fromClient) const {
     const auto entry = m_store.find(path);
     if (entry == m_store.end()) {

@@ -56,6 +56,8 @@ public:
     PkgPropertyMgr(IPackage* package, IXMLParser* parser) : m_package(package), m_parser(parser) {}
 
     void setZipProperty(const std::string& path, int name, const std::string& value, bool fromZip);
+    // The date and the time of an entry read from its header, with one search of the store.
+    void setZipDateTime(const std::string& path, const std::string& date, const std::string& time);
     std::string getZipProperty(const std::string& path, int name, bool* fromClient = nullptr) const;
     void setGenericProperty(const std::string& path, int name, const std::string& value, bool fromFile);
     std::string getGenericProperty(const std::string& path, int name, bool* fromClient = nullptr);

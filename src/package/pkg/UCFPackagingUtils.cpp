@@ -168,23 +168,35 @@ private:
     bool m_kept = false;
 };
 
-// The extraction target of an entry, or false when it would land outside the destination.
-bool TargetBelow(const std::string& destination, const std::string& entryName, std::string& target,
-                 std::vector<std::string>& created) {
+// The extraction target of an entry, its folders made; an empty answer, or the reason it
+// cannot be written, and the file concerned in place.
+std::string PlaceTarget(const std::string& destination, const std::string& entryName, std::string& target,
+                        std::vector<std::string>& created) {
     const std::string relative = pkg::BasePackageFactory::canonicalize(entryName, false, false);
-    if (relative.empty() || relative == "/" || relative.back() == '/') {
-        return false;
-    }
-    target = destination + relative;
     std::string parent, realParent, realDestination;
-    if (!localfs::LocalFileSys::GetParentPath(target, parent) ||
-        !localfs::LocalFileSys::EnsurePath(parent, realParent, &created) ||
-        !localfs::LocalFileSys::ConvertToFullPath(destination, realDestination)) {
-        return false;
+    target = destination + relative;
+    if (relative.empty() || relative == "/" || relative.back() == '/' ||
+        !localfs::LocalFileSys::GetParentPath(target, parent)) {
+        target = entryName;
+        return "is not a file name";
+    }
+    if (!localfs::LocalFileSys::EnsurePath(parent, realParent, &created)) {
+        const std::string cause = std::strerror(errno);
+        target = parent;
+        return "cannot make the folder: " + cause;
+    }
+    if (!localfs::LocalFileSys::ConvertToFullPath(destination, realDestination)) {
+        const std::string cause = std::strerror(errno);
+        target = destination;
+        return cause;
     }
     localfs::LocalFileSys::EnsureTrailingSeparator(realParent, "/");
     localfs::LocalFileSys::EnsureTrailingSeparator(realDestination, "/");
-    return realParent.compare(0, realDestination.size(), realDestination) == 0;
+    if (realParent.compare(0, realDestination.size(), realDestination) != 0) {
+        target = entryName;
+        return "would land outside " + destination;
+    }
+    return std::string();
 }
 
 // The file a packed path reaches must lie inside the packed folder: a symbolic link that leads
@@ -314,9 +326,10 @@ bool extractUCFPackage(const CString& packagePath, const CString& destination, P
             }
             outcome.at(path);
             std::string target;
-            if (!TargetBelow(folder, entry->getName(), target, undo.folders())) {
-                return outcome.fail("the entry \"" + entry->getName() + "\" cannot be written below " +
-                                    folder);
+            const std::string refused = PlaceTarget(folder, entry->getName(), target, undo.folders());
+            if (!refused.empty()) {
+                outcome.at(target);
+                return outcome.fail(refused);
             }
             auto file = entry->toFile();
             if (file->getSize64() > budget) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace pkg::zip {
 
@@ -66,7 +67,9 @@ private:
     void skipForward() {
         m_current.reset();
         while (auto entry = nextCandidate()) {
-            if (entry->isDeleted() || !m_visited.insert(entry->getName()).second) {
+            // One entry object stands for each name, so the objects tell what was visited; they
+            // are held here so that none is freed and its address reused while iterating.
+            if (entry->isDeleted() || !m_visited.insert(entry).second) {
                 continue;
             }
             if (!m_scoped) {
@@ -99,8 +102,8 @@ private:
     std::vector<std::shared_ptr<ZipPkgEntry>> m_pending;
     size_t m_centralIndex = 0;
     size_t m_pendingIndex = 0;
-    std::set<std::string> m_visited;
-    std::set<std::string> m_children;
+    std::unordered_set<std::shared_ptr<ZipPkgEntry>> m_visited;
+    std::unordered_set<std::string> m_children;
     std::shared_ptr<ZipPkgEntry> m_current;
 };
 
@@ -329,14 +332,20 @@ std::shared_ptr<ZipPkgEntry> ZipPackage::entryFromCentral(ZpCentralDirEntry& cen
     if (name.empty() || name == kRoot) {
         return nullptr;
     }
-    if (auto entry = lookup(name)) {
-        return entry;
+    // One search of the table finds the entry or the place for a new one.
+    const auto place = m_entries.lower_bound(name);
+    if (place != m_entries.end() && place->first == name) {
+        return place->second;
     }
     ZpCentralDirEntry* first = m_centralDir->getCDirEntry(name);
+    std::shared_ptr<ZipPkgEntry> entry;
     if (name.back() == BasePackageFactory::kSeparator) {
-        return insertEntry(std::make_shared<ZipPkgDirectory>(this, name, first));
+        entry = std::make_shared<ZipPkgDirectory>(this, name, first);
+    } else {
+        entry = std::make_shared<ZipPkgFile>(this, name, first);
     }
-    return insertEntry(std::make_shared<ZipPkgFile>(this, name, first));
+    m_entries.emplace_hint(place, name, entry);
+    return entry;
 }
 
 void ZipPackage::deleteCentralEntry(const std::string& name) {
@@ -666,7 +675,7 @@ void ZipPackage::closeWithoutSave() {
         }
     }
     for (auto& [name, entry] : m_entries) {
-        if (auto file = std::dynamic_pointer_cast<ZipPkgFile>(entry)) {
+        if (auto* file = dynamic_cast<ZipPkgFile*>(entry.get())) {
             try {
                 file->close();
             } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "package/pkg/IPackage.h"
+#include "package/pkg/ZipPkgStream.h"
 #include "package/pkg/ZpCentralDir.h"
 
 #include <map>
@@ -81,6 +82,9 @@ public:
     std::shared_ptr<ZipPkgEntry> entryFromCentral(ZpCentralDirEntry& central);
     // Drops a deleted entry's record from the directory in use.
     void deleteCentralEntry(const std::string& name);
+    // The deflater of the last entry written, for the next one to reuse.
+    Deflater takeDeflater() { return std::move(m_spareDeflater); }
+    void keepDeflater(Deflater deflater) { m_spareDeflater = std::move(deflater); }
 
 private:
     friend class ZipPkgEntryIteratorImpl;
@@ -122,6 +126,7 @@ private:
     bool m_mimetypeWritten = false;
     int m_conformance = 0;
     bool m_mimetypeRepair = false;
+    Deflater m_spareDeflater;
 };
 
 } // namespace pkg::zip

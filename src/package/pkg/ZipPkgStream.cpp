@@ -20,13 +20,10 @@ ZipPkgStreamData::~ZipPkgStreamData() {
     if (m_inflate) {
         inflateEnd(m_inflate.get());
     }
-    if (m_deflate) {
-        deflateEnd(m_deflate.get());
-    }
 }
 
 void ZipPkgStreamData::init(std::shared_ptr<IPkgFSFile> file, uint64_t start, uint64_t end, int method,
-                            OpenMode mode) {
+                            OpenMode mode, Deflater spare) {
     m_file = std::move(file);
     m_start = start;
     m_position = start;
@@ -41,12 +38,16 @@ void ZipPkgStreamData::init(std::shared_ptr<IPkgFSFile> file, uint64_t start, ui
         return;
     }
     if (out) {
-        m_deflate = std::make_unique<z_stream>();
-        if (deflateInit2(m_deflate.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) !=
+        if (spare && deflateReset(spare.get()) == Z_OK) {
+            m_deflate = std::move(spare);
+            return;
+        }
+        auto fresh = std::make_unique<z_stream>();
+        if (deflateInit2(fresh.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) !=
             Z_OK) {
-            m_deflate.reset();
             ThrowPkg(PkgErrCompressing);
         }
+        m_deflate.reset(fresh.release());
     } else {
         m_input.resize(kInputBuffer);
         m_inflate = std::make_unique<z_stream>();
@@ -137,7 +138,7 @@ void ZipPkgStreamData::deflateOnce(int flush) {
     m_end = m_position;
 }
 
-void ZipPkgStreamData::close() {
+Deflater ZipPkgStreamData::close() {
     int failed = 0;
     if (m_inflate) {
         if (inflateEnd(m_inflate.get()) != Z_OK) {
@@ -145,6 +146,7 @@ void ZipPkgStreamData::close() {
         }
         m_inflate.reset();
     }
+    Deflater finished;
     if (m_deflate) {
         z_stream& z = *m_deflate;
         const bool tookInput = z.total_in > 0;
@@ -160,24 +162,22 @@ void ZipPkgStreamData::close() {
                 }
             }
         } catch (...) {
-            deflateEnd(&z);
             m_deflate.reset();
             m_file.reset();
             throw;
         }
-        const int ended = deflateEnd(&z);
-        if (ended != Z_OK && !(ended == Z_DATA_ERROR && !tookInput)) {
-            failed = PkgErrClosing;
-        }
-        if (m_lastDeflate != Z_STREAM_END && tookInput) {
+        if (m_lastDeflate == Z_STREAM_END || !tookInput) {
+            finished = std::move(m_deflate);
+        } else {
+            m_deflate.reset();
             failed = PkgErrCompressing;
         }
-        m_deflate.reset();
     }
     m_file.reset();
     if (failed) {
         ThrowPkg(failed);
     }
+    return finished;
 }
 
 ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile* file, OpenMode mode, bool raw)
@@ -214,7 +214,7 @@ ZipPkgStreamBuf::ZipPkgStreamBuf(ZipPkgFile* file, OpenMode mode, bool raw)
             ThrowPkg(PkgErrNotImplemented);
         }
         file->m_newCentral->m_header.crc32 = raw ? file->m_expectedCRC : 0;
-        m_data.init(zip, start, start, method, mode);
+        m_data.init(zip, start, start, method, mode, owner.takeDeflater());
         return;
     }
     const ZpCentralDirEntry* central = file->m_central;
@@ -393,7 +393,9 @@ void ZipPkgStreamBuf::close() {
         return;
     }
     m_open = false;
-    m_data.close();
+    if (Deflater spare = m_data.close()) {
+        m_entry->package().keepDeflater(std::move(spare));
+    }
     if (!isOutput()) {
         return;
     }

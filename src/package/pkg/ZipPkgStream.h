@@ -12,6 +12,16 @@ namespace pkg::zip {
 
 class ZipPkgFile;
 
+struct DeflateEnd {
+    void operator()(z_stream* stream) const {
+        deflateEnd(stream);
+        delete stream;
+    }
+};
+// A deflate state; setting one up costs more than compressing a small entry, so a package keeps
+// a finished one and resets it for the next entry, which compresses exactly as a fresh one.
+using Deflater = std::unique_ptr<z_stream, DeflateEnd>;
+
 // Moves bytes between memory and a package file, inflating or deflating raw deflate data.
 class ZipPkgStreamData {
 public:
@@ -20,10 +30,13 @@ public:
     ZipPkgStreamData(const ZipPkgStreamData&) = delete;
     ZipPkgStreamData& operator=(const ZipPkgStreamData&) = delete;
 
-    void init(std::shared_ptr<IPkgFSFile> file, uint64_t start, uint64_t end, int method, OpenMode mode);
+    // A spare deflater, when given, is reset and used for writing deflated data.
+    void init(std::shared_ptr<IPkgFSFile> file, uint64_t start, uint64_t end, int method, OpenMode mode,
+              Deflater spare = nullptr);
     size_t read(char* buffer, size_t count);
     size_t write(const char* data, size_t count);
-    void close();
+    // Answers the deflater when it finished cleanly and can serve another entry.
+    Deflater close();
     // True once the deflate data has ended (always true for stored data).
     bool atStreamEnd() const;
 
@@ -39,7 +52,7 @@ private:
 
     std::vector<Bytef> m_input;
     std::unique_ptr<z_stream> m_inflate;
-    std::unique_ptr<z_stream> m_deflate;
+    Deflater m_deflate;
     int m_lastInflate = Z_OK;
     int m_lastDeflate = Z_OK;
 };

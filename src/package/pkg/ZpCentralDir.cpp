@@ -4,8 +4,8 @@
 #include "package/pkg/IPkgFileSystem.h"
 #include "package/pkg/PackageException.h"
 #include "package/pkg/PkgPropertyMgr.h"
-#include "package/pkg/ZpCentralDirEntry.h"
 #include "package/pkg/ZipEntryIO.h"
+#include "package/pkg/ZpCentralDirEntry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -154,6 +154,7 @@ void ZpCentralDir::readCDEntries(IPkgFSFileCommon& file, PkgPropertyMgr& propert
         ThrowPkgIO(PkgErrTooManyEntries);
     }
     m_entries.reserve(static_cast<size_t>(m_totalEntries));
+    m_byName.reserve(static_cast<size_t>(m_totalEntries));
     if (file.isSeekable()) {
         file.seek(static_cast<int64_t>(m_offset), 0);
     }
@@ -162,10 +163,8 @@ void ZpCentralDir::readCDEntries(IPkgFSFileCommon& file, PkgPropertyMgr& propert
         auto entry = std::make_shared<ZpCentralDirEntry>();
         entry->readCDH(file, properties);
         if (!entry->lookupName().empty()) {
-            properties.setZipProperty(entry->lookupName(), UCFPropZipDate,
-                                      hex.iToHexString(entry->m_header.date), true);
-            properties.setZipProperty(entry->lookupName(), UCFPropZipTime,
-                                      hex.iToHexString(entry->m_header.time), true);
+            properties.setZipDateTime(entry->lookupName(), hex.iToHexString(entry->m_header.date),
+                                      hex.iToHexString(entry->m_header.time));
         }
         m_byName.emplace(entry->lookupName(), entry.get());
         m_entries.push_back(std::move(entry));
