@@ -2,7 +2,6 @@
 
 #include "platform/toolbox/files/Files.h"
 #include "utility/CUTFConversion.h"
-#include "utility/ConvertStringToIntegerW.h"
 #include "utility/PlayerStrings.h"
 #include "utility/XMLParserA.h"
 #include "utility/XMLTag.h"
@@ -95,25 +94,42 @@ bool IsHexDigits(const unsigned short* text, int count) {
     return true;
 }
 
-// The code point of a character reference body ("#x20AC", "#8364"), or -1. Negative values and
-// values beyond Unicode are not characters.
+// The code point of a character reference body ("#x20AC", "#8364"), or -1. Decimal digits are
+// read as ConvertStringToIntegerW reads them (leading blanks and a sign, anything after the digits
+// ignored), but a number beyond Unicode is refused rather than wrapped into a character. Only the
+// digits are looked at, so that the cost stays with the reference and not with the text after it.
 long ParseCharacterReference(const unsigned short* body, int count) {
     if (count < 2 || body[0] != '#')
         return -1;
-    CString digits(body + 1, count - 1);
+    const unsigned short* p = body + 1;
+    const unsigned short* const end = body + count;
     int base = 10;
-    if (digits[0] == 'x') {
-        digits = digits.Mid(1);
-        if (!IsHexDigits(digits, digits.GetLength()))
+    bool negative = false;
+    if (*p == 'x') {
+        ++p;
+        if (!IsHexDigits(p, static_cast<int>(end - p)))
             return -1;
         base = 16;
+    } else {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
+            ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
     }
-    int value = 0;
-    if (!ConvertStringToIntegerW(digits, &value, base, false))
-        return -1;
-    if (value <= 0 || value > 0x10FFFF)
-        return -1;
-    return value;
+    long value = 0;
+    for (; p < end; ++p) {
+        const unsigned short c = *p;
+        const int digit = c >= '0' && c <= '9'                 ? c - '0'
+                          : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                               : -1;
+        if (digit < 0)
+            break;
+        value = value * base + digit;
+        if (value > 0x10FFFF)
+            return -1;
+    }
+    return value > 0 && !negative ? value : -1;
 }
 
 void AppendCodePoint(CString& out, long cp) {
@@ -268,6 +284,10 @@ void XMLUtilities::UnescapeXML(CString& text) {
     const int length = text.GetLength();
     const unsigned short* units = text.GetAsUniCharStr();
     CString result(units, amp);
+    // The ";" that ends the reference at pos, found once for every "&" before it: searching
+    // afresh from each "&" is quadratic in text full of "&" and short of ";".
+    int semicolon = -1;
+    bool noSemicolon = false;
     int pos = amp;
     while (pos < length) {
         if (units[pos] != '&') {
@@ -277,9 +297,12 @@ void XMLUtilities::UnescapeXML(CString& text) {
             pos = stop;
             continue;
         }
-        const int semicolon = text.Find(';', pos + 1);
+        if (!noSemicolon && semicolon <= pos) {
+            semicolon = text.Find(';', pos + 1);
+            noSemicolon = semicolon < 0;
+        }
         bool resolved = false;
-        if (semicolon > pos + 1) {
+        if (!noSemicolon && semicolon > pos + 1) {
             const unsigned short* body = units + pos + 1;
             const int bodyLength = semicolon - pos - 1;
             const long cp = ParseCharacterReference(body, bodyLength);

@@ -139,11 +139,26 @@ TEST(XmlParserTest, UnescapeOnePassAndUnknownReferencesStay) {
         {u"&AMP;&quot;&apos;&gt;", u"&AMP;\"'>"},
         {u"&#-5;&#0;&#x110000;&#xZZ;", u"&#-5;&#0;&#x110000;&#xZZ;"},
         {u"tail &amp", u"tail &amp"},
+        {u"& &#65; &&amp;", u"& A &&"},
+        {u"&#+65;&# 66;&#67x;", u"ABC"},
+        // Numbers beyond Unicode are no characters, not the characters they wrap around to.
+        {u"&#4294967361;&#x100000041;&#-4294967231;", u"&#4294967361;&#x100000041;&#-4294967231;"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
         CString text(c.in);
         XMLUtilities::UnescapeXML(text);
         EXPECT_TRUE(text == c.out);
+    }
+}
+
+TEST(XmlParserTest, UnescapeOfTextFullOfAmpersandsKeepsThemAll) {
+    for (const std::u16string& tail : {std::u16string(), std::u16string(u"&#65;")}) {
+        std::u16string text(200000, u'&');
+        text += tail;
+        CString unescaped(text.c_str());
+        XMLUtilities::UnescapeXML(unescaped);
+        EXPECT_TRUE(unescaped == (std::u16string(200000, u'&') + (tail.empty() ? u"" : u"A")).c_str());
     }
 }
 
