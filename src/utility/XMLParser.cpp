@@ -90,10 +90,16 @@ void XMLParser::SkipSpaces() {
 }
 
 int XMLParser::UpdateLineNumber() {
-    for (size_t i = m_linePos; i < m_pos && i < m_length; ++i) {
-        if (m_text[i] == '\r' || (m_text[i] == '\n' && (i == 0 || m_text[i - 1] != '\r')))
-            ++m_line;
+    // Without branches, so that the count runs at the speed of the scan.
+    unsigned short previous = m_linePos > 0 && m_linePos <= m_length ? m_text[m_linePos - 1] : 0;
+    const size_t end = m_pos < m_length ? m_pos : m_length;
+    int lines = 0;
+    for (size_t i = m_linePos; i < end; ++i) {
+        const unsigned short c = m_text[i];
+        lines += int(c == '\r') | int(c == '\n' && previous != '\r');
+        previous = c;
     }
+    m_line += lines;
     if (m_pos > m_linePos)
         m_linePos = m_pos;
     return m_line;

@@ -132,16 +132,6 @@ long ParseCharacterReference(const unsigned short* body, int count) {
     return value > 0 && !negative ? value : -1;
 }
 
-void AppendCodePoint(CString& out, long cp) {
-    if (cp > 0xFFFF) {
-        cp -= 0x10000;
-        out += static_cast<unsigned short>(0xD800 + (cp >> 10));
-        out += static_cast<unsigned short>(0xDC00 + (cp & 0x3FF));
-    } else {
-        out += static_cast<unsigned short>(cp);
-    }
-}
-
 bool IsDroppedControl(unsigned short c) {
     return (c >= 1 && c <= 8) || c == 11 || c == 12 || (c >= 14 && c <= 31) || (c >= 127 && c <= 132) ||
            (c >= 134 && c <= 159);
@@ -278,56 +268,58 @@ void XMLUtilities::EscapeXML(const unsigned short* text, CString& out) {
 }
 
 void XMLUtilities::UnescapeXML(CString& text) {
-    int amp = text.Find('&');
+    const int amp = text.Find('&');
     if (amp < 0)
         return;
     const int length = text.GetLength();
     const unsigned short* units = text.GetAsUniCharStr();
-    CString result(units, amp);
+    // No reference is shorter than what it stands for, so the result fits the text's length.
+    CString result;
+    unsigned short* out = result.GetBuffer(length);
+    std::copy(units, units + amp, out);
+    int written = amp;
     // The ";" that ends the reference at pos, found once for every "&" before it: searching
     // afresh from each "&" is quadratic in text full of "&" and short of ";".
     int semicolon = -1;
     bool noSemicolon = false;
-    int pos = amp;
-    while (pos < length) {
+    for (int pos = amp; pos < length;) {
         if (units[pos] != '&') {
-            const int next = text.Find('&', pos);
-            const int stop = next < 0 ? length : next;
-            result.Append(units + pos, stop - pos);
-            pos = stop;
+            out[written++] = units[pos++];
             continue;
         }
         if (!noSemicolon && semicolon <= pos) {
             semicolon = text.Find(';', pos + 1);
             noSemicolon = semicolon < 0;
         }
-        bool resolved = false;
+        long cp = -1;
         if (!noSemicolon && semicolon > pos + 1) {
             const unsigned short* body = units + pos + 1;
             const int bodyLength = semicolon - pos - 1;
-            const long cp = ParseCharacterReference(body, bodyLength);
-            if (cp > 0) {
-                AppendCodePoint(result, cp);
-                resolved = true;
-            } else {
-                for (const Entity& e : gXMLEntities) {
-                    const CString name(reinterpret_cast<const unsigned short*>(e.name));
-                    if (name.GetLength() == bodyLength &&
-                        std::equal(body, body + bodyLength, name.GetAsUniCharStr())) {
-                        result += e.ch;
-                        resolved = true;
-                        break;
-                    }
-                }
+            cp = ParseCharacterReference(body, bodyLength);
+            for (const Entity& e : gXMLEntities) {
+                if (cp > 0)
+                    break;
+                int i = 0;
+                while (i < bodyLength && e.name[i] != 0 && body[i] == e.name[i])
+                    ++i;
+                if (i == bodyLength && e.name[i] == 0)
+                    cp = e.ch;
             }
         }
-        if (resolved) {
-            pos = semicolon + 1;
-        } else {
-            result += static_cast<unsigned short>('&');
+        if (cp <= 0) {
+            out[written++] = '&';
             ++pos;
+        } else {
+            if (cp > 0xFFFF) {
+                out[written++] = static_cast<unsigned short>(0xD800 + ((cp - 0x10000) >> 10));
+                out[written++] = static_cast<unsigned short>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                out[written++] = static_cast<unsigned short>(cp);
+            }
+            pos = semicolon + 1;
         }
     }
+    result.ReleaseBuffer(written);
     text = result;
 }
 
