@@ -1,5 +1,6 @@
 #include "utility/XMLError.h"
 #include "utility/XMLParser.h"
+#include "utility/XMLScanner.h"
 #include "utility/XMLUtilities.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,33 @@ TEST(XmlParserTest, UnescapeOfTextFullOfAmpersandsKeepsThemAll) {
         CString unescaped(text.c_str());
         XMLUtilities::UnescapeXML(unescaped);
         EXPECT_TRUE(unescaped == (std::u16string(200000, u'&') + (tail.empty() ? u"" : u"A")).c_str());
+    }
+}
+
+// The configuration reader allows line breaks in values and "?>" as an empty tag's end; the
+// compiler's reader refuses both.
+TEST(XmlParserTest, ScannerRulesOfTheTwoReaders) {
+    using A = XMLScanner::Attribute;
+    struct Case {
+        const char16_t* text;
+        A configuration;
+        A compiler;
+    } cases[] = {
+        {u" k='a\nb'", A::found, A::brokenValue},   {u" ?>", A::closedEmpty, A::malformed},
+        {u" />", A::closedEmpty, A::closedEmpty},   {u" k = \"v\"", A::found, A::found},
+        {u" k='v", A::brokenValue, A::brokenValue}, {u" k='<'", A::malformed, A::malformed},
+        {u" =''", A::malformed, A::malformed},      {u" k", A::malformed, A::malformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        const std::u16string text(c.text);
+        const XMLScanner scan(U(text.c_str()), text.size());
+        for (const bool configuration : {true, false}) {
+            size_t pos = 0, nameStart = 0, nameEnd = 0, valueStart = 0, valueEnd = 0;
+            const XMLScanner::Rules rules{configuration, configuration};
+            EXPECT_EQ(scan.NextAttribute(pos, rules, nameStart, nameEnd, valueStart, valueEnd),
+                      configuration ? c.configuration : c.compiler);
+        }
     }
 }
 
