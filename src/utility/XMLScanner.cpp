@@ -114,13 +114,14 @@ XMLScanner::Attribute XMLScanner::NextAttribute(size_t& pos, const Rules& rules,
 int XMLScanner::CountLines(size_t from, size_t to) const {
     if (to > m_length)
         to = m_length;
-    // Without branches, so that the count runs at the speed of a scan.
-    unsigned short previous = from > 0 && from <= m_length ? m_text[from - 1] : 0;
-    int lines = 0;
-    for (size_t i = from; i < to; ++i) {
-        const unsigned short c = m_text[i];
-        lines += int(c == '\r') | int(c == '\n' && previous != '\r');
-        previous = c;
-    }
+    if (from >= to)
+        return 0;
+    // A LF after a CR ends the same line. The unit before from is looked at too, so that a pair
+    // split across two calls still counts once.
+    const unsigned short* text = m_text;
+    int lines = int(text[from] == '\r') + int(text[from] == '\n' && (from == 0 || text[from - 1] != '\r'));
+    // Without branches or a carried value, so that the loop runs at the speed of a scan.
+    for (size_t i = from + 1; i < to; ++i)
+        lines += int(text[i] == '\r') + int(text[i] == '\n') * int(text[i - 1] != '\r');
     return lines;
 }
