@@ -17,7 +17,6 @@
 #include "utility/StringUtilities.h"
 #include "utility/ZadozuAppServices.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -26,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -105,25 +103,14 @@ CString NameText(const std::string& bytes) {
     return text;
 }
 
-// The entries of a folder by their bytes, in directory order, with what lstat tells of each;
-// items that vanish while being read are left out.
-std::vector<std::pair<std::string, struct stat>> ReadFolder(const std::string& folder) {
-    std::vector<std::pair<std::string, struct stat>> items;
+// The entries of a folder in directory order; none when it cannot be read.
+std::vector<FSFolderEntry> ReadFolder(const std::string& folder) {
+    std::vector<FSFolderEntry> items;
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
-    if (dir == nullptr) {
-        if (fd >= 0)
-            close(fd);
-        return items;
+    if (fd >= 0) {
+        FSReadFolderAt(fd, items);
+        close(fd);
     }
-    while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        struct stat st {};
-        if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            items.emplace_back(entry->d_name, st);
-    }
-    closedir(dir);
     return items;
 }
 

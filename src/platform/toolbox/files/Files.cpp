@@ -429,30 +429,10 @@ OSErr CopyTree(const std::string& from, const std::string& to) {
 struct DeleteFrame {
     std::string name;
     int fd = -1;
-    std::vector<std::pair<std::string, bool>> entries; // name, is a folder
+    std::vector<FSFolderEntry> entries;
     size_t next = 0;
     OSErr err = noErr;
 };
-
-bool ReadFrameEntries(DeleteFrame& frame) {
-    const int listing = dup(frame.fd);
-    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
-    if (dir == nullptr) {
-        if (listing >= 0)
-            close(listing);
-        return false;
-    }
-    while (dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        struct stat st {};
-        const bool folder =
-            fstatat(frame.fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        frame.entries.emplace_back(entry->d_name, folder);
-    }
-    closedir(dir);
-    return true;
-}
 
 // Deletes a tree without handing long paths to the kernel, so that its depth is bounded neither by
 // the longest path nor by the number of open files: only the folder being emptied is open, and its
@@ -471,7 +451,7 @@ OSErr DeleteTree(const std::string& path, const FSDeleteReport& report) {
     }
     std::vector<DeleteFrame> branch(1);
     branch[0].fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (branch[0].fd < 0 || !ReadFrameEntries(branch[0])) {
+    if (branch[0].fd < 0 || !FSReadFolderAt(branch[0].fd, branch[0].entries)) {
         const OSErr err = ErrnoToOSErr(errno);
         if (branch[0].fd >= 0)
             close(branch[0].fd);
@@ -490,7 +470,8 @@ OSErr DeleteTree(const std::string& path, const FSDeleteReport& report) {
     while (!branch.empty()) {
         DeleteFrame& frame = branch.back();
         if (frame.next < frame.entries.size()) {
-            const auto [name, folder] = frame.entries[frame.next++];
+            const std::string name = frame.entries[frame.next].first;
+            const bool folder = S_ISDIR(frame.entries[frame.next++].second.st_mode);
             const std::string itemPath = JoinPath(where, name);
             if (itemPath.size() < PATH_MAX && IsLocked(itemPath)) {
                 note(frame, name, folder, fLckdErr);
@@ -507,7 +488,7 @@ OSErr DeleteTree(const std::string& path, const FSDeleteReport& report) {
             DeleteFrame child;
             child.name = name;
             child.fd = openat(frame.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child.fd < 0 || !ReadFrameEntries(child)) {
+            if (child.fd < 0 || !FSReadFolderAt(child.fd, child.entries)) {
                 note(frame, name, true, ErrnoToOSErr(errno));
                 if (child.fd >= 0)
                     close(child.fd);
@@ -727,6 +708,25 @@ OSErr FSDeleteObject(const FSRef* ref) {
 
 OSErr FSDeleteObjects(const FSRef* ref) {
     return DeleteTree(PathOf(ref), nullptr);
+}
+
+bool FSReadFolderAt(int folder, std::vector<FSFolderEntry>& entries) {
+    const int listing = dup(folder);
+    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (dir == nullptr) {
+        if (listing >= 0)
+            close(listing);
+        return false;
+    }
+    while (dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat st {};
+        if (fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            entries.emplace_back(entry->d_name, st);
+    }
+    closedir(dir);
+    return true;
 }
 
 OSErr FSDeleteTreeAtPath(const std::string& path, const FSDeleteReport& report) {

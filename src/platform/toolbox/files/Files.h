@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 // The toolbox File Manager as the framework calls it, over POSIX paths. A file reference names
 // an item by its absolute path (UTF-8, as the host stores names). Finder type, creator and the
@@ -115,6 +119,11 @@ OSErr FSDeleteObjects(const FSRef* ref);
 // Deletes a file or a folder tree at any depth, never through a link. Items that cannot be deleted
 // (locked ones among them) stay, with the folders above them; each item met is reported with its
 // name and the error of its deletion. The result is the first error.
+// Appends the entries of an open folder, by the bytes of their names, with what lstat tells of each;
+// "." and ".." and entries that vanish while being read are left out. False when the folder
+// cannot be read.
+using FSFolderEntry = std::pair<std::string, struct stat>;
+bool FSReadFolderAt(int folder, std::vector<FSFolderEntry>& entries);
 using FSDeleteReport = std::function<void(const std::string& name, bool isFolder, OSErr err)>;
 OSErr FSDeleteTreeAtPath(const std::string& path, const FSDeleteReport& report);
 // Copies the item at from to the path to, as FSCopyObject copies. An item already at to gives -48,
