@@ -200,10 +200,11 @@ TEST(HttpStream, BodyIsCheckedAgainstAnnouncedLength) {
 }
 
 TEST(HttpStream, ConnectionResetInBodyEndsInError) {
+    // The reset follows a steady stream at once, so that it meets the client in the middle of
+    // its reads as well as between them.
     OneShotServer server([](int fd) {
-        const std::string part = "HTTP/1.0 200 OK\r\n\r\n" + std::string(50000, 'b');
+        const std::string part = "HTTP/1.0 200 OK\r\n\r\n" + std::string(8 << 20, 'b');
         send(fd, part.data(), part.size(), MSG_NOSIGNAL);
-        usleep(20000);
         const linger abort{1, 0}; // close with a reset
         setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     });
