@@ -373,3 +373,31 @@ TEST(HeaderParser, CutsLongLinesAndKeepsColonWithoutSpaceAsName) {
     EXPECT_EQ(Text(r->value), u"b: c");
     EXPECT_EQ(r->next, nullptr);
 }
+
+TEST(HeaderParser, StopsAtItsLimitsAndNotBefore) {
+    struct Case {
+        const char* name;
+        int records;      // lines of "X: y" after the status line
+        size_t lineBytes; // a status line this long
+        bool complete;
+    } cases[] = {
+        {"as many records as allowed", HeaderParser::kMaxRecords - 1, 15, true},
+        {"one record too many", HeaderParser::kMaxRecords, 15, false},
+        {"a header as long as allowed", 0, size_t(HeaderParser::kMaxHeaderBytes) - 4, true},
+        {"one byte too long", 0, size_t(HeaderParser::kMaxHeaderBytes) - 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string header = "HTTP/1.0 200 " + std::string(c.lineBytes - 13, 'k') + "\r\n";
+        for (int i = 0; i < c.records; ++i)
+            header += "X: y\r\n";
+        header += "\r\n";
+        HeaderParser parser;
+        size_t consumed = 0;
+        while (consumed < header.size() && parser.Parse(static_cast<unsigned char>(header[consumed])))
+            ++consumed;
+        EXPECT_EQ(parser.IsComplete(), c.complete);
+        EXPECT_EQ(parser.IsTooLarge(), !c.complete);
+        EXPECT_FALSE(parser.Parse('z'));
+    }
+}
