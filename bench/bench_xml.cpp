@@ -2,6 +2,7 @@
 // pull reader and raw Xerces-C on the same input.
 #include "utility/xml/XMLParser.h"
 #include "utility/xml/XMLPrefs.h"
+#include "utility/xml/XMLUtilities.h"
 #include "utility/xml/XercesInit.h"
 #include "utility/xml/XmlDocument.h"
 
@@ -147,6 +148,18 @@ void BM_RawXerces_DOMParse(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_RawXerces_DOMParse)->Unit(benchmark::kMillisecond);
+
+// Text full of "&" and short of ";", as a damaged preference value can hold.
+void BM_UnescapeXML_MillionAmpersands(benchmark::State& state) {
+    const std::u16string ampersands(1000000, u'&');
+    for (auto _ : state) {
+        CString text(reinterpret_cast<const unsigned short*>(ampersands.c_str()));
+        XMLUtilities::UnescapeXML(text);
+        benchmark::DoNotOptimize(text.GetLength());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(ampersands.size() * 2));
+}
+BENCHMARK(BM_UnescapeXML_MillionAmpersands)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

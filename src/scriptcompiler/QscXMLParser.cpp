@@ -1,15 +1,12 @@
 #include "scriptcompiler/QscXMLParser.h"
 
 #include "scriptcompiler/QscXMLTag.h"
+#include "utility/xml/XMLScanner.h"
 #include "utility/strings/ConvertStringToIntegerW.h"
 
 #include <cstring>
 
 namespace {
-
-bool IsBlank(unsigned short c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 struct Entity {
     const char* name;
@@ -39,24 +36,14 @@ void QscXMLParser::StartParse(const char16string& text, bool skipWhitespace) {
     m_failed = false;
 }
 
-bool QscXMLParser::At(const char* literal) const {
-    return MatchesAt(m_text, m_cursor, literal);
-}
-
-size_t QscXMLParser::Find(const char* literal, size_t from) const {
-    for (size_t i = from; i < m_text.size(); ++i) {
-        if (MatchesAt(m_text, i, literal))
-            return i;
-    }
-    return char16string::npos;
+XMLScanner QscXMLParser::Scanner() const {
+    return XMLScanner(reinterpret_cast<const unsigned short*>(m_text.data()), m_text.size());
 }
 
 int QscXMLParser::CountLines(size_t end) {
-    for (; m_linePosition < end && m_linePosition < m_text.size(); ++m_linePosition) {
-        unsigned short c = m_text[m_linePosition];
-        if (c == '\n' ||
-            (c == '\r' && (m_linePosition + 1 >= m_text.size() || m_text[m_linePosition + 1] != '\n')))
-            ++m_line;
+    if (end > m_linePosition) {
+        m_line += Scanner().CountLines(m_linePosition, end);
+        m_linePosition = end;
     }
     return m_line;
 }
@@ -97,71 +84,58 @@ void QscXMLParser::Unescape(char16string& text) {
 }
 
 int QscXMLParser::GetNext(QscXMLTag& tag) {
+    const XMLScanner scan = Scanner();
     for (;;) {
         tag.Clear();
         if (m_failed || m_cursor >= m_text.size())
             return kEnd;
         if (m_skipWhitespace) {
-            size_t p = m_cursor;
-            while (p < m_text.size() && IsBlank(m_text[p]))
-                ++p;
-            if (p >= m_text.size())
+            m_cursor = scan.SkipBlanksBeforeTag(m_cursor);
+            if (m_cursor >= m_text.size())
                 return kEnd;
-            if (m_text[p] == '<')
-                m_cursor = p;
         }
         int result = kOk;
         if (m_text[m_cursor] != '<') {
-            size_t end = m_text.find('<', m_cursor);
-            if (end == char16string::npos)
-                end = m_text.size();
+            const size_t end = scan.TextEnd(m_cursor);
             tag.name = m_text.substr(m_cursor, end - m_cursor);
             Unescape(tag.name);
             tag.kind = QscXMLTag::kText;
             m_cursor = end;
-        } else if (At("<?xml")) {
-            size_t end = Find("?>", m_cursor);
-            if (end == char16string::npos) {
+        } else if (scan.At(m_cursor, "<?xml")) {
+            const size_t end = scan.Find(m_cursor, "?>");
+            if (end == XMLScanner::npos) {
                 result = kOpenDeclaration;
             } else {
                 tag.name = m_text.substr(m_cursor, end + 2 - m_cursor);
                 tag.kind = QscXMLTag::kDeclaration;
                 m_cursor = end + 2;
             }
-        } else if (At("<!DOCTYPE")) {
-            int depth = 0;
-            size_t p = m_cursor;
-            for (; p < m_text.size(); ++p) {
-                if (m_text[p] == '<')
-                    ++depth;
-                else if (m_text[p] == '>' && --depth == 0)
-                    break;
-            }
-            if (p >= m_text.size()) {
+        } else if (scan.At(m_cursor, "<!DOCTYPE")) {
+            const size_t end = scan.MatchingClose(m_cursor);
+            if (end == XMLScanner::npos) {
                 result = kOpenDoctype;
             } else {
-                tag.name = m_text.substr(m_cursor, p + 1 - m_cursor);
+                tag.name = m_text.substr(m_cursor, end - m_cursor);
                 tag.kind = QscXMLTag::kDoctype;
-                m_cursor = p + 1;
+                m_cursor = end;
             }
-        } else if (At("<![CDATA[")) {
-            size_t start = m_cursor + 9;
-            size_t end = Find("]]>", start);
-            if (end == char16string::npos) {
+        } else if (scan.At(m_cursor, "<![CDATA[")) {
+            const size_t start = m_cursor + 9;
+            const size_t end = scan.Find(start, "]]>");
+            if (end == XMLScanner::npos) {
                 result = kOpenCData;
             } else {
                 tag.name = m_text.substr(start, end - start);
                 tag.kind = QscXMLTag::kCData;
                 m_cursor = end + 3;
             }
-        } else if (At("<!--")) {
-            size_t end = Find("-->", m_cursor + 4);
-            size_t nested = Find("<!--", m_cursor + 4);
-            if (end == char16string::npos || (nested != char16string::npos && nested < end)) {
+        } else if (scan.At(m_cursor, "<!--")) {
+            const size_t end = scan.CommentEnd(m_cursor);
+            if (end == XMLScanner::npos) {
                 m_failed = true;
                 return kOpenComment;
             }
-            m_cursor = end + 3;
+            m_cursor = end;
             continue;
         } else {
             result = ParseElement(tag);
@@ -177,56 +151,34 @@ int QscXMLParser::GetNext(QscXMLTag& tag) {
 }
 
 int QscXMLParser::ParseElement(QscXMLTag& tag) {
-    size_t p = m_cursor + 1;
-    size_t start = p;
-    while (p < m_text.size() && !IsBlank(m_text[p]) && m_text[p] != '>' && !MatchesAt(m_text, p, "/>"))
-        ++p;
+    const XMLScanner scan = Scanner();
+    const size_t start = m_cursor + 1;
+    size_t p = scan.NameEnd(start, false);
     if (p >= m_text.size() || p == start)
         return kMalformedTag;
     tag.name = m_text.substr(start, p - start);
     Unescape(tag.name);
     tag.kind = QscXMLTag::kElement;
+    static constexpr XMLScanner::Rules kRules{false, false};
     for (;;) {
-        while (p < m_text.size() && IsBlank(m_text[p]))
-            ++p;
-        if (p >= m_text.size())
-            return kMalformedTag;
-        if (m_text[p] == '>') {
-            m_cursor = p + 1;
+        size_t nameStart = 0, nameEnd = 0, valueStart = 0, valueEnd = 0;
+        switch (scan.NextAttribute(p, kRules, nameStart, nameEnd, valueStart, valueEnd)) {
+        case XMLScanner::Attribute::closed:
+            m_cursor = p;
             return kOk;
-        }
-        if (MatchesAt(m_text, p, "/>")) {
+        case XMLScanner::Attribute::closedEmpty:
             tag.empty = true;
-            m_cursor = p + 2;
+            m_cursor = p;
             return kOk;
+        case XMLScanner::Attribute::malformed:
+            return kMalformedTag;
+        case XMLScanner::Attribute::brokenValue:
+            return kBrokenValue;
+        case XMLScanner::Attribute::found:
+            break;
         }
-        size_t nameStart = p;
-        while (p < m_text.size() && !IsBlank(m_text[p]) && m_text[p] != '=' && m_text[p] != '>')
-            ++p;
-        if (p >= m_text.size() || p == nameStart)
-            return kMalformedTag;
-        char16string name = m_text.substr(nameStart, p - nameStart);
-        while (p < m_text.size() && IsBlank(m_text[p]))
-            ++p;
-        if (p >= m_text.size() || m_text[p] != '=')
-            return kMalformedTag;
-        ++p;
-        while (p < m_text.size() && IsBlank(m_text[p]))
-            ++p;
-        if (p >= m_text.size() || (m_text[p] != '"' && m_text[p] != '\''))
-            return kMalformedTag;
-        unsigned short quote = m_text[p++];
-        size_t valueStart = p;
-        for (;; ++p) {
-            if (p >= m_text.size() || m_text[p] == '\r' || m_text[p] == '\n')
-                return kBrokenValue;
-            if (m_text[p] == '<')
-                return kMalformedTag;
-            if (m_text[p] == quote)
-                break;
-        }
-        char16string value = m_text.substr(valueStart, p - valueStart);
-        ++p;
+        char16string name = m_text.substr(nameStart, nameEnd - nameStart);
+        char16string value = m_text.substr(valueStart, valueEnd - valueStart);
         Unescape(name);
         Unescape(value);
         tag.AddAttr(std::move(name), std::move(value));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imported/coretypes/char16.h"
+#include "utility/xml/XMLScanner.h"
 
 class QscXMLTag;
 
@@ -26,8 +27,7 @@ public:
     static void Unescape(char16string& text);
 
 private:
-    bool At(const char* literal) const;
-    size_t Find(const char* literal, size_t from) const;
+    XMLScanner Scanner() const;
     int CountLines(size_t end);
     int ParseElement(QscXMLTag& tag);
 

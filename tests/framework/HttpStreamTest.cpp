@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,12 +25,11 @@ std::u16string Text(const unsigned short* s) {
     return s ? std::u16string(reinterpret_cast<const char16_t*>(s)) : std::u16string(u"<none>");
 }
 
-// A loopback server that takes one connection, keeps the request and answers with the given
-// pieces (each sent separately), then closes.
+// A loopback server that takes one connection, keeps the request and answers through the given
+// function (or with the given pieces, each sent separately), then closes.
 class OneShotServer {
 public:
-    // Waits silenceMs after the pieces before closing.
-    explicit OneShotServer(std::vector<std::string> pieces, int silenceMs = 0) {
+    explicit OneShotServer(std::function<void(int fd)> answer) {
         m_listen = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -39,7 +39,7 @@ public:
         socklen_t length = sizeof address;
         getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
         m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this, silenceMs, pieces = std::move(pieces)] {
+        m_thread = std::thread([this, answer = std::move(answer)] {
             const int fd = accept(m_listen, nullptr, nullptr);
             if (fd < 0)
                 return;
@@ -50,14 +50,19 @@ public:
                     break;
                 m_request.append(buffer, static_cast<size_t>(n));
             }
-            for (const std::string& piece : pieces) {
-                send(fd, piece.data(), piece.size(), MSG_NOSIGNAL);
-                usleep(2000);
-            }
-            usleep(static_cast<useconds_t>(silenceMs) * 1000);
+            answer(fd);
             close(fd);
         });
     }
+    // Waits silenceMs after the pieces before closing.
+    explicit OneShotServer(std::vector<std::string> pieces, int silenceMs = 0)
+        : OneShotServer([silenceMs, pieces = std::move(pieces)](int fd) {
+              for (const std::string& piece : pieces) {
+                  send(fd, piece.data(), piece.size(), MSG_NOSIGNAL);
+                  usleep(2000);
+              }
+              usleep(static_cast<useconds_t>(silenceMs) * 1000);
+          }) {}
     ~OneShotServer() {
         shutdown(m_listen, SHUT_RDWR);
         m_thread.join();
@@ -171,6 +176,72 @@ TEST(HttpStream, FailuresEndInErrorWithoutBody) {
     EXPECT_EQ(NetSocket::OpenSocketCount(), 0u);
 }
 
+TEST(HttpStream, BodyIsCheckedAgainstAnnouncedLength) {
+    struct Case {
+        const char* header;
+        const char* events;
+    } cases[] = {
+        {"Content-Length: 10", "open;close;"},
+        {"content-length: 5", "open;close;"}, // more than announced is still delivered
+        {"Content-Length: 1000000", "open;error;"},
+        {"Content-Length: many", "open;close;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        OneShotServer server({std::string("HTTP/1.0 200 OK\r\n") + c.header + "\r\n\r\n0123456789"});
+        RecordingStream stream;
+        ASSERT_TRUE(stream.Open(char16_units(LoopbackURL(server.Port(), "/").c_str()), nullptr, 0));
+        stream.Pump();
+        EXPECT_EQ(stream.events, c.events);
+        EXPECT_EQ(stream.body, "0123456789");
+    }
+}
+
+TEST(HttpStream, ConnectionResetInBodyEndsInError) {
+    // The reset follows a steady stream at once, so that it meets the client in the middle of
+    // its reads as well as between them.
+    OneShotServer server([](int fd) {
+        const std::string part = "HTTP/1.0 200 OK\r\n\r\n" + std::string(8 << 20, 'b');
+        send(fd, part.data(), part.size(), MSG_NOSIGNAL);
+        const linger abort{1, 0}; // close with a reset
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    });
+    RecordingStream stream;
+    ASSERT_TRUE(stream.Open(char16_units(LoopbackURL(server.Port(), "/").c_str()), nullptr, 0));
+    stream.Pump();
+    EXPECT_EQ(stream.events, "open;error;");
+    EXPECT_EQ(NetSocket::OpenSocketCount(), 0u);
+}
+
+TEST(HttpStream, HeaderWithoutEndIsCutOffWithError) {
+    const std::string manyRecords = [] {
+        std::string lines;
+        for (int i = 0; i < 400; ++i)
+            lines += "X-Fill: " + std::to_string(i) + "\r\n";
+        return lines;
+    }();
+    const std::string longLine(HeaderParser::kMaxHeaderBytes, 'L');
+    for (const std::string* filler : {&manyRecords, &longLine}) {
+        // Sends the filler until the client hangs up, but never more than 64 MB.
+        OneShotServer server([filler](int fd) {
+            send(fd, "HTTP/1.0 200 OK\r\n", 17, MSG_NOSIGNAL);
+            for (size_t sent = 0; sent < (64u << 20); sent += filler->size()) {
+                if (send(fd, filler->data(), filler->size(), MSG_NOSIGNAL) <= 0)
+                    break;
+            }
+        });
+        RecordingStream stream;
+        ASSERT_TRUE(stream.Open(char16_units(LoopbackURL(server.Port(), "/").c_str()), nullptr, 0));
+        stream.Pump();
+        EXPECT_EQ(stream.events, "open;error;");
+        EXPECT_TRUE(stream.body.empty());
+        int records = 0;
+        for (const HeaderParser::Record* r = stream.GetSocket().GetHeader().GetFirstRecord(); r; r = r->next)
+            ++records;
+        EXPECT_LE(records, HeaderParser::kMaxRecords);
+    }
+}
+
 TEST(HttpStream, SilentServerTimesOutWithError) {
     OneShotServer server({"HTTP/1.0 200 OK\r\n"}, 400);
     RecordingStream stream;
@@ -183,7 +254,7 @@ TEST(HttpStream, SilentServerTimesOutWithError) {
 TEST(HttpStream, RefusedConnectionEndsInError) {
     int port = 0;
     {
-        OneShotServer server({});
+        OneShotServer server(std::vector<std::string>{});
         port = server.Port();
         // Connect once so the server's thread ends; the port is then closed.
         RecordingStream probe;
@@ -197,12 +268,30 @@ TEST(HttpStream, RefusedConnectionEndsInError) {
 }
 
 TEST(HttpStream, UnsafeOrUnsplittableURLsAreRefused) {
-    for (const char16_t* url : {u"http://host/a b", u"http://host/a\r\nX-Injected: 1", u"http://ho\x7Fst/",
-                                u"http:///x", u"", u"file://"}) {
+    TempFolder folder;
+    const std::string secret = folder.Path() + "/secret.txt";
+    FILE* f = fopen(secret.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    const std::string cut = "file://" + secret + "%00.oxa";
+    const std::u16string cutURL(cut.begin(), cut.end());
+    // A listening port that a wrapped port number would reach.
+    OneShotServer server(std::vector<std::string>{});
+    const std::string wrapped = "http://127.0.0.1:" + std::to_string((1ll << 32) + server.Port()) + "/";
+    const std::u16string wrappedURL(wrapped.begin(), wrapped.end());
+
+    for (const char16_t* url :
+         {u"http://host/a b", u"http://host/a\r\nX-Injected: 1", u"http://ho\x7Fst/", u"http:///x", u"",
+          u"file://", u"http://127.0.0.1:65536/", u"http://127.0.0.1:-80/", wrappedURL.c_str(),
+          u"https://127.0.0.1/", u"HTTPS://127.0.0.1:443/", cutURL.c_str()}) {
+        SCOPED_TRACE(std::string(url, url + std::char_traits<char16_t>::length(url)));
         RecordingStream stream;
         EXPECT_FALSE(stream.Open(char16_units(url), nullptr, 0));
         EXPECT_EQ(stream.events, "");
     }
+    RecordingStream release; // lets the server's thread end
+    ASSERT_TRUE(release.Open(char16_units(LoopbackURL(server.Port(), "/").c_str()), nullptr, 0));
+    release.Pump();
 }
 
 TEST(HttpStream, FileURLIsReadInBlocksBeforeOpenReturns) {
@@ -281,4 +370,32 @@ TEST(HeaderParser, CutsLongLinesAndKeepsColonWithoutSpaceAsName) {
     EXPECT_EQ(Text(r->name), u"A");
     EXPECT_EQ(Text(r->value), u"b: c");
     EXPECT_EQ(r->next, nullptr);
+}
+
+TEST(HeaderParser, StopsAtItsLimitsAndNotBefore) {
+    struct Case {
+        const char* name;
+        int records;      // lines of "X: y" after the status line
+        size_t lineBytes; // a status line this long
+        bool complete;
+    } cases[] = {
+        {"as many records as allowed", HeaderParser::kMaxRecords - 1, 15, true},
+        {"one record too many", HeaderParser::kMaxRecords, 15, false},
+        {"a header as long as allowed", 0, size_t(HeaderParser::kMaxHeaderBytes) - 4, true},
+        {"one byte too long", 0, size_t(HeaderParser::kMaxHeaderBytes) - 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string header = "HTTP/1.0 200 " + std::string(c.lineBytes - 13, 'k') + "\r\n";
+        for (int i = 0; i < c.records; ++i)
+            header += "X: y\r\n";
+        header += "\r\n";
+        HeaderParser parser;
+        size_t consumed = 0;
+        while (consumed < header.size() && parser.Parse(static_cast<unsigned char>(header[consumed])))
+            ++consumed;
+        EXPECT_EQ(parser.IsComplete(), c.complete);
+        EXPECT_EQ(parser.IsTooLarge(), !c.complete);
+        EXPECT_FALSE(parser.Parse('z'));
+    }
 }

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +157,74 @@ TEST_F(FilesTest, CreationNamesAndDates) {
 
     FSRef temp;
     EXPECT_EQ(FSFindFolder(kUserDomain, kTemporaryFolderType, true, &temp), noErr);
+}
+
+// What a tree holds, by the bytes of its names: the kind of each item, a link's target, a
+// file's contents.
+std::vector<std::string> Describe(const std::string& root) {
+    std::vector<std::string> items;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string relative = entry.path().string().substr(root.size());
+        const auto status = entry.symlink_status();
+        std::string what = relative + " ";
+        if (std::filesystem::is_symlink(status))
+            what += "link " + std::filesystem::read_symlink(entry.path()).string();
+        else if (std::filesystem::is_fifo(status))
+            what += "fifo";
+        else if (std::filesystem::is_directory(status))
+            what += "folder";
+        else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            what +=
+                "file " + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        items.push_back(what);
+    }
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+TEST_F(FilesTest, CopiedTreeMatchesAnArchiversCopy) {
+    const std::string tree = m_dir + "/tree";
+    std::filesystem::create_directories(tree + "/dir\xC3");
+    std::ofstream(tree + "/bad\xFF", std::ios::binary) << "odd name";
+    std::ofstream(tree + "/dir\xC3/inner", std::ios::binary) << "inner";
+    ASSERT_EQ(mkfifo((tree + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/no/such/target", (tree + "/link").c_str()), 0);
+
+    FSRef source;
+    ASSERT_EQ(FSPathMakeRef(tree.c_str(), &source, nullptr), noErr);
+    const std::u16string name = u"copy";
+    ASSERT_EQ(FSCopyObject(&source, &m_ref, name.size(), name.data(), nullptr), noErr);
+    ASSERT_EQ(std::system(("cp -a '" + tree + "' '" + m_dir + "/archived'").c_str()), 0);
+    EXPECT_EQ(Describe(m_dir + "/copy"), Describe(m_dir + "/archived"));
+    EXPECT_EQ(Describe(m_dir + "/copy").size(), 5u);
+}
+
+TEST_F(FilesTest, TreesDeeperThanAPathDeleteWhole) {
+    const std::string root = m_dir + "/deep";
+    ASSERT_EQ(mkdir(root.c_str(), 0700), 0);
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    constexpr int kDepth = 2200; // 3 bytes a level: well past the longest path
+    for (int level = 0; level < kDepth && fd >= 0; ++level) {
+        ASSERT_EQ(mkdirat(fd, "dd", 0700), 0);
+        if (level % 500 == 0)
+            close(openat(fd, "f", O_WRONLY | O_CREAT, 0600));
+        const int child = openat(fd, "dd", O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = child;
+    }
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::vector<std::string> reported;
+    EXPECT_EQ(FSDeleteTreeAtPath(root,
+                                 [&](const std::string& item, bool, OSErr err) {
+                                     if (err != noErr)
+                                         reported.push_back(item);
+                                 }),
+              noErr);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root)));
 }
 
 TEST(PathText, Conversions) {

@@ -2,14 +2,17 @@
 
 #include "framework/archive/Win32File.h"
 #include "imported/kpa/CFirstRunFileCache.h"
+#include "platform/toolbox/files/Files.h"
 #include "utility/files/ZadozuUtilities.h"
 #include "utility/strings/FStringBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -167,6 +170,83 @@ TEST(FileOpsTest, DeepOperationsNeverFollowLinksOutOfTheTree) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(tmp.Path("copy/link"))));
     EXPECT_EQ(tmp.Read("outside/precious.txt"), "keep me");
     ZadozuUtilities::DeleteDeep(CString(), nullptr);
+}
+
+TEST(FileOpsTest, LinksInTheDestinationAreItemsNeverAWayThrough) {
+    struct Case {
+        const char* name;
+        bool deleteExisting;
+        bool onlyNewer;
+        bool complete;      // nothing was reported as not copied
+        bool linksReplaced; // the links in the destination gave way to the copied items
+    } cases[] = {
+        {"delete existing", true, false, true, true},
+        {"only newer", false, true, false, true},
+        {"neither", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        tmp.Write("outside/f", "precious");
+        tmp.Write("outside/file", "precious file");
+        tmp.Write("src/sub/f", "copied");
+        tmp.Write("src/file", "copied file");
+        fs::create_directory(tmp.Path("dst"));
+        ASSERT_EQ(symlink(tmp.Path("outside").c_str(), tmp.Path("dst/sub").c_str()), 0);
+        ASSERT_EQ(symlink(tmp.Path("outside/file").c_str(), tmp.Path("dst/file").c_str()), 0);
+        SetModified(tmp.Path("src/file"), 2000000000);
+
+        FStringBuffer log;
+        EXPECT_EQ(ZadozuUtilities::CopyDeep(tmp.Text("src") + CString("/"), tmp.Text("dst") + CString("/"),
+                                            c.deleteExisting, true, c.onlyNewer, false, false, &log, nullptr),
+                  c.complete);
+        EXPECT_EQ(tmp.Read("outside/f"), "precious");
+        EXPECT_EQ(tmp.Read("outside/file"), "precious file");
+        EXPECT_EQ(fs::is_symlink(tmp.Path("dst/file")), !c.linksReplaced);
+        EXPECT_EQ(fs::is_symlink(tmp.Path("dst/sub")), !c.deleteExisting);
+        if (c.linksReplaced) {
+            EXPECT_EQ(tmp.Read("dst/file"), "copied file");
+        }
+        if (c.deleteExisting) {
+            EXPECT_EQ(tmp.Read("dst/sub/f"), "copied");
+        } else {
+            EXPECT_NE(Narrow(log.ToString()).find("[cannot copy]\r\n" + tmp.Path("dst/sub") + "\r\n"),
+                      std::string::npos);
+        }
+    }
+}
+
+TEST(FileOpsTest, DeepOperationsTakeOddNamesAndSpecialFilesAsTheyAre) {
+    TempFolder tmp;
+    tmp.Write("src/bad\xFF", "odd");
+    tmp.Write("src/dir\xC3/inner", "inner");
+    ASSERT_EQ(mkfifo(tmp.Path("src/pipe").c_str(), 0600), 0);
+    fs::create_directory(tmp.Path("dst"));
+
+    EXPECT_TRUE(ZadozuUtilities::CopyDeep(tmp.Text("src") + CString("/"), tmp.Text("dst") + CString("/"),
+                                          false, true, false, false, false, nullptr, nullptr));
+    EXPECT_EQ(tmp.Read("dst/bad\xFF"), "odd");
+    EXPECT_EQ(tmp.Read("dst/dir\xC3/inner"), "inner");
+    EXPECT_TRUE(fs::is_fifo(tmp.Path("dst/pipe")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.Path("dst")), fs::directory_iterator()), 3);
+
+    // A locked item stays, with the folders above it, and is reported; the rest goes.
+    tmp.Write("dst/dir\xC3/locked", "keep");
+    FSRef ref;
+    ASSERT_EQ(FSPathMakeRef(tmp.Path("dst/dir\xC3/locked").c_str(), &ref, nullptr), noErr);
+    ASSERT_EQ(CFile::LockFile(ref), noErr);
+    FStringBuffer log;
+    EXPECT_FALSE(ZadozuUtilities::DeleteDeep(tmp.Text("dst"), &log));
+    EXPECT_NE(Narrow(log.ToString()).find("[cannot delete]\r\nlocked\r\n"), std::string::npos);
+    EXPECT_EQ(tmp.Read("dst/dir\xC3/locked"), "keep");
+    EXPECT_FALSE(fs::exists(tmp.Path("dst/bad\xFF")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp.Path("dst/pipe"))));
+
+    ASSERT_EQ(CFile::UnlockFile(ref), noErr);
+    EXPECT_TRUE(ZadozuUtilities::DeleteDeep(tmp.Text("dst"), nullptr));
+    EXPECT_FALSE(fs::exists(tmp.Path("dst")));
+    EXPECT_TRUE(ZadozuUtilities::DeleteDeep(tmp.Text("src"), nullptr));
+    EXPECT_FALSE(fs::exists(tmp.Path("src")));
 }
 
 TEST(FileOpsTest, FileExchangeSwapsOrKeepsBothNames) {

@@ -87,6 +87,7 @@ struct GifPlan {
     bool interlaced = false;
     int left = 0;
     int top = 0;
+    int minCodeSize = 0; // 0: as many bits as the palette needs, at least 2
 };
 
 int TableBits(const Bytes& palette) {
@@ -120,7 +121,7 @@ Bytes MakeGif(const GifPlan& plan) {
                 stored.insert(stored.end(), plan.indices.begin() + long(y * plan.width),
                               plan.indices.begin() + long((y + 1) * plan.width));
     }
-    const int minCodeSize = std::max(2, TableBits(plan.palette));
+    const int minCodeSize = plan.minCodeSize > 0 ? plan.minCodeSize : std::max(2, TableBits(plan.palette));
     out.push_back(uint8_t(minCodeSize));
     const Bytes data = Lzw(stored, minCodeSize);
     out.insert(out.end(), data.begin(), data.end());
@@ -141,9 +142,12 @@ TEST(GifDecoder, RoundTripsImagesOfEveryShape) {
         const char* name;
         int width, height, colours;
         bool noise, interlaced;
+        int minCodeSize = 0;
     };
     const Case cases[] = {
         {"one pixel", 1, 1, 2, false, false},
+        {"one pixel, code size 1", 1, 1, 2, false, false, 1},
+        {"two colours, code size 1, codes grow from 2 bits", 90, 70, 2, true, false, 1},
         {"runs grow codes up to the full table", 300, 200, 4, false, false},
         {"noise fills the dictionary and clears", 180, 150, 256, true, false},
         {"interlaced, fewer rows than a pass", 7, 3, 16, true, true},
@@ -151,7 +155,7 @@ TEST(GifDecoder, RoundTripsImagesOfEveryShape) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GifPlan plan{c.width, c.height, GreyPalette(c.colours), {}, -1, c.interlaced};
+        GifPlan plan{c.width, c.height, GreyPalette(c.colours), {}, -1, c.interlaced, 0, 0, c.minCodeSize};
         for (int i = 0; i < c.width * c.height; ++i)
             plan.indices.push_back(uint8_t(c.noise ? random() % unsigned(c.colours) : (i / 97) % c.colours));
         const Bytes file = MakeGif(plan);
@@ -162,6 +166,19 @@ TEST(GifDecoder, RoundTripsImagesOfEveryShape) {
         EXPECT_EQ(image.palette, plan.palette);
         EXPECT_EQ(image.indices, plan.indices);
     }
+}
+
+// Made with a minimum code size of 1, as small two-colour images are; the indices are the ones
+// giflib decodes from the same bytes.
+TEST(GifDecoder, ReadsCodeSizeOneAsOtherDecodersDo) {
+    const Bytes file{0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x07, 0x00, 0x05, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00,
+                     0x00, 0xFF, 0xFF, 0xFF, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x07, 0x00, 0x05, 0x00, 0x00, 0x01,
+                     0x0A, 0x06, 0x84, 0x76, 0x65, 0xCB, 0xF7, 0x04, 0xB9, 0x30, 0x00, 0x00, 0x3B};
+    const Bytes expected{1, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0,
+                         1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1};
+    GifImage image;
+    ASSERT_EQ(DecodeGif(file.data(), file.size(), image), 0);
+    EXPECT_EQ(image.indices, expected);
 }
 
 TEST(GifDecoder, CorruptFilesGiveAFormatError) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 
@@ -80,8 +82,17 @@ TEST_F(XMLPrefsTest, IntegersParseLikeScanf) {
         const char16_t* text;
         bool found;
         int value;
-    } cases[] = {{u"12abc", true, 12}, {u"  -7", true, -7}, {u"abc", false, 0}, {u"", false, 0}};
+    } cases[] = {{u"12abc", true, 12},
+                 {u"  -7", true, -7},
+                 {u"abc", false, 0},
+                 {u"", false, 0},
+                 {u"2147483647", true, INT_MAX},
+                 {u"-2147483648", true, INT_MIN},
+                 {u"2147483648", false, 0},
+                 {u"99999999999", false, 0},
+                 {u"-99999999999999999999", false, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
         prefs.SetKey(Settings, CString(u"n"), CString(c.text));
         int value = 99;
         EXPECT_EQ(prefs.GetInt(Settings, CString(u"n"), value), c.found);
@@ -142,6 +153,29 @@ TEST_F(XMLPrefsTest, UnreadableNamesAreMadeSafeAndOthersReadBack) {
         EXPECT_TRUE(prefs.GetString(Settings, CString(name), value));
 }
 
+TEST_F(XMLPrefsTest, EveryNameThatIsSetIsFoundAfterARestart) {
+    const char16_t* const names[] = {u"x>y", u"k/",   u"tab\there", u"line\nfeed", u"p&amp;q", u"a&b",
+                                     u"!--", u"?xml", u"/Settings", u"<a",         u"A B\\C",  u"plain"};
+    {
+        XMLPrefs prefs;
+        for (int i = 0; i < int(std::size(names)); ++i) {
+            CString value;
+            value.Format(u"%d", i);
+            ASSERT_TRUE(prefs.SetString(Settings, CString(names[i]), value));
+            ASSERT_TRUE(prefs.SetString(CString(names[i]), CString(u"k"), value));
+        }
+    }
+    XMLPrefs prefs;
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        SCOPED_TRACE(i);
+        CString expected;
+        expected.Format(u"%d", i);
+        CString value;
+        EXPECT_TRUE(prefs.GetString(Settings, CString(names[i]), value) && value == expected);
+        EXPECT_TRUE(prefs.GetString(CString(names[i]), CString(u"k"), value) && value == expected);
+    }
+}
+
 TEST_F(XMLPrefsTest, FailedWriteKeepsTheOldFile) {
     WriteFile("<PREFERENCES><S><a>1</a></S></PREFERENCES>");
     const std::string before = File();
@@ -186,10 +220,14 @@ TEST_F(XMLPrefsTest, CorruptFilesGiveDefaultsWithoutCrashing) {
                                    "<PREFERENCES><S><a>&#xFFFFFFFF;</a></S>",
                                    "<!-- <PREFERENCES>"};
     for (const std::string& contents : corrupt) {
+        SCOPED_TRACE(contents);
         WriteFile(contents);
         XMLPrefs prefs;
         CString value;
-        prefs.GetString(CString(u"S"), CString(u"a"), value);
+        // Only the complete key is found, and a reference to no character stays the text it is.
+        const bool complete = contents.find("</a>") != std::string::npos;
+        EXPECT_EQ(prefs.GetString(CString(u"S"), CString(u"a"), value), complete);
+        EXPECT_TRUE(value == (complete ? u"&#xFFFFFFFF;" : u""));
     }
 }
 

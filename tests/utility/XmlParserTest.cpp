@@ -1,4 +1,5 @@
 #include "imported/coretypes/char16.h"
+#include "utility/xml/XMLScanner.h"
 #include "utility/xml/XMLError.h"
 #include "utility/xml/XMLParser.h"
 #include "utility/xml/XMLUtilities.h"
@@ -136,11 +137,53 @@ TEST(XmlParserTest, UnescapeOnePassAndUnknownReferencesStay) {
         {u"&AMP;&quot;&apos;&gt;", u"&AMP;\"'>"},
         {u"&#-5;&#0;&#x110000;&#xZZ;", u"&#-5;&#0;&#x110000;&#xZZ;"},
         {u"tail &amp", u"tail &amp"},
+        {u"& &#65; &&amp;", u"& A &&"},
+        {u"&#+65;&# 66;&#67x;", u"ABC"},
+        // Numbers beyond Unicode are no characters, not the characters they wrap around to.
+        {u"&#4294967361;&#x100000041;&#-4294967231;", u"&#4294967361;&#x100000041;&#-4294967231;"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
         CString text(c.in);
         XMLUtilities::UnescapeXML(text);
         EXPECT_TRUE(text == c.out);
+    }
+}
+
+TEST(XmlParserTest, UnescapeOfTextFullOfAmpersandsKeepsThemAll) {
+    for (const std::u16string& tail : {std::u16string(), std::u16string(u"&#65;")}) {
+        std::u16string text(200000, u'&');
+        text += tail;
+        CString unescaped(text.c_str());
+        XMLUtilities::UnescapeXML(unescaped);
+        EXPECT_TRUE(unescaped == (std::u16string(200000, u'&') + (tail.empty() ? u"" : u"A")).c_str());
+    }
+}
+
+// The configuration reader allows line breaks in values and "?>" as an empty tag's end; the
+// compiler's reader refuses both.
+TEST(XmlParserTest, ScannerRulesOfTheTwoReaders) {
+    using A = XMLScanner::Attribute;
+    struct Case {
+        const char16_t* text;
+        A configuration;
+        A compiler;
+    } cases[] = {
+        {u" k='a\nb'", A::found, A::brokenValue},   {u" ?>", A::closedEmpty, A::malformed},
+        {u" />", A::closedEmpty, A::closedEmpty},   {u" k = \"v\"", A::found, A::found},
+        {u" k='v", A::brokenValue, A::brokenValue}, {u" k='<'", A::malformed, A::malformed},
+        {u" =''", A::malformed, A::malformed},      {u" k", A::malformed, A::malformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        const std::u16string text(c.text);
+        const XMLScanner scan(char16_units(text.c_str()), text.size());
+        for (const bool configuration : {true, false}) {
+            size_t pos = 0, nameStart = 0, nameEnd = 0, valueStart = 0, valueEnd = 0;
+            const XMLScanner::Rules rules{configuration, configuration};
+            EXPECT_EQ(scan.NextAttribute(pos, rules, nameStart, nameEnd, valueStart, valueEnd),
+                      configuration ? c.configuration : c.compiler);
+        }
     }
 }
 

@@ -2,16 +2,18 @@
 
 #include "framework/archive/Win32File.h"
 #include "framework/exceptions/CException.h"
-#include "framework/objects/CMap.h"
 #include "framework/objects/CStringZ.h"
 #include "imported/coretypes/char16.h"
 #include "imported/kpa/CFirstRunFileCache.h"
 #include "platform/host/Alerts.h"
+#include "platform/host/Alerts.h"
 #include "platform/toolbox/core/DateTime.h"
+#include "platform/toolbox/files/Files.h"
 #include "utility/appservices/Spin.h"
 #include "utility/appservices/ZadozuAppServices.h"
 #include "utility/files/CURI.h"
 #include "utility/files/PathUtilities.h"
+#include "utility/strings/CUTFConversion.h"
 #include "utility/strings/FStringBuffer.h"
 #include "utility/strings/PlayerStrings.h"
 #include "utility/strings/StringUtilities.h"
@@ -25,13 +27,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-using CopyTimeTable = CMap<CString, const unsigned short*, FILETIME, FILETIME>;
-
-constexpr uint32_t kBulkCount = 64;
 constexpr int kMaxFilenameLength = 250;
 constexpr uint32_t kBase36Span = 60466176; // 36 to the fifth power
 const char kDSStore[] = ".DS_Store";
@@ -92,35 +92,26 @@ bool IsExcluded(const CString& name, bool applyExclusions) {
     return false;
 }
 
-struct CatalogItem {
-    CString name;
-    bool isFolder;
-    FILETIME modified;
-};
+// The modification time as the catalog gives it: seconds since 1904, as a FILETIME's two halves.
+uint64_t CatalogSeconds(const struct stat& st) {
+    const int64_t seconds = int64_t(st.st_mtim.tv_sec) + int64_t(kMacEpochToUnix);
+    return seconds > 0 ? uint64_t(seconds) & 0xFFFFFFFFFFFFull : 0;
+}
 
-// The items of a folder in catalog order, read with the bulk catalog calls.
-std::vector<CatalogItem> ReadCatalog(const FSRef& folder) {
-    std::vector<CatalogItem> items;
-    FSIterator iterator = nullptr;
-    if (FSOpenIterator(&folder, &iterator) != noErr)
-        return items;
-    std::vector<FSCatalogInfo> infos(kBulkCount);
-    std::vector<HFSUniStr255> names(kBulkCount);
-    for (;;) {
-        uint32_t count = 0;
-        const OSErr status =
-            FSGetCatalogInfoBulk(iterator, kBulkCount, &count, kFSCatInfoNodeFlags | kFSCatInfoContentMod,
-                                 infos.data(), names.data());
-        for (uint32_t i = 0; i < count; ++i) {
-            CString name;
-            name.SetFromHFSUniStr255(names[i]);
-            items.push_back({name, (infos[i].nodeFlags & kFSNodeIsDirectoryMask) != 0,
-                             ToFileTime(infos[i].contentModDate)});
-        }
-        if (status != noErr)
-            break;
+CString NameText(const std::string& bytes) {
+    CString text;
+    UTF8ToCString(text, bytes.c_str());
+    return text;
+}
+
+// The entries of a folder in directory order; none when it cannot be read.
+std::vector<FSFolderEntry> ReadFolder(const std::string& folder) {
+    std::vector<FSFolderEntry> items;
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        FSReadFolderAt(fd, items);
+        close(fd);
     }
-    FSCloseIterator(iterator);
     return items;
 }
 
@@ -133,44 +124,94 @@ struct CopyDeepOptions {
     CFirstRunFileCache* firstRunCache;
 };
 
-void CopyDeepHelper(const CString& source, const CString& destination, bool recurse,
-                    const CopyDeepOptions& options, CopyTimeTable& times) {
-    FSRef sourceRef;
-    FSRef destinationRef;
-    if (!CFile::MakeFSRef(source, &sourceRef) || !CFile::MakeFSRef(destination, &destinationRef))
-        return;
-    for (const CatalogItem& item : ReadCatalog(destinationRef))
-        if (!IsExcluded(item.name, options.applyExclusions))
-            times.SetAt(destination + item.name, item.modified);
-    for (const CatalogItem& item : ReadCatalog(sourceRef)) {
-        if (IsExcluded(item.name, options.applyExclusions))
+bool UnlockPath(const std::string& path) {
+    FSRef ref;
+    FSCatalogInfo info{};
+    if (FSPathMakeRef(path.c_str(), &ref, nullptr) != noErr ||
+        FSGetCatalogInfo(&ref, kFSCatInfoNodeFlags, &info, nullptr, nullptr) != noErr)
+        return false;
+    if ((info.nodeFlags & kFSNodeLockedMask) == 0)
+        return true;
+    info.nodeFlags &= uint16_t(~kFSNodeLockedMask);
+    return FSSetCatalogInfo(&ref, kFSCatInfoNodeFlags, &info) == noErr;
+}
+
+// Deletes one item of the destination, a link as the link, a locked item not at all.
+bool DeleteItem(const std::string& path) {
+    FSRef ref;
+    return FSPathMakeRef(path.c_str(), &ref, nullptr) == noErr && FSDeleteObject(&ref) == noErr;
+}
+
+// Names are copied by their bytes, whatever they encode, and nothing in the destination is
+// followed: a link there is an item that is replaced or left, never a way into another folder.
+// Returns false when an item could not be copied; each such item is logged.
+bool CopyDeepHelper(const std::string& source, const std::string& destination, bool recurse,
+                    const CopyDeepOptions& options) {
+    struct DestinationItem {
+        mode_t mode;
+        uint64_t modified;
+    };
+    std::unordered_map<std::string, DestinationItem> existing;
+    for (const auto& [name, st] : ReadFolder(destination))
+        if (!IsExcluded(NameText(name), options.applyExclusions))
+            existing.emplace(name, DestinationItem{st.st_mode, CatalogSeconds(st)});
+    bool complete = true;
+    auto failed = [&](const std::string& path) {
+        AppendLog(options.log, "[cannot copy]", NameText(path));
+        complete = false;
+    };
+    for (const auto& [name, st] : ReadFolder(source)) {
+        if (IsExcluded(NameText(name), options.applyExclusions))
             continue;
-        const CString sourcePath = source + item.name;
-        const CString destinationPath = destination + item.name;
-        FILETIME recorded{};
-        bool exists = times.Lookup(destinationPath, recorded);
-        if (!item.isFolder) {
+        const std::string sourcePath = source + "/" + name;
+        const std::string destinationPath = destination + "/" + name;
+        const auto found = existing.find(name);
+        bool exists = found != existing.end();
+        const uint64_t modified = CatalogSeconds(st);
+        if (!S_ISDIR(st.st_mode)) {
             if (options.deleteExisting && exists) {
-                ZadozuUtilities::FileDelete(destinationPath, false);
+                DeleteItem(destinationPath);
                 exists = false;
             }
-            if (!exists || (options.onlyNewer && CompareFileTime(&item.modified, &recorded) > 0)) {
-                if (ZadozuUtilities::CopyFile(sourcePath, destinationPath, options.log) && options.unlock)
-                    ZadozuUtilities::UnlockFile(destinationPath);
+            if (!exists || (options.onlyNewer && modified > found->second.modified)) {
+                AppendLog(options.log, "[copy]", NameText(destinationPath));
+                if (FSCopyObjectAtPath(sourcePath, destinationPath, true) != noErr)
+                    failed(destinationPath);
+                else if (options.unlock)
+                    UnlockPath(destinationPath);
             }
             if (options.firstRunCache != nullptr)
-                options.firstRunCache->AddEntry(destinationPath,
-                                                (uint64_t(item.modified.dwHighDateTime) << 32) |
-                                                    item.modified.dwLowDateTime);
+                options.firstRunCache->AddEntry(NameText(destinationPath), modified);
         } else if (recurse) {
-            if (!exists) {
-                CreateDirectory(destinationPath, nullptr);
-                AppendLog(options.log, "[create dir]", destinationPath);
+            if (exists && !S_ISDIR(found->second.mode)) {
+                if (!options.deleteExisting || !DeleteItem(destinationPath)) {
+                    failed(destinationPath);
+                    continue;
+                }
+                exists = false;
             }
-            CopyDeepHelper(sourcePath + WCHAR('/'), destinationPath + WCHAR('/'), true, options, times);
+            if (!exists) {
+                if (mkdir(destinationPath.c_str(), 0777) != 0) {
+                    failed(destinationPath);
+                    continue;
+                }
+                AppendLog(options.log, "[create dir]", NameText(destinationPath));
+            }
+            complete = CopyDeepHelper(sourcePath, destinationPath, true, options) && complete;
         }
         Spin();
     }
+    return complete;
+}
+
+// The folder without the slashes that end it ("/" stays).
+std::string FolderPath(const unsigned short* folder) {
+    std::string path;
+    if (!PosixPath(folder, &path))
+        return std::string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
 }
 
 CString Base36(uint32_t value) {
@@ -330,45 +371,30 @@ bool ZadozuUtilities::CopyFile(const unsigned short* source, const unsigned shor
     return true;
 }
 
-void ZadozuUtilities::CopyDeep(const unsigned short* sourceFolder, const unsigned short* destinationFolder,
+bool ZadozuUtilities::CopyDeep(const unsigned short* sourceFolder, const unsigned short* destinationFolder,
                                bool deleteExisting, bool recurse, bool onlyNewer, bool unlock,
                                bool applyExclusions, FStringBuffer* log, CFirstRunFileCache* firstRunCache) {
-    if (sourceFolder == nullptr || destinationFolder == nullptr)
-        return;
-    CopyTimeTable times;
+    const std::string source = FolderPath(sourceFolder);
+    const std::string destination = FolderPath(destinationFolder);
+    struct stat st {};
+    if (source.empty() || destination.empty() || stat(source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        stat(destination.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
     const CopyDeepOptions options{deleteExisting, onlyNewer, unlock, applyExclusions, log, firstRunCache};
-    CopyDeepHelper(CString(sourceFolder), CString(destinationFolder), recurse, options, times);
+    return CopyDeepHelper(source, destination, recurse, options);
 }
 
-void ZadozuUtilities::DeleteDeep(const unsigned short* path, FStringBuffer* log) {
-    if (path == nullptr || *path == 0)
-        return;
-    // A link given as the tree is the link alone.
-    if (IsSymbolicLink(path)) {
-        FileDelete(path, false);
-        return;
-    }
-    const CString folder(path);
-    const CString prefix = WithSlash(folder);
-    WIN32_FIND_DATA data;
-    const HANDLE find = FindFirstFile(prefix + WCHAR('*'), &data);
-    if (find == INVALID_HANDLE_VALUE) {
-        RemoveDirectory(folder);
-        return;
-    }
-    do {
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0 || IsDotEntry(data.cFileName))
-            continue;
-        const CString name(data.cFileName);
-        const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (isFolder)
-            DeleteDeep(prefix + name, log);
-        else
-            FileDelete(prefix + name, false);
-        AppendLog(log, isFolder ? "[delete dir]" : "[delete file]", name);
-    } while (FindNextFile(find, &data));
-    FindClose(find);
-    RemoveDirectory(folder);
+bool ZadozuUtilities::DeleteDeep(const unsigned short* path, FStringBuffer* log) {
+    std::string posix;
+    if (path == nullptr || *path == 0 || !PosixPath(path, &posix))
+        return false;
+    const OSErr err = FSDeleteTreeAtPath(posix, [log](const std::string& name, bool isFolder, OSErr result) {
+        const char* header = result != noErr ? "[cannot delete]"
+                             : isFolder      ? "[delete dir]"
+                                             : "[delete file]";
+        AppendLog(log, header, NameText(name));
+    });
+    return err == noErr;
 }
 
 bool ZadozuUtilities::FileExchange(const unsigned short* pathA, const unsigned short* pathB) {

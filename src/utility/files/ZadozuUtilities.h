@@ -57,14 +57,19 @@ public:
     static bool CopyFile(const CString& source, const CString& destination, FStringBuffer* log) {
         return CopyFile(source.GetAsUniCharStr(), destination.GetAsUniCharStr(), log);
     }
-    // Both folders end with "/". Symbolic links are copied as links, never followed.
-    static void CopyDeep(const unsigned short* sourceFolder, const unsigned short* destinationFolder,
+    // Both folders end with "/". Names are copied by their bytes. Symbolic links are copied as
+    // links, and a link in the destination is an item, never followed; FIFOs and other special
+    // files are made anew, never read. False when an item could not be copied (each is logged as
+    // "[cannot copy]" with its path) or a folder does not exist.
+    static bool CopyDeep(const unsigned short* sourceFolder, const unsigned short* destinationFolder,
                          bool deleteExisting, bool recurse, bool onlyNewer, bool unlock, bool applyExclusions,
                          FStringBuffer* log, CFirstRunFileCache* firstRunCache);
     // Symbolic links inside the tree are removed as links; what they point to is left alone.
-    static void DeleteDeep(const unsigned short* path, FStringBuffer* log);
-    static void DeleteDeep(const CString& path, FStringBuffer* log) {
-        DeleteDeep(path.GetAsUniCharStr(), log);
+    // Trees of any depth go. False when something stayed; each item that could not be deleted
+    // (a locked one, say) is logged as "[cannot delete]" with its name.
+    static bool DeleteDeep(const unsigned short* path, FStringBuffer* log);
+    static bool DeleteDeep(const CString& path, FStringBuffer* log) {
+        return DeleteDeep(path.GetAsUniCharStr(), log);
     }
     // Swaps two files by name; on failure both keep their names.
     static bool FileExchange(const unsigned short* pathA, const unsigned short* pathB);

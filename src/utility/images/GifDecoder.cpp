@@ -91,6 +91,9 @@ private:
             if (code >= clear)
                 return false;
             m_previous = code;
+            // With a minimum code size of 1 the first free code already needs a wider code:
+            // encoders widen before the second code, although no entry is added for the first.
+            WidenWhenFull();
             return Emit(code, out, limit);
         }
         if (code > m_next || (code == m_next && m_next >= kMaxCodes))
@@ -101,11 +104,15 @@ private:
             m_suffix[size_t(m_next)] = uint8_t(first);
             m_length[size_t(m_next)] = uint16_t(Length(m_previous) + 1);
             ++m_next;
-            if (m_next == (1 << m_codeSize) && m_codeSize < 12)
-                ++m_codeSize;
+            WidenWhenFull();
         }
         m_previous = code;
         return Emit(code, out, limit);
+    }
+
+    void WidenWhenFull() {
+        if (m_next == (1 << m_codeSize) && m_codeSize < 12)
+            ++m_codeSize;
     }
 
     int FirstOf(int code) const {
@@ -176,7 +183,7 @@ int32_t DecodeImage(ByteReader& in, GifImage& image) {
         image.palette.assign(table, table + (size_t{3} << ((flags & 7) + 1)));
     }
     uint8_t minCodeSize = 0;
-    if (image.palette.empty() || !in.Byte(minCodeSize) || minCodeSize < 2 || minCodeSize > 8)
+    if (image.palette.empty() || !in.Byte(minCodeSize) || minCodeSize < 1 || minCodeSize > 8)
         return kGifFormatError;
     auto lzw = std::make_unique<LzwDecoder>(minCodeSize);
     image.indices.clear();

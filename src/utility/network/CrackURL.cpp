@@ -41,7 +41,7 @@ bool DecodePercentEscapes(const CString& text, CString& decoded) {
         }
         const int high = i + 2 < text.GetLength() ? HexValue(text[i + 1]) : -1;
         const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
-        if (low < 0)
+        if (low < 0 || high * 16 + low == 0)
             return false;
         bytes += static_cast<char>(high * 16 + low);
         i += 2;
@@ -58,6 +58,10 @@ int SchemeLength(const CString& url, const char* scheme) {
 }
 
 } // namespace
+
+bool URLHasScheme(const unsigned short* url, const char* scheme) {
+    return url && SchemeLength(CString(url), scheme) > 0;
+}
 
 bool CrackURL(const unsigned short* url, int& kind, CString& host, CString& path) {
     if (!url)

@@ -24,6 +24,8 @@ HeaderParser::~HeaderParser() {
 }
 
 bool HeaderParser::Parse(unsigned short ch) {
+    if (m_state < kComplete && ++m_bytes > kMaxHeaderBytes)
+        m_state = kTooLarge;
     switch (m_state) {
     case kReadingLine:
         if (ch == 13)
@@ -36,7 +38,12 @@ bool HeaderParser::Parse(unsigned short ch) {
             m_state = kComplete;
             return false;
         }
+        if (m_records == kMaxRecords) {
+            m_state = kTooLarge;
+            return false;
+        }
         AddRecord();
+        ++m_records;
         m_count = 0;
         m_state = kReadingLine;
         return true;

@@ -3,6 +3,7 @@
 #include "utility/network/NetStream.h"
 #include "utility/strings/CUTFConversion.h"
 
+#include <cstdint>
 #include <vector>
 
 void HttpSocket::SetRequest(const unsigned short* host, const unsigned short* path,
@@ -62,20 +63,24 @@ void HttpSocket::OnReceive(int error) {
                 ++bodyStart;
             if (bodyStart == n)
                 continue;
-            ++bodyStart; // the byte that ended the header
-            m_headerComplete = 1;
-            if (!StatusIsSuccess()) {
+            if (m_parser.IsTooLarge() || !StatusIsSuccess()) {
                 Fail();
                 return;
             }
+            ++bodyStart; // the byte that ended the header
+            m_headerComplete = 1;
+            m_announcedLength = AnnouncedLength();
         }
-        if (bodyStart < n)
+        if (bodyStart < n) {
+            m_bodyLength += n - bodyStart;
             m_stream->OnData(buffer.data() + bodyStart, n - bodyStart);
+        }
     }
 }
 
 void HttpSocket::OnClose(int error) {
-    if (error != 0 || !m_headerComplete) {
+    // A body cut short of the length the server announced is a broken transfer, not the end.
+    if (error != 0 || !m_headerComplete || m_bodyLength < m_announcedLength) {
         Fail();
         return;
     }
@@ -109,4 +114,20 @@ bool HttpSocket::StatusIsSuccess() const {
             return false;
     }
     return line[i] == u'2' && (line[i + 3] == 0 || line[i + 3] == u' ');
+}
+
+long long HttpSocket::AnnouncedLength() const {
+    const CString name("Content-Length");
+    for (const HeaderParser::Record* r = m_parser.GetFirstRecord(); r; r = r->next) {
+        if (!r->value || name.CompareNoCase(r->name) != 0)
+            continue;
+        long long length = 0;
+        for (const unsigned short* d = r->value; *d >= u'0' && *d <= u'9'; ++d) {
+            if (length > (INT64_MAX - 9) / 10)
+                return -1;
+            length = length * 10 + (*d - u'0');
+        }
+        return r->value[0] >= u'0' && r->value[0] <= u'9' ? length : -1;
+    }
+    return -1;
 }

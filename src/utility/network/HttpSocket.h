@@ -7,7 +7,8 @@ class NetStream;
 
 // The HTTP/1.0 exchange of one NetStream: sends the request once connected, splits the response
 // header and hands the body to the stream. A failed connection, a status outside 2xx, a header
-// that never ends and a quiet server end in the stream's OnError.
+// that never ends or grows past its limits, a connection reset, a body shorter than its
+// Content-Length and a quiet server end in the stream's OnError.
 class HttpSocket : public NetSocket {
 public:
     HttpSocket() = default;
@@ -26,6 +27,8 @@ protected:
 
 private:
     bool StatusIsSuccess() const;
+    // The Content-Length the header gives, or -1 when it gives none that reads as a number.
+    long long AnnouncedLength() const;
     void Fail();
 
     int m_headerComplete = 0;
@@ -34,4 +37,6 @@ private:
     const unsigned short* m_path = nullptr;
     const unsigned short* m_postData = nullptr;
     NetStream* m_stream = nullptr;
+    long long m_announcedLength = -1;
+    long long m_bodyLength = 0; // [bytes]
 };

@@ -134,6 +134,8 @@ long NetSocket::Receive(char* buffer, size_t size) {
     const ssize_t n = ::recv(m_fd, buffer, size, MSG_DONTWAIT);
     if (n > 0)
         Touch();
+    else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        m_receiveError = errno;
     return static_cast<long>(n);
 }
 
@@ -145,6 +147,7 @@ void NetSocket::Close() {
     m_fd = -1;
     m_state = State::closed;
     m_output.clear();
+    m_receiveError = 0;
 }
 
 void NetSocket::Touch() {
@@ -215,6 +218,12 @@ void NetSocket::Poll(short events) {
         OnReceive(0);
         if (!IsPolled(this))
             return;
+        // A reset reported to a read is taken from the socket by that read: the probe below
+        // would see an orderly close.
+        if (m_receiveError != 0) {
+            NotifyClosed(m_receiveError);
+            return;
+        }
         // The peer has closed once a readable socket has nothing more to give.
         char probe;
         const ssize_t n = ::recv(m_fd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);

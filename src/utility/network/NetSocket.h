@@ -24,6 +24,7 @@ public:
     // Sends what the queue holds when connected and drops what went out.
     void FlushOutput();
     // A non-blocking read: the bytes read, 0 or less when nothing is available or the peer closed.
+    // A failed read (a reset) ends in OnClose with its error once the notification returns.
     long Receive(char* buffer, size_t size);
     // Takes the socket out of the polled list and closes it.
     void Close();
@@ -55,4 +56,5 @@ private:
     std::string m_output;
     int64_t m_idleTimeoutMs = 30000;
     int64_t m_lastActivityMs = 0;
+    int m_receiveError = 0; // the errno of a failed Receive, reported as the close error
 };

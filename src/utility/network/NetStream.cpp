@@ -19,6 +19,21 @@ bool HoldsUnsafeBytes(const CString& text) {
     return false;
 }
 
+// The digits after the host's colon read without wrapping, so that a number too large for a port
+// is not taken for the port it wraps around to.
+bool NamesValidPort(const CString& text) {
+    int i = text.GetLength() > 0 && (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    if (i == 1 && text[0] == u'-')
+        return false;
+    long value = 0;
+    for (; i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value > 65535)
+            return false;
+    }
+    return value > 0;
+}
+
 } // namespace
 
 NetStream::~NetStream() {
@@ -29,7 +44,9 @@ bool NetStream::Open(const unsigned short* url, const unsigned short* postData, 
     m_flags = flags;
     m_url = url ? CString(url) : CString();
     m_port = 80;
-    if (!CrackURL(url, m_kind, m_host, m_path))
+    // There is no encrypted transport: sending a secure URL's request in clear text would expose
+    // what the caller meant to keep private.
+    if (!CrackURL(url, m_kind, m_host, m_path) || URLHasScheme(url, "https://"))
         return false;
     if (m_kind == kURLKindFile)
         return ReadFile();
@@ -39,6 +56,8 @@ bool NetStream::Open(const unsigned short* url, const unsigned short* postData, 
     const int colon = m_host.Find(u':');
     int port = 0;
     if (colon >= 0 && ConvertStringToIntegerW(m_host.Mid(colon + 1), &port, 10, false)) {
+        if (!NamesValidPort(m_host.Mid(colon + 1)))
+            return false;
         m_port = port;
         m_host = m_host.Left(colon);
     }

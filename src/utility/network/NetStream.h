@@ -13,7 +13,9 @@ public:
     NetStream& operator=(const NetStream&) = delete;
 
     // False for a URL that does not split, whose host or path holds a space, a control character
-    // or DEL, whose host does not resolve, or a file that cannot be read; nothing is notified then.
+    // or DEL, whose port is beyond 65535, whose host does not resolve, for a secure (https) URL,
+    // which cannot be fetched without encryption, and for a file that cannot be read; nothing is
+    // notified then.
     bool Open(const unsigned short* url, const unsigned short* postData, int flags);
 
     virtual void OnOpen() {}

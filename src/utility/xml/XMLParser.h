@@ -25,12 +25,6 @@ public:
     int UpdateLineNumber();
 
 private:
-    bool At(const char* opener) const;
-    bool AtNoCase(const char* opener) const;
-    // The position of the next occurrence of the ASCII text at or after from, ending before
-    // limit, or npos.
-    size_t FindFrom(size_t from, const char* text, size_t limit = size_t(-1)) const;
-    void SkipSpaces();
     int ReadName(XMLTag& tag, size_t start, bool stopAtQuestion);
 
     unsigned short* m_text = nullptr;

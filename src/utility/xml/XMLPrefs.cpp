@@ -9,6 +9,7 @@
 #include "utility/xml/XMLUtilities.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,17 +35,6 @@ std::string ToUTF8(const CString& text) {
 
 bool IsSpace(unsigned short c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// A name as the reader can take it back: no whitespace, no ">" and no "/" at the end. Names
-// that already read back are unchanged.
-CString SafeName(const CString& name) {
-    CString safe = name;
-    const int length = safe.GetLength();
-    for (int i = 0; i < length; ++i)
-        if (IsSpace(safe[i]) || safe[i] == '>' || (i == length - 1 && safe[i] == '/'))
-            safe.SetAt(i, '_');
-    return safe;
 }
 
 FArray<CString> SortedKeys(const CMapStringToPtr& map) {
@@ -113,6 +103,21 @@ CString RemoveWhiteSpace(const CString& name) {
     return result;
 }
 
+CString PreferenceName(const CString& name) {
+    CString result = RemoveWhiteSpace(name);
+    const int length = result.GetLength();
+    for (int i = 0; i < length; ++i) {
+        const unsigned short c = result[i];
+        const bool breaksTag = IsSpace(c) || c == '<' || c == '>' || c == '&';
+        // "/" last would close the element at once; "/", "!" or "?" first would read as an end
+        // tag, a comment, a declaration or a processing instruction.
+        const bool misreads = (i == length - 1 && c == '/') || (i == 0 && (c == '/' || c == '!' || c == '?'));
+        if (breaksTag || misreads)
+            result.SetAt(i, '_');
+    }
+    return result;
+}
+
 XMLPrefs::XMLPrefs() {
     FSRef folder{};
     CString folderPath;
@@ -171,7 +176,7 @@ void XMLPrefs::ParseFile() {
             break;
         case kInKey:
             if (open && tag.m_name == CString(u"/") + key) {
-                SetKey(section, key, value);
+                SetKey(PreferenceName(section), PreferenceName(key), value);
                 key.Empty();
                 value.Empty();
                 state = kInSection;
@@ -205,7 +210,8 @@ bool XMLPrefs::GetInt(const CString& section, const CString& key, int& value) co
     char* end = nullptr;
     errno = 0;
     const long parsed = std::strtol(narrow.c_str(), &end, 10);
-    if (end == narrow.c_str())
+    // A number an int cannot hold is no setting, not the number it would wrap around to.
+    if (end == narrow.c_str() || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX)
         return false;
     value = static_cast<int>(parsed);
     return true;
@@ -231,24 +237,24 @@ bool XMLPrefs::SetKey(const CString& section, const CString& key, int value) {
 
 bool XMLPrefs::GetString(const CString& section, const CString& key, CString& value) {
     ParseFile();
-    return GetKey(RemoveWhiteSpace(section), RemoveWhiteSpace(key), value);
+    return GetKey(PreferenceName(section), PreferenceName(key), value);
 }
 
 bool XMLPrefs::GetInteger(const CString& section, const CString& key, int& value) {
     ParseFile();
-    return GetInt(RemoveWhiteSpace(section), RemoveWhiteSpace(key), value);
+    return GetInt(PreferenceName(section), PreferenceName(key), value);
 }
 
 bool XMLPrefs::SetString(const CString& section, const CString& key, const CString& value) {
     ParseFile();
-    const bool stored = SetKey(RemoveWhiteSpace(section), RemoveWhiteSpace(key), value);
+    const bool stored = SetKey(PreferenceName(section), PreferenceName(key), value);
     m_dirty = m_dirty || stored;
     return stored;
 }
 
 bool XMLPrefs::SetInteger(const CString& section, const CString& key, int value) {
     ParseFile();
-    const bool stored = SetKey(RemoveWhiteSpace(section), RemoveWhiteSpace(key), value);
+    const bool stored = SetKey(PreferenceName(section), PreferenceName(key), value);
     m_dirty = m_dirty || stored;
     return stored;
 }
@@ -257,14 +263,14 @@ CString XMLPrefs::BuildDocument() const {
     CString doc(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<PREFERENCES>Pelmora Orvex\r");
     const FArray<CString> sections = SortedKeys(m_sections);
     for (int32_t s = 0; s < sections.GetLength(); ++s) {
-        const CString sectionName = SafeName(sections[s]);
+        const CString sectionName = PreferenceName(sections[s]);
         doc += u"    <";
         doc += sectionName;
         doc += u">\r";
         const CMapStringToString* inner = FindSection(sections[s]);
         const FArray<CString> keys = SortedKeys(*inner);
         for (int32_t k = 0; k < keys.GetLength(); ++k) {
-            const CString keyName = SafeName(keys[k]);
+            const CString keyName = PreferenceName(keys[k]);
             CString value;
             inner->Lookup(keys[k], value);
             doc += u"        <";

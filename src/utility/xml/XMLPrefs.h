@@ -19,12 +19,13 @@ public:
     void ParseFile();
     // Raw lookups and stores: no parsing, no name conversion.
     bool GetKey(const CString& section, const CString& key, CString& value) const;
-    // "%ld"; the output is 0 when the value is absent or does not start with a number.
+    // "%ld"; the output is 0, and the result false, when the value is absent, does not start with
+    // a number or names one outside the range of int.
     bool GetInt(const CString& section, const CString& key, int& value) const;
     // False, storing nothing, for an empty section or key name.
     bool SetKey(const CString& section, const CString& key, const CString& value);
     bool SetKey(const CString& section, const CString& key, int value);
-    // Parse first, then look up or store under RemoveWhiteSpace of both names.
+    // Parse first, then look up or store under PreferenceName of both names.
     bool GetString(const CString& section, const CString& key, CString& value);
     bool GetInteger(const CString& section, const CString& key, int& value);
     bool SetString(const CString& section, const CString& key, const CString& value);
@@ -54,3 +55,7 @@ private:
 
 // The name with every space and backslash turned into an underscore.
 CString RemoveWhiteSpace(const CString& name);
+// RemoveWhiteSpace, and every character that would not read back from the file as part of the
+// element's name turned into an underscore too. Names are stored, looked up and written in this
+// form, and read back from the file into it, so that a name that was set is found after a restart.
+CString PreferenceName(const CString& name);

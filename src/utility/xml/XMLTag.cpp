@@ -12,8 +12,9 @@ void XMLTag::Clear() {
     m_lineNumber = -1;
 }
 
+// The value is shared, not copied: SetAt would copy it again from its text.
 void XMLTag::AddAttr(const CString& name, const CString& value) {
-    m_attrs.SetAt(name, value);
+    m_attrs[name] = value;
 }
 
 BOOL XMLTag::GetAttr(const unsigned short* name, CString& value) const {
@@ -58,9 +59,10 @@ CString XMLTag::GetAttrsAsString() const {
 }
 
 void CheckAllCaps(CString& name) {
-    const int length = name.GetLength();
-    for (int i = 0; i < length; ++i)
-        if (name[i] < 'A' || name[i] > 'Z')
+    const unsigned short* units = name.GetAsUniCharStr();
+    for (const unsigned short* c = units; *c != 0; ++c)
+        if (*c < 'A' || *c > 'Z')
             return;
-    name.MakeLower();
+    if (*units != 0)
+        name.MakeLower();
 }

@@ -2,7 +2,6 @@
 
 #include "platform/toolbox/files/Files.h"
 #include "utility/strings/CUTFConversion.h"
-#include "utility/strings/ConvertStringToIntegerW.h"
 #include "utility/strings/PlayerStrings.h"
 #include "utility/xml/XMLParserA.h"
 #include "utility/xml/XMLTag.h"
@@ -95,35 +94,42 @@ bool IsHexDigits(const unsigned short* text, int count) {
     return true;
 }
 
-// The code point of a character reference body ("#x20AC", "#8364"), or -1. Negative values and
-// values beyond Unicode are not characters.
+// The code point of a character reference body ("#x20AC", "#8364"), or -1. Decimal digits are
+// read as ConvertStringToIntegerW reads them (leading blanks and a sign, anything after the digits
+// ignored), but a number beyond Unicode is refused rather than wrapped into a character. Only the
+// digits are looked at, so that the cost stays with the reference and not with the text after it.
 long ParseCharacterReference(const unsigned short* body, int count) {
     if (count < 2 || body[0] != '#')
         return -1;
-    CString digits(body + 1, count - 1);
+    const unsigned short* p = body + 1;
+    const unsigned short* const end = body + count;
     int base = 10;
-    if (digits[0] == 'x') {
-        digits = digits.Mid(1);
-        if (!IsHexDigits(digits, digits.GetLength()))
+    bool negative = false;
+    if (*p == 'x') {
+        ++p;
+        if (!IsHexDigits(p, static_cast<int>(end - p)))
             return -1;
         base = 16;
-    }
-    int value = 0;
-    if (!ConvertStringToIntegerW(digits, &value, base, false))
-        return -1;
-    if (value <= 0 || value > 0x10FFFF)
-        return -1;
-    return value;
-}
-
-void AppendCodePoint(CString& out, long cp) {
-    if (cp > 0xFFFF) {
-        cp -= 0x10000;
-        out += static_cast<unsigned short>(0xD800 + (cp >> 10));
-        out += static_cast<unsigned short>(0xDC00 + (cp & 0x3FF));
     } else {
-        out += static_cast<unsigned short>(cp);
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
+            ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
     }
+    long value = 0;
+    for (; p < end; ++p) {
+        const unsigned short c = *p;
+        const int digit = c >= '0' && c <= '9'                 ? c - '0'
+                          : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                               : -1;
+        if (digit < 0)
+            break;
+        value = value * base + digit;
+        if (value > 0x10FFFF)
+            return -1;
+    }
+    return value > 0 && !negative ? value : -1;
 }
 
 bool IsDroppedControl(unsigned short c) {
@@ -262,49 +268,58 @@ void XMLUtilities::EscapeXML(const unsigned short* text, CString& out) {
 }
 
 void XMLUtilities::UnescapeXML(CString& text) {
-    int amp = text.Find('&');
+    const int amp = text.Find('&');
     if (amp < 0)
         return;
     const int length = text.GetLength();
     const unsigned short* units = text.GetAsUniCharStr();
-    CString result(units, amp);
-    int pos = amp;
-    while (pos < length) {
+    // No reference is shorter than what it stands for, so the result fits the text's length.
+    CString result;
+    unsigned short* out = result.GetBuffer(length);
+    std::copy(units, units + amp, out);
+    int written = amp;
+    // The ";" that ends the reference at pos, found once for every "&" before it: searching
+    // afresh from each "&" is quadratic in text full of "&" and short of ";".
+    int semicolon = -1;
+    bool noSemicolon = false;
+    for (int pos = amp; pos < length;) {
         if (units[pos] != '&') {
-            const int next = text.Find('&', pos);
-            const int stop = next < 0 ? length : next;
-            result.Append(units + pos, stop - pos);
-            pos = stop;
+            out[written++] = units[pos++];
             continue;
         }
-        const int semicolon = text.Find(';', pos + 1);
-        bool resolved = false;
-        if (semicolon > pos + 1) {
+        if (!noSemicolon && semicolon <= pos) {
+            semicolon = text.Find(';', pos + 1);
+            noSemicolon = semicolon < 0;
+        }
+        long cp = -1;
+        if (!noSemicolon && semicolon > pos + 1) {
             const unsigned short* body = units + pos + 1;
             const int bodyLength = semicolon - pos - 1;
-            const long cp = ParseCharacterReference(body, bodyLength);
-            if (cp > 0) {
-                AppendCodePoint(result, cp);
-                resolved = true;
-            } else {
-                for (const Entity& e : gXMLEntities) {
-                    const CString name(reinterpret_cast<const unsigned short*>(e.name));
-                    if (name.GetLength() == bodyLength &&
-                        std::equal(body, body + bodyLength, name.GetAsUniCharStr())) {
-                        result += e.ch;
-                        resolved = true;
-                        break;
-                    }
-                }
+            cp = ParseCharacterReference(body, bodyLength);
+            for (const Entity& e : gXMLEntities) {
+                if (cp > 0)
+                    break;
+                int i = 0;
+                while (i < bodyLength && e.name[i] != 0 && body[i] == e.name[i])
+                    ++i;
+                if (i == bodyLength && e.name[i] == 0)
+                    cp = e.ch;
             }
         }
-        if (resolved) {
-            pos = semicolon + 1;
-        } else {
-            result += static_cast<unsigned short>('&');
+        if (cp <= 0) {
+            out[written++] = '&';
             ++pos;
+        } else {
+            if (cp > 0xFFFF) {
+                out[written++] = static_cast<unsigned short>(0xD800 + ((cp - 0x10000) >> 10));
+                out[written++] = static_cast<unsigned short>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                out[written++] = static_cast<unsigned short>(cp);
+            }
+            pos = semicolon + 1;
         }
     }
+    result.ReleaseBuffer(written);
     text = result;
 }
 

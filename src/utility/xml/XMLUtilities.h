@@ -43,8 +43,8 @@ public:
     // Appends the text with the five entities written as references, CR LF as LF, and the C0
     // and C1 controls other than tab, LF, CR and U+0085 dropped.
     static void EscapeXML(const unsigned short* text, CString& out);
-    // Resolves character references and the five entities in place, in one pass; anything else
-    // keeps its "&".
+    // Resolves character references and the five entities in place, in one pass and in time
+    // linear in the text; anything else, a number beyond Unicode included, keeps its "&".
     static void UnescapeXML(CString& text);
     // The tag as XML text, for error messages.
     static CString XMLTagToString(const XMLTag& tag);

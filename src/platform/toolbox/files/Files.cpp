@@ -298,12 +298,17 @@ OSErr BumpDate(const std::string& path) {
     return SetTimes(path, nullptr, &now);
 }
 
+// Opens the source without following a link and without waiting on a FIFO, and copies only a
+// regular file: reading a special file could hang or never end.
 OSErr CopyFileData(const std::string& from, const std::string& to) {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (in < 0)
         return ErrnoToOSErr(errno);
     struct stat st {};
-    fstat(in, &st);
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        return paramErr;
+    }
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
     if (out < 0) {
         const int e = errno;
@@ -311,8 +316,26 @@ OSErr CopyFileData(const std::string& from, const std::string& to) {
         return ErrnoToOSErr(e);
     }
     OSErr err = noErr;
-    std::vector<char> buffer(1 << 16);
+    // The kernel copies without a trip through user space where it can; plain reads and writes
+    // take over on file systems that cannot.
+    bool kernelCopy = true;
+    std::vector<char> buffer;
     for (;;) {
+        if (kernelCopy) {
+            const ssize_t n = copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+                err = ErrnoToOSErr(errno);
+                break;
+            }
+            kernelCopy = false;
+            buffer.resize(size_t(1) << 16);
+        }
         const ssize_t n = read(in, buffer.data(), buffer.size());
         if (n == 0)
             break;
@@ -336,6 +359,9 @@ OSErr CopyFileData(const std::string& from, const std::string& to) {
         if (err != noErr)
             break;
     }
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (err == noErr)
+        futimens(out, times);
     if (close(out) != 0 && err == noErr)
         err = ErrnoToOSErr(errno);
     close(in);
@@ -343,11 +369,15 @@ OSErr CopyFileData(const std::string& from, const std::string& to) {
         unlink(to.c_str());
         return err;
     }
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    utimensat(AT_FDCWD, to.c_str(), times, 0);
     return noErr;
 }
 
+bool HasAttrs(const FinderAttrs& a) {
+    return a.type != 0 || a.creator != 0 || a.locked || a.invisible;
+}
+
+// Copies the item at from to the new path to, never following a link inside the tree. Special
+// files are made anew, as an archiver would, and never opened.
 OSErr CopyTree(const std::string& from, const std::string& to) {
     struct stat existing {};
     if (lstat(to.c_str(), &existing) == 0)
@@ -380,41 +410,122 @@ OSErr CopyTree(const std::string& from, const std::string& to) {
         target[size_t(n)] = 0;
         if (symlink(target.data(), to.c_str()) != 0)
             return ErrnoToOSErr(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        if (mknod(to.c_str(), st.st_mode & (S_IFMT | 07777), st.st_rdev) != 0)
+            return ErrnoToOSErr(errno);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
     } else if (OSErr err = CopyFileData(from, to)) {
         return err;
     }
-    WriteAttrs(to, ReadAttrs(from));
+    // Most items carry no Finder information: a new item needs none written.
+    const FinderAttrs attrs = ReadAttrs(from);
+    if (HasAttrs(attrs))
+        WriteAttrs(to, attrs);
     return noErr;
 }
 
-OSErr DeleteTree(const std::string& path) {
+// One folder of a deletion walk: its entries, read once, and the next one to delete.
+struct DeleteFrame {
+    std::string name;
+    int fd = -1;
+    std::vector<FSFolderEntry> entries;
+    size_t next = 0;
+    OSErr err = noErr;
+};
+
+// Deletes a tree without handing long paths to the kernel, so that its depth is bounded neither by
+// the longest path nor by the number of open files: only the folder being emptied is open, and its
+// parent is reopened through ".." when it is done.
+OSErr DeleteTree(const std::string& path, const FSDeleteReport& report) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0)
         return ErrnoToOSErr(errno);
     if (IsLocked(path))
         return fLckdErr;
-    if (S_ISDIR(st.st_mode)) {
-        DIR* dir = opendir(path.c_str());
-        if (dir == nullptr)
+    if (!S_ISDIR(st.st_mode)) {
+        if (unlink(path.c_str()) != 0)
             return ErrnoToOSErr(errno);
-        OSErr err = noErr;
-        while (dirent* entry = readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                continue;
-            err = DeleteTree(JoinPath(path, entry->d_name));
-            if (err != noErr)
-                break;
-        }
-        closedir(dir);
-        if (err != noErr)
-            return err;
-        if (rmdir(path.c_str()) != 0)
-            return ErrnoToOSErr(errno);
-    } else if (unlink(path.c_str()) != 0) {
-        return ErrnoToOSErr(errno);
+        MoveTableEntries(path, std::string());
+        return noErr;
     }
-    MoveTableEntries(path, std::string());
-    return noErr;
+    std::vector<DeleteFrame> branch(1);
+    branch[0].fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (branch[0].fd < 0 || !FSReadFolderAt(branch[0].fd, branch[0].entries)) {
+        const OSErr err = ErrnoToOSErr(errno);
+        if (branch[0].fd >= 0)
+            close(branch[0].fd);
+        return err;
+    }
+    std::string where = path; // kept for the Finder information of short enough paths
+    OSErr first = noErr;
+    auto note = [&](DeleteFrame& frame, const std::string& name, bool folder, OSErr err) {
+        if (err != noErr) {
+            frame.err = frame.err != noErr ? frame.err : err;
+            first = first != noErr ? first : err;
+        }
+        if (report)
+            report(name, folder, err);
+    };
+    while (!branch.empty()) {
+        DeleteFrame& frame = branch.back();
+        if (frame.next < frame.entries.size()) {
+            const std::string name = frame.entries[frame.next].first;
+            const bool folder = S_ISDIR(frame.entries[frame.next++].second.st_mode);
+            const std::string itemPath = JoinPath(where, name);
+            if (itemPath.size() < PATH_MAX && IsLocked(itemPath)) {
+                note(frame, name, folder, fLckdErr);
+                continue;
+            }
+            if (!folder) {
+                const OSErr err =
+                    unlinkat(frame.fd, name.c_str(), 0) == 0 ? OSErr(noErr) : ErrnoToOSErr(errno);
+                if (err == noErr)
+                    MoveTableEntries(itemPath, std::string());
+                note(frame, name, false, err);
+                continue;
+            }
+            DeleteFrame child;
+            child.name = name;
+            child.fd = openat(frame.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child.fd < 0 || !FSReadFolderAt(child.fd, child.entries)) {
+                note(frame, name, true, ErrnoToOSErr(errno));
+                if (child.fd >= 0)
+                    close(child.fd);
+                continue;
+            }
+            close(frame.fd);
+            frame.fd = -1;
+            where = itemPath;
+            branch.push_back(std::move(child));
+            continue;
+        }
+        // The folder is as empty as it can be made: remove it from its parent.
+        const DeleteFrame done = std::move(frame);
+        branch.pop_back();
+        if (!branch.empty())
+            branch.back().fd = openat(done.fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(done.fd);
+        if (branch.empty()) {
+            if (done.err != noErr)
+                return done.err;
+            if (rmdir(path.c_str()) != 0)
+                return ErrnoToOSErr(errno);
+            MoveTableEntries(path, std::string());
+            return first;
+        }
+        where = ParentOf(where);
+        if (branch.back().fd < 0)
+            return ErrnoToOSErr(errno);
+        OSErr err = done.err;
+        if (err == noErr)
+            err = unlinkat(branch.back().fd, done.name.c_str(), AT_REMOVEDIR) == 0 ? OSErr(noErr)
+                                                                                   : ErrnoToOSErr(errno);
+        if (err == noErr)
+            MoveTableEntries(JoinPath(where, done.name), std::string());
+        note(branch.back(), done.name, true, err);
+    }
+    return first;
 }
 
 // ---- forks ----
@@ -596,7 +707,57 @@ OSErr FSDeleteObject(const FSRef* ref) {
 }
 
 OSErr FSDeleteObjects(const FSRef* ref) {
-    return DeleteTree(PathOf(ref));
+    return DeleteTree(PathOf(ref), nullptr);
+}
+
+bool FSReadFolderAt(int folder, std::vector<FSFolderEntry>& entries) {
+    const int listing = dup(folder);
+    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (dir == nullptr) {
+        if (listing >= 0)
+            close(listing);
+        return false;
+    }
+    while (dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat st {};
+        if (fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            entries.emplace_back(entry->d_name, st);
+    }
+    closedir(dir);
+    return true;
+}
+
+OSErr FSDeleteTreeAtPath(const std::string& path, const FSDeleteReport& report) {
+    return DeleteTree(path, report);
+}
+
+OSErr FSCopyObjectAtPath(const std::string& from, const std::string& to, bool replace) {
+    struct stat st {};
+    if (lstat(to.c_str(), &st) != 0)
+        return CopyTree(from, to);
+    if (!replace)
+        return dupFNErr;
+    if (IsLocked(to))
+        return fLckdErr;
+    // The copy is made beside the item it replaces and renamed over it, which replaces a link
+    // itself and leaves the old item whole when the copy fails.
+    std::string scratch;
+    for (int n = 0; scratch.empty() || lstat(scratch.c_str(), &st) == 0; ++n)
+        scratch = to + ".copy" + std::to_string(n);
+    if (OSErr err = CopyTree(from, scratch)) {
+        DeleteTree(scratch, nullptr);
+        return err;
+    }
+    if (std::rename(scratch.c_str(), to.c_str()) != 0) {
+        const OSErr err = ErrnoToOSErr(errno);
+        DeleteTree(scratch, nullptr);
+        return err;
+    }
+    MoveTableEntries(to, std::string());
+    MoveTableEntries(scratch, to);
+    return noErr;
 }
 
 namespace {
@@ -652,7 +813,7 @@ OSErr FSCopyObject(const FSRef* source, const FSRef* destDir, size_t nameLength,
         return paramErr;
     if (OSErr err = CopyTree(from, to)) {
         if (err != dupFNErr)
-            DeleteTree(to);
+            DeleteTree(to, nullptr);
         return err;
     }
     return SetRef(to, newRef);

@@ -7,6 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 // The toolbox File Manager as the framework calls it, over POSIX paths. A file reference names
 // an item by its absolute path (UTF-8, as the host stores names). Finder type, creator and the
@@ -107,6 +113,23 @@ OSErr FSCreateFileUnicode(const FSRef* parent, size_t nameLength, const char16_t
 OSErr FSDeleteObject(const FSRef* ref);
 // Deletes a file or a whole folder tree.
 OSErr FSDeleteObjects(const FSRef* ref);
+
+// Forms by POSIX path for walks over whole trees, whose names need not be valid UTF-8 and whose
+// paths may be longer than a reference holds.
+// Deletes a file or a folder tree at any depth, never through a link. Items that cannot be deleted
+// (locked ones among them) stay, with the folders above them; each item met is reported with its
+// name and the error of its deletion. The result is the first error.
+// Appends the entries of an open folder, by the bytes of their names, with what lstat tells of each;
+// "." and ".." and entries that vanish while being read are left out. False when the folder
+// cannot be read.
+using FSFolderEntry = std::pair<std::string, struct stat>;
+bool FSReadFolderAt(int folder, std::vector<FSFolderEntry>& entries);
+using FSDeleteReport = std::function<void(const std::string& name, bool isFolder, OSErr err)>;
+OSErr FSDeleteTreeAtPath(const std::string& path, const FSDeleteReport& report);
+// Copies the item at from to the path to, as FSCopyObject copies. An item already at to gives -48,
+// or with replace set is replaced as an item (a link there is not followed; a locked one gives
+// -45); it stays as it was when the copy fails.
+OSErr FSCopyObjectAtPath(const std::string& from, const std::string& to, bool replace);
 // Moves an item into a folder under a new name (null keeps the name); an existing item of that name gives
 // -48.
 OSErr FSMoveRenameObjectUnicode(const FSRef* ref, const FSRef* destDir, size_t nameLength,
@@ -114,6 +137,7 @@ OSErr FSMoveRenameObjectUnicode(const FSRef* ref, const FSRef* destDir, size_t n
 OSErr FSRenameUnicode(const FSRef* ref, size_t nameLength, const char16_t* name, uint32_t textEncodingHint,
                       FSRef* newRef);
 // Copies a file or folder tree with its Finder information into a folder, under a new name when one is given.
+// Links are copied as links; FIFOs, devices and sockets are made anew, never opened.
 OSErr FSCopyObject(const FSRef* source, const FSRef* destDir, size_t nameLength, const char16_t* name,
                    FSRef* newRef);
 OSErr FSCopyFile(const FSRef* source, const FSRef* destDir, size_t nameLength, const char16_t* name,

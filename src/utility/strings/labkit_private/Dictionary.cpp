@@ -17,11 +17,8 @@ Dictionary* Dictionary::sMainDictionary = nullptr;
 int ZStringInitP::count = 0;
 
 ZStringInitP::ZStringInitP() {
-    _ZStringLibVersion_2_5();
     ++count;
 }
-
-void _ZStringLibVersion_2_5() {}
 
 namespace {
 

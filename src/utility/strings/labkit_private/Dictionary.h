@@ -21,9 +21,6 @@ public:
     ~ZStringInitP() { --count; }
 };
 
-// The library's version marker; it does nothing.
-void _ZStringLibVersion_2_5();
-
 // The entries of the dictionary files read so far and the answer to lookups of literals such as
 // "$$$/IDS_LINE_NUMBER=Line @0 of @1, Col @2". Entries live in a hash table until the first
 // version 2 binary file, and in the segment store from then on.
