@@ -349,7 +349,7 @@ void QsCodeGen::CheckOverflow() {
 
 int QsCodeGen::ParseStep(const unsigned short* text, bool& warnings, bool generate) {
     QsNode* tree = nullptr;
-    unsigned long options = GetOptions() | 0x21;
+    unsigned long options = GetOptions() | kQsOptionResolveIncludes | kQsParseScript;
     if (GetDebugRecorder())
         options |= kQsOptionDebug;
     ParseString(m_compileType, text, options, &tree, m_compilePlayer, m_nextScriptVersion);

@@ -17,6 +17,15 @@ class QsStream;
 class QscDebugRecorder;
 struct QsActionsContainerInfo;
 
+// Parse modes, the low bits of the option word.
+enum : unsigned long {
+    kQsParseScript = 1,
+    kQsParseParameters = 2,
+    kQsParseExpression = 3,
+    kQsParseTargetPath = 4,
+    kQsParseAssignable = 5,
+};
+
 // Compile option bits.
 enum : unsigned long {
     kQsOptionParseModeMask = 0x7,

@@ -18,57 +18,6 @@ struct DefinitionScope {
     bool& flag;
 };
 
-enum Keyword : int {
-    kAnd = 523,
-    kOr = 524,
-    kIf = 525,
-    kWhile = 526,
-    kIn = 527,
-    kFor = 528,
-    kDo = 529,
-    kBreak = 530,
-    kElse = 531,
-    kThis = 532,
-    kTypeof = 533,
-    kAdd = 534,
-    kEq = 535,
-    kNe = 536,
-    kLe = 537,
-    kGe = 538,
-    kLt = 539,
-    kGt = 540,
-    kNot = 541,
-    kVoid = 542,
-    kNew = 543,
-    kDelete = 544,
-    kVar = 545,
-    kReturn = 546,
-    kFunction = 547,
-    kOnClipEvent = 548,
-    kTellTarget = 549,
-    kOn = 550,
-    kIfFrameLoaded = 551,
-    kContinue = 553,
-    kSwitch = 554,
-    kWith = 555,
-    kTry = 556,
-    kCatch = 557,
-    kThrow = 558,
-    kDefault = 565,
-    kCase = 566,
-    kInstanceof = 571,
-    kClass = 572,
-    kExtends = 573,
-    kPublic = 574,
-    kPrivate = 575,
-    kStatic = 576,
-    kInterface = 577,
-    kImplements = 578,
-    kImport = 579,
-    kDynamic = 580,
-    kIntrinsic = 581,
-    kFinally = 582,
-};
 
 struct BinaryOperator {
     int token;
@@ -78,167 +27,140 @@ struct BinaryOperator {
 
 // From loosest to tightest, below the conditional operator.
 const std::vector<BinaryOperator> kBinaryLevels[] = {
-    {{QsScan::kLogicalOr, 18, 4}, {kOr, 17, 4}},
-    {{QsScan::kLogicalAnd, 16, 4}, {kAnd, 15, 4}},
-    {{'|', 58, 5}},
-    {{'^', 59, 5}},
-    {{'&', 57, 5}},
-    {{QsScan::kEqualEqual, 8, 4},
-     {QsScan::kLessGreater, 9, 4},
-     {QsScan::kNotEqual, 10, 4},
-     {kEq, 23, 4},
-     {kNe, 25, 4},
-     {QsScan::kStrictEqual, 68, 4},
-     {QsScan::kStrictNotEqual, 69, 4}},
-    {{'<', 11, 4},
-     {'>', 12, 4},
-     {QsScan::kLessEqual, 13, 4},
-     {QsScan::kGreaterEqual, 14, 4},
-     {kLt, 26, 4},
-     {kGt, 27, 4},
-     {kLe, 28, 4},
-     {kGe, 29, 4},
-     {kInstanceof, 70, 6}},
-    {{QsScan::kShiftLeft, 62, 5}, {QsScan::kShiftRight, 63, 5}, {QsScan::kShiftRightUnsigned, 64, 5}},
-    {{'+', 0, 4}, {'-', 2, 4}, {kAdd, 24, 4}},
-    {{'*', 3, 4}, {'/', 4, 4}, {'%', 5, 4}},
+    {{QsScan::kLogicalOr, kQsOpLogicalOr, 4}, {kQsKeywordOr, kQsOpWordOr, 4}},
+    {{QsScan::kLogicalAnd, kQsOpLogicalAnd, 4}, {kQsKeywordAnd, kQsOpWordAnd, 4}},
+    {{'|', kQsOpBitOr, 5}},
+    {{'^', kQsOpBitXor, 5}},
+    {{'&', kQsOpBitAnd, 5}},
+    {{QsScan::kEqualEqual, kQsOpEquals, 4},
+     {QsScan::kLessGreater, kQsOpLessGreater, 4},
+     {QsScan::kNotEqual, kQsOpNotEquals, 4},
+     {kQsKeywordEq, kQsOpStringEquals, 4},
+     {kQsKeywordNe, kQsOpStringNotEquals, 4},
+     {QsScan::kStrictEqual, kQsOpStrictEquals, 4},
+     {QsScan::kStrictNotEqual, kQsOpStrictNotEquals, 4}},
+    {{'<', kQsOpLess, 4},
+     {'>', kQsOpGreater, 4},
+     {QsScan::kLessEqual, kQsOpLessEqual, 4},
+     {QsScan::kGreaterEqual, kQsOpGreaterEqual, 4},
+     {kQsKeywordLt, kQsOpStringLess, 4},
+     {kQsKeywordGt, kQsOpStringGreater, 4},
+     {kQsKeywordLe, kQsOpStringLessEqual, 4},
+     {kQsKeywordGe, kQsOpStringGreaterEqual, 4},
+     {kQsKeywordInstanceof, kQsOpInstanceOf, 6}},
+    {{QsScan::kShiftLeft, kQsOpShiftLeft, 5},
+     {QsScan::kShiftRight, kQsOpShiftRight, 5},
+     {QsScan::kShiftRightUnsigned, kQsOpShiftRightUnsigned, 5}},
+    {{'+', kQsOpAdd, 4}, {'-', kQsOpSubtract, 4}, {kQsKeywordAdd, kQsOpStringAdd, 4}},
+    {{'*', kQsOpMultiply, 4}, {'/', kQsOpDivide, 4}, {'%', kQsOpModulo, 4}},
 };
 constexpr int kBinaryLevelCount = sizeof(kBinaryLevels) / sizeof(kBinaryLevels[0]);
 
 const BinaryOperator kAssignments[] = {
-    {'=', 36, 4},
-    {QsScan::kPlusAssign, 37, 4},
-    {QsScan::kMinusAssign, 38, 4},
-    {QsScan::kTimesAssign, 39, 4},
-    {QsScan::kDivideAssign, 40, 4},
-    {QsScan::kModuloAssign, 41, 4},
-    {QsScan::kAndAssign, 42, 5},
-    {QsScan::kOrAssign, 43, 5},
-    {QsScan::kXorAssign, 44, 5},
-    {QsScan::kShiftLeftAssign, 65, 5},
-    {QsScan::kShiftRightAssign, 66, 5},
-    {QsScan::kShiftRightUnsignedAssign, 67, 5},
+    {'=', kQsOpAssign, 4},
+    {QsScan::kPlusAssign, kQsOpAddAssign, 4},
+    {QsScan::kMinusAssign, kQsOpSubtractAssign, 4},
+    {QsScan::kTimesAssign, kQsOpMultiplyAssign, 4},
+    {QsScan::kDivideAssign, kQsOpDivideAssign, 4},
+    {QsScan::kModuloAssign, kQsOpModuloAssign, 4},
+    {QsScan::kAndAssign, kQsOpBitAndAssign, 5},
+    {QsScan::kOrAssign, kQsOpBitOrAssign, 5},
+    {QsScan::kXorAssign, kQsOpBitXorAssign, 5},
+    {QsScan::kShiftLeftAssign, kQsOpShiftLeftAssign, 5},
+    {QsScan::kShiftRightAssign, kQsOpShiftRightAssign, 5},
+    {QsScan::kShiftRightUnsignedAssign, kQsOpShiftRightUnsignedAssign, 5},
 };
 
 const BinaryOperator kUnaryOperators[] = {
-    {'!', 20, 4},
-    {'+', 45, 4},
-    {'-', 6, 4},
-    {'~', 60, 5},
-    {QsScan::kIncrement, 46, 4},
-    {QsScan::kDecrement, 47, 4},
-    {kTypeof, 53, 5},
-    {kNot, 19, 4},
-    {kVoid, 61, 5},
+    {'!', kQsOpNot, 4},
+    {'+', kQsOpUnaryPlus, 4},
+    {'-', kQsOpNegate, 4},
+    {'~', kQsOpBitNot, 5},
+    {QsScan::kIncrement, kQsOpPreIncrement, 4},
+    {QsScan::kDecrement, kQsOpPreDecrement, 4},
+    {kQsKeywordTypeof, kQsOpTypeOf, 5},
+    {kQsKeywordNot, kQsOpWordNot, 4},
+    {kQsKeywordVoid, kQsOpVoid, 5},
 };
 
 // The text that names an operator in error messages; the bitwise family has none.
+const struct {
+    int code;
+    const char* text;
+} kOperatorTexts[] = {
+    {kQsOper, "+"},
+    {kQsOpUnaryPlus, "+"},
+    {kQsOpSubtract, "-"},
+    {kQsOpNegate, "-"},
+    {kQsOpMultiply, "*"},
+    {kQsOpDivide, "/"},
+    {kQsOpModulo, "%"},
+    {kQsOpEquals, "=="},
+    {kQsOpLessGreater, "<>"},
+    {kQsOpNotEquals, "!="},
+    {kQsOpLess, "<"},
+    {kQsOpGreater, ">"},
+    {kQsOpLessEqual, "<="},
+    {kQsOpGreaterEqual, ">="},
+    {kQsOpWordAnd, "and"},
+    {kQsOpLogicalAnd, "&&"},
+    {kQsOpWordOr, "or"},
+    {kQsOpLogicalOr, "||"},
+    {kQsOpWordNot, "not"},
+    {kQsOpNot, "!"},
+    {kQsOpStringEquals, "eq"},
+    {kQsOpStringAdd, "add"},
+    {kQsOpStringNotEquals, "ne"},
+    {kQsOpStringLess, "lt"},
+    {kQsOpStringGreater, "gt"},
+    {kQsOpStringLessEqual, "le"},
+    {kQsOpStringGreaterEqual, "ge"},
+    {kQsOpConditional, "?"},
+    {kQsOpAssign, "="},
+    {kQsOpAddAssign, "+="},
+    {kQsOpSubtractAssign, "-="},
+    {kQsOpMultiplyAssign, "*="},
+    {kQsOpDivideAssign, "/="},
+    {kQsOpModuloAssign, "%="},
+    {kQsOpPreIncrement, "++"},
+    {kQsOpPreDecrement, "--"},
+    {kQsOpTypeOf, "typeof"},
+    {kQsOpComma, ","},
+    {kQsOpVoid, "void"},
+    {kQsOpStrictEquals, "==="},
+    {kQsOpStrictNotEquals, "!=="},
+    {kQsOpInstanceOf, "instanceof"},
+};
+
 const char* OperatorText(int code) {
-    switch (code) {
-    case 0:
-    case 45:
-        return "+";
-    case 2:
-    case 6:
-        return "-";
-    case 3:
-        return "*";
-    case 4:
-        return "/";
-    case 5:
-        return "%";
-    case 8:
-        return "==";
-    case 9:
-        return "<>";
-    case 10:
-        return "!=";
-    case 11:
-        return "<";
-    case 12:
-        return ">";
-    case 13:
-        return "<=";
-    case 14:
-        return ">=";
-    case 15:
-        return "and";
-    case 16:
-        return "&&";
-    case 17:
-        return "or";
-    case 18:
-        return "||";
-    case 19:
-        return "not";
-    case 20:
-        return "!";
-    case 23:
-        return "eq";
-    case 24:
-        return "add";
-    case 25:
-        return "ne";
-    case 26:
-        return "lt";
-    case 27:
-        return "gt";
-    case 28:
-        return "le";
-    case 29:
-        return "ge";
-    case 30:
-        return "?";
-    case 36:
-        return "=";
-    case 37:
-        return "+=";
-    case 38:
-        return "-=";
-    case 39:
-        return "*=";
-    case 40:
-        return "/=";
-    case 41:
-        return "%=";
-    case 46:
-        return "++";
-    case 47:
-        return "--";
-    case 53:
-        return "typeof";
-    case 56:
-        return ",";
-    case 61:
-        return "void";
-    case 68:
-        return "===";
-    case 69:
-        return "!==";
-    case 70:
-        return "instanceof";
-    default:
-        return nullptr;
+    for (const auto& entry : kOperatorTexts) {
+        if (entry.code == code)
+            return entry.text;
     }
+    return nullptr;
 }
 
-// Feature codes of the built-ins and the player that has them.
+// Features the host may switch off, and the player that has them otherwise.
 struct Feature {
     int code;
     const char* name;
     int minimumPlayer;
     int error;
 };
-const Feature kFeatures[] = {
-    {1, "onReleaseOutside", 0, 1181},   {2, "onDragOver", 0, 1182},
-    {3, "onDragOut", 0, 1183},          {4, "drag", 4, 1184},
-    {5, "loadMovie", 3, 1185},          {6, "getURL", 0, 1186},
-    {7, "FSCommand", 0, 1187},          {8, "FSCommand2", 999, 1205},
-    {9, "runtimeNumberMinMax", 999, 0},
+const Feature kQsFeatures[] = {
+    {kQsFeatureReleaseOutside, "onReleaseOutside", 0, kQsMsgNoReleaseOutside},
+    {kQsFeatureDragOver, "onDragOver", 0, kQsMsgNoDragOver},
+    {kQsFeatureDragOut, "onDragOut", 0, kQsMsgNoDragOut},
+    {kQsFeatureDrag, "drag", 4, kQsMsgNoDrag},
+    {kQsFeatureLoadMovie, "loadMovie", 3, kQsMsgNoLoadMovie},
+    {kQsFeatureGetURL, "getURL", 0, kQsMsgNoGetURL},
+    {kQsFeatureFSCommand, "FSCommand", 0, kQsMsgNoFSCommand},
+    {kQsFeatureFSCommand2, "FSCommand2", 999, kQsMsgNoFSCommand2},
+    {kQsFeatureRuntimeNumberMinMax, "runtimeNumberMinMax", 999, 0},
 };
 
 const Feature* FindFeature(int code) {
-    for (const auto& f : kFeatures) {
+    for (const auto& f : kQsFeatures) {
         if (f.code == code)
             return &f;
     }
@@ -365,7 +287,7 @@ bool QsParse::ParseChar(unsigned short c) {
     if (token.kind == c)
         return true;
     char16string text(1, c);
-    Error(1033, text.c_str());
+    Error(kQsMsgExpected, text.c_str());
     PushBackToken(token);
     return false;
 }
@@ -381,6 +303,44 @@ void QsParse::RecoverFromSyntaxError() {
             return;
         }
     }
+}
+
+QsParse::ListEnd QsParse::ParseDelimitedList(unsigned short closer, int openLine, bool namesFirst,
+                                             const std::function<bool()>& parseEntry) {
+    const char16string closing(1, closer);
+    Token token;
+    if (namesFirst)
+        m_scan->SetSlashPathSuppressed(true);
+    GetToken(token);
+    if (namesFirst)
+        m_scan->SetSlashPathSuppressed(false);
+    if (token.kind == closer)
+        return ListEnd::kClosed;
+    PushBackToken(token);
+    int saved = m_pendingOperator;
+    m_pendingOperator = -1;
+    ListEnd end = ListEnd::kClosed;
+    for (;;) {
+        if (!parseEntry()) {
+            end = ListEnd::kEntryRefused;
+            break;
+        }
+        GetToken(token);
+        if (token.kind == closer)
+            break;
+        if (token.kind == ',')
+            continue;
+        if (token.kind == QsScan::kEnd && openLine >= 0) {
+            ErrorAt(openLine, kQsMsgUnclosedLiteral, closing.c_str());
+            continue;
+        }
+        Error(kQsMsgExpectedEither, closing.c_str(), QsWide(",").c_str());
+        PushBackToken(token);
+        end = ListEnd::kBadSeparator;
+        break;
+    }
+    m_pendingOperator = saved;
+    return end;
 }
 
 void QsParse::Error(int number, const unsigned short* arg1, const unsigned short* arg2,
@@ -484,7 +444,7 @@ QsNode* QsParse::CompileScript() {
     StartSymbols();
     if (m_compiler->GetScriptVersion() >= 2) {
         // Without a package manager there are no classes to type-check against.
-        m_compiler->ReportWarning(m_scan->GetTopStream(), 1202, m_scan->GetLineNumber());
+        m_compiler->ReportWarning(m_scan->GetTopStream(), kQsMsgNoClassPath, m_scan->GetLineNumber());
         m_compiler->SetOptions(m_compiler->GetOptions() | kQsOptionNoTypeCheck);
     }
     return ParseStatements();
@@ -530,7 +490,7 @@ QsNode* QsParse::ParseStatements() {
                  statement->kind != kQsOnMouseEvent)
             allowed = "on/onClipEvent";
         if (allowed)
-            ErrorAt(line, 1015, QsWide(allowed).c_str());
+            ErrorAt(line, kQsMsgOutsideHandler, QsWide(allowed).c_str());
     }
     return list;
 }
@@ -550,11 +510,11 @@ QsNode* QsParse::ParseStatement() {
 QsNode* QsParse::ParseStatementBody(Token& token) {
     int line = token.line;
     switch (token.kind) {
-    case kPublic:
+    case kQsKeywordPublic:
         return ParseAttributePrefix(kQsAttrPublic);
-    case kPrivate:
+    case kQsKeywordPrivate:
         return ParseAttributePrefix(kQsAttrPrivate);
-    case kStatic:
+    case kQsKeywordStatic:
         return ParseAttributePrefix(kQsAttrStatic);
     case '[':
         if (m_inClassBody && m_interfaceDepth == 0 && m_pushedTokens.empty())
@@ -563,20 +523,20 @@ QsNode* QsParse::ParseStatementBody(Token& token) {
     default:
         break;
     }
-    if ((m_memberAttributes || m_customMemberAttributes) && token.kind != kFunction && token.kind != kVar) {
+    if ((m_memberAttributes || m_customMemberAttributes) && token.kind != kQsKeywordFunction && token.kind != kQsKeywordVar) {
         if (m_memberAttributes || (token.kind != QsScan::kLineComment && token.kind != QsScan::kBlockComment))
-            Error(1095);
+            Error(kQsMsgBadAttribute);
         m_memberAttributes = nullptr;
         m_customMemberAttributes = nullptr;
     }
     switch (token.kind) {
-    case kClass:
+    case kQsKeywordClass:
         return ParseClass(0);
-    case kDynamic:
+    case kQsKeywordDynamic:
         return ParseClass(1);
-    case kIntrinsic:
+    case kQsKeywordIntrinsic:
         return ParseIntrinsic();
-    case kInterface:
+    case kQsKeywordInterface:
         return ParseInterface();
     case ';':
         return Make(kQsEmpty);
@@ -589,73 +549,73 @@ QsNode* QsParse::ParseStatementBody(Token& token) {
         node->code = token.kind == QsScan::kBlockComment;
         return node;
     }
-    case kIf:
+    case kQsKeywordIf:
         return ParseIf();
-    case kWhile:
+    case kQsKeywordWhile:
         return ParseWhile();
-    case kFor:
+    case kQsKeywordFor:
         return ParseFor();
-    case kDo:
+    case kQsKeywordDo:
         return ParseDo();
-    case kBreak: {
+    case kQsKeywordBreak: {
         RequireOrvex(4);
         ParseSemicolon();
         return Make(kQsBreak);
     }
-    case kContinue: {
+    case kQsKeywordContinue: {
         RequireOrvex(4);
         ParseSemicolon();
         return Make(kQsContinue);
     }
-    case kElse:
-        Error(1013);
+    case kQsKeywordElse:
+        Error(kQsMsgElseWithoutIf);
         return ParseStatement();
-    case kVar: {
+    case kQsKeywordVar: {
         QsNode* node = ParseVar();
         ParseSemicolon();
         m_memberAttributes = nullptr;
         m_customMemberAttributes = nullptr;
         return node;
     }
-    case kReturn:
+    case kQsKeywordReturn:
         return ParseReturn();
-    case kFunction:
+    case kQsKeywordFunction:
         if (PeekKind() != '(')
             return ParseFunction(true, line);
         break;
-    case kOnClipEvent:
+    case kQsKeywordOnClipEvent:
         return ParseOnClipEvent();
-    case kOn:
+    case kQsKeywordOn:
         return ParseOn();
-    case kTellTarget:
+    case kQsKeywordTellTarget:
         return ParseTellTarget();
-    case kIfFrameLoaded:
+    case kQsKeywordIfFrameLoaded:
         return ParseIfFrameLoaded();
     case QsScan::kInclude: {
         QsNode* node = Make(kQsInclude);
         Adopt(node, MakeString(token.text));
         return node;
     }
-    case kSwitch:
+    case kQsKeywordSwitch:
         return ParseSwitch();
-    case kWith:
+    case kQsKeywordWith:
         return ParseWith();
-    case kTry:
+    case kQsKeywordTry:
         return ParseTry();
-    case kImport:
+    case kQsKeywordImport:
         return ParseImport();
-    case kThrow:
+    case kQsKeywordThrow:
         return ParseThrow();
-    case kCatch:
-    case kFinally: {
+    case kQsKeywordCatch:
+    case kQsKeywordFinally: {
         RequireOrvex(7);
         if (m_compiler->GetPlayerVersion() > 6)
-            Error(1152);
+            Error(kQsMsgMisplacedCatch);
         return Make(kQsEmpty);
     }
-    case kDefault:
+    case kQsKeywordDefault:
         return ParseCase(true);
-    case kCase:
+    case kQsKeywordCase:
         return ParseCase(false);
     case QsScan::kInitClip: {
         RequireOrvex(6);
@@ -689,7 +649,7 @@ bool QsParse::ParseSemicolon() {
     if (token.newlineBefore || token.kind == '}' || token.kind == QsScan::kEnd ||
         token.kind == QsScan::kLineComment || token.kind == QsScan::kBlockComment)
         return true;
-    Error(1000);
+    Error(kQsMsgSyntaxError);
     return false;
 }
 
@@ -710,7 +670,7 @@ QsNode* QsParse::ParseBlock() {
         if (token.kind == '}')
             break;
         if (token.kind == QsScan::kEnd)
-            ErrorAt(line, 1030);
+            ErrorAt(line, kQsMsgUnclosedBlock);
         PushBackToken(token);
     }
     return list;
@@ -720,9 +680,9 @@ char16string QsParse::ParseTypeID() {
     if (m_compiler->GetScriptVersion() < 2 || PeekKind() != ':')
         return char16string();
     SkipToken();
-    char16string name = ParseClassIDExpr(false, 1131);
+    char16string name = ParseClassIDExpr(false, kQsMsgExpectedTypeName);
     if (name.empty())
-        Error(1131);
+        Error(kQsMsgExpectedTypeName);
     return name;
 }
 
@@ -757,7 +717,7 @@ QsNode* QsParse::ParseVar() {
     for (;;) {
         GetToken(token);
         if (token.kind != QsScan::kIdentifier) {
-            Error(1007);
+            Error(kQsMsgExpectedVariable);
             PushBackToken(token);
             break;
         }
@@ -797,7 +757,7 @@ QsNode* QsParse::ParseIf() {
     QsNode* elsePart = nullptr;
     Token token;
     GetToken(token);
-    if (token.kind == kElse)
+    if (token.kind == kQsKeywordElse)
         elsePart = ParseInnerStatement();
     else
         PushBackToken(token);
@@ -825,8 +785,8 @@ QsNode* QsParse::ParseDo() {
     Token token;
     GetToken(token);
     QsNode* condition = nullptr;
-    if (token.kind != kWhile) {
-        Error(1033, QsWide("while").c_str());
+    if (token.kind != kQsKeywordWhile) {
+        Error(kQsMsgExpected, QsWide("while").c_str());
         PushBackToken(token);
     } else {
         ParseChar('(');
@@ -845,7 +805,7 @@ QsNode* QsParse::ParseFor() {
     ParseChar('(');
     Token first;
     GetToken(first);
-    bool declared = first.kind == kVar;
+    bool declared = first.kind == kQsKeywordVar;
     Token varToken = first;
     if (declared)
         GetToken(first);
@@ -857,7 +817,7 @@ QsNode* QsParse::ParseFor() {
             ParseTypeID();
             GetToken(second);
         }
-        if (second.kind == kIn) {
+        if (second.kind == kQsKeywordIn) {
             RequireOrvex(5);
             QsNode* node = m_compiler->MakeNode(kQsForIn, line);
             node->flags = declared;
@@ -880,7 +840,7 @@ QsNode* QsParse::ParseFor() {
     QsNode* step = nullptr;
     Token token;
     GetToken(token);
-    if (token.kind == kVar) {
+    if (token.kind == kQsKeywordVar) {
         init = ParseVar();
     } else if (token.kind != ';') {
         PushBackToken(token);
@@ -917,7 +877,7 @@ QsNode* QsParse::ParseSwitch() {
     GetToken(token);
     if (token.kind != '{') {
         PushBackToken(token);
-        Error(1033, QsWide("{").c_str());
+        Error(kQsMsgExpected, QsWide("{").c_str());
         return Make(kQsEmpty);
     }
     ++m_switchDepth;
@@ -948,16 +908,16 @@ QsNode* QsParse::ParseSwitch() {
     --m_switchDepth;
     m_defaultCount = savedDefaults;
     if (node->GetNumChild() == 1)
-        Warning(m_scan->GetLineNumber(), 1057);
+        Warning(m_scan->GetLineNumber(), kQsMsgSwitchWithoutCases);
     else if (firstPreCaseLine >= 0)
-        Warning(firstPreCaseLine, 1056);
+        Warning(firstPreCaseLine, kQsMsgStatementsBeforeCase);
     return node;
 }
 
 QsNode* QsParse::ParseCase(bool isDefault) {
     RequireOrvex(4);
     if (m_switchDepth == 0) {
-        Error(1053);
+        Error(kQsMsgCaseOutsideSwitch);
         return nullptr;
     }
     int line = m_scan->GetLineNumber();
@@ -966,11 +926,11 @@ QsNode* QsParse::ParseCase(bool isDefault) {
     GetToken(token);
     if (token.kind != ':') {
         PushBackToken(token);
-        ErrorAt(line, 1054);
+        ErrorAt(line, kQsMsgExpectedCaseColon);
         return nullptr;
     }
     if (isDefault && ++m_defaultCount >= 2)
-        Warning(line, 1090);
+        Warning(line, kQsMsgSecondDefault);
     QsNode* node = m_compiler->MakeNode(kQsCase, line);
     node->flags = !isDefault;
     Adopt(node, value);
@@ -1002,7 +962,7 @@ QsNode* QsParse::ParseTellTarget() {
 
 QsNode* QsParse::ParseIfFrameLoaded() {
     if (m_tellTargetDepth > 0 || m_ifFrameLoadedDepth > 0)
-        Error(1016);
+        Error(kQsMsgNestedFrameLoaded);
     QsNode* node = Make(kQsIfFrameLoaded);
     ParseChar('(');
     QsNode* first = ParseAssignmentExpr();
@@ -1032,12 +992,12 @@ QsNode* QsParse::ParseTry() {
     bool untypedSeen = false;
     for (;;) {
         GetToken(token);
-        if (token.kind == kCatch && !finallyPart) {
+        if (token.kind == kQsKeywordCatch && !finallyPart) {
             QsNode* clause = Make(kQsCatch);
             ParseChar('(');
             QsNode* variable = ParseExpression();
             if (!variable || variable->kind != kQsVariable)
-                Error(1007);
+                Error(kQsMsgExpectedVariable);
             // Typed clauses may come in any number before the one untyped clause.
             char16string typeName = ParseTypeID();
             if (variable && variable->kind == kQsVariable)
@@ -1045,7 +1005,7 @@ QsNode* QsParse::ParseTry() {
                                                    : m_symbols->GetTypeTable()->LookupType(typeName),
                                   typeName);
             if (untypedSeen)
-                Error(1152);
+                Error(kQsMsgMisplacedCatch);
             untypedSeen = untypedSeen || typeName.empty();
             ParseChar(')');
             Adopt(clause, variable);
@@ -1055,13 +1015,13 @@ QsNode* QsParse::ParseTry() {
             Adopt(catches, clause);
             continue;
         }
-        if (token.kind == kFinally && !finallyPart) {
+        if (token.kind == kQsKeywordFinally && !finallyPart) {
             finallyPart = ParseInnerStatement();
             continue;
         }
         PushBackToken(token);
         if (!catches && !finallyPart)
-            Error(1033, QsWide("catch/finally").c_str());
+            Error(kQsMsgExpected, QsWide("catch/finally").c_str());
         break;
     }
     Adopt(node, body);
@@ -1099,9 +1059,9 @@ QsNode* QsParse::ParseImport() {
     m_compiler->RequireQSVersion(2);
     RequireOrvex(5);
     QsNode* node = Make(kQsImport);
-    char16string name = ParseClassIDExpr(true, 1049);
+    char16string name = ParseClassIDExpr(true, kQsMsgExpectedMember);
     if (name.find('.') == char16string::npos)
-        Error(1093);
+        Error(kQsMsgExpectedClassName);
     node->text = name;
     Adopt(node, MakeString(name));
     ParseSemicolon();
@@ -1149,15 +1109,15 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
             if (!attributes)
                 attributes = Make(kQsAttributes);
             if (!AddMemberAttribute(attributes, accessor))
-                Error(1095);
+                Error(kQsMsgBadAttribute);
         } else {
-            Error(1128);
+            Error(kQsMsgAttributeOutsideClass);
         }
         GetToken(token);
     }
     if (named) {
         if (token.kind != QsScan::kIdentifier) {
-            Error(1007);
+            Error(kQsMsgExpectedVariable);
             PushBackToken(token);
             return nullptr;
         }
@@ -1166,38 +1126,32 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
     }
     QsNode* params = Make(kQsList);
     if (token.kind != '(') {
-        Error(1033, QsWide("(").c_str());
+        Error(kQsMsgExpected, QsWide("(").c_str());
         PushBackToken(token);
         return nullptr;
     }
-    GetToken(token);
-    if (token.kind != ')') {
-        PushBackToken(token);
-        for (;;) {
-            GetToken(token);
-            if (token.kind != QsScan::kIdentifier) {
-                Error(1007);
-                PushBackToken(token);
-                RecoverFromSyntaxError();
-                return nullptr;
-            }
-            QsNode* param = MakeString(token.text);
-            DeclareType(param, ParseTypeID());
-            Adopt(params, param);
-            GetToken(token);
-            if (token.kind == ')')
-                break;
-            if (token.kind != ',') {
-                Error(1034, QsWide(")").c_str(), QsWide(",").c_str());
-                PushBackToken(token);
-                return nullptr;
-            }
+    bool badName = false;
+    ListEnd end = ParseDelimitedList(')', -1, false, [&] {
+        GetToken(token);
+        if (token.kind != QsScan::kIdentifier) {
+            Error(kQsMsgExpectedVariable);
+            PushBackToken(token);
+            badName = true;
+            return false;
         }
-    }
+        QsNode* param = MakeString(token.text);
+        DeclareType(param, ParseTypeID());
+        Adopt(params, param);
+        return true;
+    });
+    if (badName)
+        RecoverFromSyntaxError();
+    if (end != ListEnd::kClosed)
+        return nullptr;
     if (accessor == kQsAttrSetter && params->GetNumChild() != 1)
-        Error(1137);
+        Error(kQsMsgSetterParameters);
     if (accessor == kQsAttrGetter && params->GetNumChild() != 0)
-        Error(1138);
+        Error(kQsMsgGetterParameters);
     char16string returnType = ParseTypeID();
     bool inClass = m_inClassBody;
     bool intrinsic = m_inIntrinsicClass || (attributes && (attributes->code & kQsAttrIntrinsic));
@@ -1205,7 +1159,7 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
     if (m_interfaceDepth > 0 && inClass) {
         // Interface methods are declarations only.
         if (PeekKind() == '{')
-            Error(1111);
+            Error(kQsMsgInterfaceMethodBody);
         else
             ParseSemicolon();
         body = Make(kQsList);
@@ -1217,7 +1171,7 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
     } else {
         GetToken(token);
         if (token.kind != '{') {
-            Error(1033, QsWide("{").c_str());
+            Error(kQsMsgExpected, QsWide("{").c_str());
             PushBackToken(token);
             return nullptr;
         }
@@ -1261,7 +1215,7 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
         Adopt(node, metadata);
     if (accessor == kQsAttrSetter && m_compiler->GetScriptVersion() >= 2) {
         if (const QsNode* valueReturn = FindValueReturn(body))
-            ErrorAt(valueReturn->line, 1200, node->text.c_str());
+            ErrorAt(valueReturn->line, kQsMsgSetterReturnsValue, node->text.c_str());
         if (inClass && !(node->flags & kQsDeclarationOnly))
             AddSetterReturn(node, (attributes->code & kQsAttrStatic) != 0);
     }
@@ -1301,12 +1255,12 @@ QsNode* QsParse::ParseAttributePrefix(int bits) {
         if (!m_memberAttributes)
             m_memberAttributes = Make(kQsAttributes);
         if (!AddMemberAttribute(m_memberAttributes, bits))
-            Error(1095);
+            Error(kQsMsgBadAttribute);
     } else if (m_interfaceDepth > 0) {
         if (bits != kQsAttrPublic)
-            Error(1148);
+            Error(kQsMsgInterfaceMemberNotPublic);
     } else {
-        Error(1128);
+        Error(kQsMsgAttributeOutsideClass);
     }
     return ParseStatement();
 }
@@ -1321,7 +1275,7 @@ QsNode* QsParse::ParseMetadata(int line) {
             break;
         if (c == QsScan::kEndOfInput || c == 10 || c == 13) {
             m_scan->PushBack(c);
-            ErrorAt(line, 1164);
+            ErrorAt(line, kQsMsgUnclosedMetadata);
             return ParseStatement();
         }
         text += c;
@@ -1348,18 +1302,18 @@ QsNode* QsParse::MakeNameReference(const char16string& dotted) {
 
 QsNode* QsParse::ParseIntrinsic() {
     if (m_inClassBody || m_memberAttributes) {
-        Error(1177);
+        Error(kQsMsgModifierWithoutClass);
         return nullptr;
     }
     int next = PeekKind();
-    if (next == kVar || next == kFunction) {
+    if (next == kQsKeywordVar || next == kQsKeywordFunction) {
         m_memberAttributes = Make(kQsAttributes);
         m_memberAttributes->code = kQsAttrIntrinsic;
         return ParseStatement();
     }
-    if (next == kDynamic || next == kIntrinsic || next == kClass)
+    if (next == kQsKeywordDynamic || next == kQsKeywordIntrinsic || next == kQsKeywordClass)
         return ParseClass(2);
-    Error(1177);
+    Error(kQsMsgModifierWithoutClass);
     return nullptr;
 }
 
@@ -1368,20 +1322,20 @@ QsNode* QsParse::ParseIntrinsic() {
 char16string QsParse::ParseDefinitionName(int outsideClassFileError, const char* keyword, int& line) {
     if (m_compiler->GetActionType() == 5) {
         if (m_definitionSeen)
-            Error(1165);
+            Error(kQsMsgSecondClassInFile);
         m_definitionSeen = true;
     } else {
         Error(outsideClassFileError);
     }
     line = m_scan->GetLineNumber();
-    char16string name = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1093) : char16string();
+    char16string name = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, kQsMsgExpectedClassName) : char16string();
     if (name.empty()) {
-        Error(1093);
+        Error(kQsMsgExpectedClassName);
         return name;
     }
     for (const char16string& defined : m_definedClasses) {
         if (defined == name)
-            Error(1160);
+            Error(kQsMsgClassRegistered);
     }
     m_definedClasses.push_back(name);
     m_compiler->ReportString((QsWide(keyword) + name).c_str());
@@ -1392,7 +1346,7 @@ QsNode* QsParse::ParseClass(int modifiers) {
     m_compiler->RequireQSVersion(2);
     RequireOrvex(5);
     if (m_inDefinition)
-        Error(1145);
+        Error(kQsMsgNestedClass);
     // Every way out of the definition ends it, the early ones included.
     DefinitionScope definition(m_inDefinition);
     if (modifiers) {
@@ -1400,74 +1354,74 @@ QsNode* QsParse::ParseClass(int modifiers) {
         for (;;) {
             Token token;
             GetToken(token);
-            if (token.kind == kClass)
+            if (token.kind == kQsKeywordClass)
                 break;
-            int bit = token.kind == kDynamic ? 1 : token.kind == kIntrinsic ? 2 : 0;
+            int bit = token.kind == kQsKeywordDynamic ? 1 : token.kind == kQsKeywordIntrinsic ? 2 : 0;
             if (!bit) {
-                Error(1177);
+                Error(kQsMsgModifierWithoutClass);
                 PushBackToken(token);
                 return nullptr;
             }
             if (modifiers & bit)
-                Error(1176, QsWide(bit == 1 ? "dynamic" : "intrinsic").c_str());
+                Error(kQsMsgRepeatedModifier, QsWide(bit == 1 ? "dynamic" : "intrinsic").c_str());
             modifiers |= bit;
         }
     }
     int line = 0;
-    const char16string name = ParseDefinitionName(1139, "class ", line);
+    const char16string name = ParseDefinitionName(kQsMsgClassOutsideClassFile, "class ", line);
     if (name.empty())
         return nullptr;
     char16string base;
     QsNode* baseNode = nullptr;
-    if (PeekKind() == kExtends) {
+    if (PeekKind() == kQsKeywordExtends) {
         SkipToken();
         if (PeekKind() == QsScan::kIdentifier)
-            base = ParseClassIDExpr(false, 1094);
+            base = ParseClassIDExpr(false, kQsMsgExpectedBaseName);
         if (base.empty()) {
-            Error(1094);
+            Error(kQsMsgExpectedBaseName);
             base = QsWide("Object");
         }
         if (base == name) {
-            Error(1112);
+            Error(kQsMsgClassExtendsItself);
             return nullptr;
         }
         baseNode = MakeNameReference(base);
         if (PeekKind() == ',') {
-            Error(1133);
+            Error(kQsMsgSecondBaseClass);
             while (PeekKind() == ',') {
                 SkipToken();
-                ParseClassIDExpr(false, 1094);
+                ParseClassIDExpr(false, kQsMsgExpectedBaseName);
             }
         }
     }
     QsNode* interfaces = nullptr;
     std::vector<char16string> interfaceNames;
-    if (PeekKind() == kImplements) {
+    if (PeekKind() == kQsKeywordImplements) {
         SkipToken();
         interfaces = Make(kQsList);
         do {
             char16string interfaceName =
-                PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1117) : char16string();
+                PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, kQsMsgExpectedInterfaceName) : char16string();
             if (interfaceName.empty()) {
-                Error(1117);
+                Error(kQsMsgExpectedInterfaceName);
                 break;
             }
             bool repeated = false;
             for (const char16string& seen : interfaceNames)
                 repeated = repeated || EqualsIgnoringCase(seen, interfaceName);
             if (repeated) {
-                Error(1121);
+                Error(kQsMsgRepeatedInterface);
             } else if (interfaceName == name) {
-                Error(1118);
+                Error(kQsMsgBadImplements);
             } else {
                 interfaceNames.push_back(interfaceName);
                 Adopt(interfaces, MakeNameReference(interfaceName));
             }
         } while (PeekKind() == ',' && (SkipToken(), true));
-        if (PeekKind() == kExtends) {
+        if (PeekKind() == kQsKeywordExtends) {
             SkipToken();
-            Error(1130);
-            ParseClassIDExpr(false, 1094);
+            Error(kQsMsgExtendsAfterImplements);
+            ParseClassIDExpr(false, kQsMsgExpectedBaseName);
         }
     }
     if (!ParseChar('{'))
@@ -1488,7 +1442,7 @@ QsNode* QsParse::ParseClass(int modifiers) {
     QsClassScopeMap* classes = m_symbols->GetClassScopeMap();
     int id = types->LookupType(name);
     if (id > kQsTypeFunctionArguments && classes->LookupClassScope(id)) {
-        Error(1100, name.c_str());
+        Error(kQsMsgClassDefined, name.c_str());
     } else {
         id = types->RegisterType(name);
         scope->m_className = name;
@@ -1528,7 +1482,7 @@ QsNode* QsParse::ParseClass(int modifiers) {
         int next = PeekKind();
         if (next != QsScan::kEnd && next != ';' && next != QsScan::kLineComment &&
             next != QsScan::kBlockComment)
-            Error(1140);
+            Error(kQsMsgTextAfterClass);
     }
     return node;
 }
@@ -1552,40 +1506,40 @@ void QsParse::CheckClassMembers(QsNode* body, const char16string& className) {
                              ((accessor == kQsAttrGetter && entry.setter && !entry.getter) ||
                               (accessor == kQsAttrSetter && entry.getter && !entry.setter));
         if (!inserted && !completesPair)
-            ErrorAt(member->line, constructor ? 1153 : 1096, memberName.c_str());
+            ErrorAt(member->line, constructor ? kQsMsgSecondConstructor : kQsMsgMemberDefined, memberName.c_str());
         entry.variable = entry.variable || variable;
         entry.getter = entry.getter || accessor == kQsAttrGetter;
         entry.setter = entry.setter || accessor == kQsAttrSetter;
         if (!package.empty() && memberName == package)
-            ErrorAt(member->line, variable ? 1211 : 1210, memberName.c_str());
+            ErrorAt(member->line, variable ? kQsMsgVariableNamedLikePackage : kQsMsgMemberNamedLikePackage, memberName.c_str());
     };
     for (QsNode* member : body->Kids()) {
         if (!member || member->kind == kQsEmpty || member->kind == kQsComment || member->kind == kQsInclude)
             continue;
         if (member->kind == kQsFunction) {
             if (member->text.empty()) {
-                ErrorAt(member->line, 1097);
+                ErrorAt(member->line, kQsMsgUnnamedMember);
                 continue;
             }
             bool constructor = false;
             if (member->text == leaf) {
                 if (MemberAttributes(member) & (kQsAttrStatic | kQsAttrGetter | kQsAttrSetter)) {
-                    ErrorAt(member->line, 1201);
+                    ErrorAt(member->line, kQsMsgBadConstructor);
                 } else {
                     constructor = constructorSeen;
                     constructorSeen = true;
                     if (!member->GetReturnTypeName().empty())
-                        ErrorAt(member->line, 1155);
+                        ErrorAt(member->line, kQsMsgConstructorResultType);
                     if (FindValueReturn(member->Kid(1)))
-                        ErrorAt(member->line, 1154);
+                        ErrorAt(member->line, kQsMsgConstructorReturnsValue);
                     const QsNode* constructorBody = member->Kid(1);
                     for (size_t i = 1; constructorBody && i < constructorBody->GetNumChild(); ++i) {
                         if (IsSuperCall(constructorBody->Kid(i)))
-                            Warning(constructorBody->Kid(i)->line, 1194);
+                            Warning(constructorBody->Kid(i)->line, kQsMsgSuperNotFirst);
                     }
                 }
             } else if (EqualsIgnoringCase(member->text, leaf)) {
-                Warning(member->line, 1198, member->text.c_str(), className.c_str());
+                Warning(member->line, kQsMsgConstructorCase, member->text.c_str(), className.c_str());
             }
             m_compiler->ReportString((QsWide("   function ") + member->text).c_str());
             enter(member, member->text, false, constructor);
@@ -1595,7 +1549,7 @@ void QsParse::CheckClassMembers(QsNode* body, const char16string& className) {
                 enter(local, local->text, true, false);
             }
         } else {
-            ErrorAt(member->line, 1099);
+            ErrorAt(member->line, kQsMsgBadClassMember);
         }
     }
 }
@@ -1604,32 +1558,32 @@ QsNode* QsParse::ParseInterface() {
     m_compiler->RequireQSVersion(2);
     RequireOrvex(5);
     if (m_inDefinition)
-        Error(1145);
+        Error(kQsMsgNestedClass);
     DefinitionScope definition(m_inDefinition);
     int line = 0;
-    const char16string name = ParseDefinitionName(1143, "interface ", line);
+    const char16string name = ParseDefinitionName(kQsMsgInterfaceOutsideClassFile, "interface ", line);
     if (name.empty())
         return nullptr;
     QsNode* baseNode = nullptr;
     char16string base;
-    if (PeekKind() == kImplements || PeekKind() == kExtends) {
-        if (PeekKind() == kImplements)
-            Error(1132);
+    if (PeekKind() == kQsKeywordImplements || PeekKind() == kQsKeywordExtends) {
+        if (PeekKind() == kQsKeywordImplements)
+            Error(kQsMsgInterfaceImplements);
         SkipToken();
-        base = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1094) : char16string();
+        base = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, kQsMsgExpectedBaseName) : char16string();
         if (base.empty())
-            Error(1094);
+            Error(kQsMsgExpectedBaseName);
         else if (base == name)
-            Error(1113);
+            Error(kQsMsgInterfaceExtendsItself);
         if (base.empty() || base == name)
             base.clear();
         else
             baseNode = MakeNameReference(base);
         if (PeekKind() == ',') {
-            Error(1134);
+            Error(kQsMsgSecondBaseInterface);
             while (PeekKind() == ',') {
                 SkipToken();
-                ParseClassIDExpr(false, 1094);
+                ParseClassIDExpr(false, kQsMsgExpectedBaseName);
             }
         }
     }
@@ -1644,7 +1598,7 @@ QsNode* QsParse::ParseInterface() {
     QsClassScopeMap* classes = m_symbols->GetClassScopeMap();
     int id = types->LookupType(name);
     if (id > kQsTypeFunctionArguments && classes->LookupClassScope(id)) {
-        Error(1100, name.c_str());
+        Error(kQsMsgClassDefined, name.c_str());
     } else {
         id = types->RegisterType(name);
         scope->m_className = name;
@@ -1680,17 +1634,17 @@ void QsParse::CheckInterfaceMembers(QsNode* body) {
         if (member->kind == kQsFunction) {
             int attributes = MemberAttributes(member);
             if (member->text.empty())
-                error = 1097;
+                error = kQsMsgUnnamedMember;
             else if (!names.emplace(member->text, true).second)
-                error = 1096;
+                error = kQsMsgMemberDefined;
             else if (attributes & (kQsAttrGetter | kQsAttrSetter))
-                error = 1109;
+                error = kQsMsgInterfaceAccessor;
             else if (attributes & kQsAttrPrivate)
-                error = 1110;
+                error = kQsMsgPrivateInterfaceMethod;
             else if (attributes & kQsAttrStatic)
-                error = 1125;
+                error = kQsMsgStaticInterfaceMethod;
         } else {
-            error = member->kind == kQsDeclareVars ? 1107 : 1136;
+            error = member->kind == kQsDeclareVars ? kQsMsgInterfaceVariable : kQsMsgBadInterfaceMember;
         }
         if (error)
             Error(error, member->text.empty() ? nullptr : member->text.c_str());
@@ -1704,8 +1658,13 @@ int QsParse::LookupEvent(const char16string& name) {
         int code;
         int flag;
         int feature;
-    } const kEvents[] = {{18, 0x01, 0}, {19, 0x02, 0}, {20, 0x04, 1}, {22, 0x08, 0},
-                         {21, 0x10, 0}, {23, 0x20, 2}, {24, 0x40, 3}};
+    } const kEvents[] = {{kQsBuiltInPress, 0x01, kQsFeatureNone},
+                         {kQsBuiltInRelease, 0x02, kQsFeatureNone},
+                         {kQsBuiltInReleaseOutside, 0x04, kQsFeatureReleaseOutside},
+                         {kQsBuiltInRollOver, 0x08, kQsFeatureNone},
+                         {kQsBuiltInRollOut, 0x10, kQsFeatureNone},
+                         {kQsBuiltInDragOver, 0x20, kQsFeatureDragOver},
+                         {kQsBuiltInDragOut, 0x40, kQsFeatureDragOut}};
     for (const auto& e : kEvents) {
         if (e.code == code) {
             if (e.feature)
@@ -1715,30 +1674,32 @@ int QsParse::LookupEvent(const char16string& name) {
     }
     if (m_compiler->GetScriptVersion() >= 2 && m_compiler->GetActionType() == 3)
         return kQsCustomEvent;
-    Error(1039);
+    Error(kQsMsgUnknownEvent);
     return 0;
 }
 
 int QsParse::LookupClipEvent(const char16string& name) {
     int code = -1;
     QsKeywords::GetInstance().LookupFunction(name, code);
-    static const int kClipEvents[][2] = {{36, 0x001}, {37, 0x002}, {38, 0x004}, {39, 0x008},
-                                         {40, 0x010}, {41, 0x020}, {42, 0x040}, {43, 0x080},
-                                         {44, 0x100}, {67, 0x200}, {68, 0x400}};
+    static const int kClipEvents[][2] = {
+        {kQsBuiltInLoad, 0x001},      {kQsBuiltInEnterFrame, 0x002}, {kQsBuiltInUnload, 0x004},
+        {kQsBuiltInMouseMove, 0x008}, {kQsBuiltInMouseDown, 0x010},  {kQsBuiltInMouseUp, 0x020},
+        {kQsBuiltInKeyDown, 0x040},   {kQsBuiltInKeyUp, 0x080},      {kQsBuiltInData, 0x100},
+        {kQsBuiltInInitialize, 0x200}, {kQsBuiltInConstruct, 0x400}};
     for (const auto& e : kClipEvents) {
-        if (e[0] == code && (code != 68 || m_compiler->GetPlayerVersion() >= 7))
+        if (e[0] == code && (code != kQsBuiltInConstruct || m_compiler->GetPlayerVersion() >= 7))
             return e[1];
     }
-    Error(1051);
+    Error(kQsMsgUnknownClipEvent);
     return 0;
 }
 
 QsNode* QsParse::ParseOn() {
     int type = m_compiler->GetActionType();
     if (!(type == 2 || (type == 3 && m_compiler->GetPlayerVersion() >= 6)))
-        Error(1027);
+        Error(kQsMsgOnNotAllowed);
     if (m_inEventHandler)
-        Error(1024, QsWide("on").c_str());
+        Error(kQsMsgNestedHandler, QsWide("on").c_str());
     m_inEventHandler = true;
     QsNode* node = Make(kQsOnMouseEvent);
     node->extra = 0;
@@ -1748,30 +1709,30 @@ QsNode* QsParse::ParseOn() {
     if (ParseChar('(')) {
         GetToken(token);
         if (token.kind == ')') {
-            Error(1011);
+            Error(kQsMsgExpectedEvent);
         } else {
             PushBackToken(token);
             for (;;) {
                 GetToken(token);
                 if (token.kind != QsScan::kIdentifier) {
-                    Error(1011);
+                    Error(kQsMsgExpectedEvent);
                     PushBackToken(token);
                     break;
                 }
                 if (QsFoldCase(token.text) == QsWide("keypress")) {
                     RequireOrvex(4);
                     if (flags & 0x80)
-                        Error(1041);
+                        Error(kQsMsgRepeatedEvent);
                     GetToken(token);
                     if (token.kind != QsScan::kString) {
-                        Error(1012);
+                        Error(kQsMsgExpectedKey);
                         PushBackToken(token);
                         break;
                     }
                     flags |= 0x80;
                     int code = QsKeyboard::GetInstance().LookupKeyCode(token.text);
                     if (code < 0) {
-                        Error(1040);
+                        Error(kQsMsgUnknownKey);
                         code = 0;
                     }
                     keyCode = code;
@@ -1782,7 +1743,7 @@ QsNode* QsParse::ParseOn() {
                     if (flag == kQsCustomEvent) {
                         // Only as the first and only item.
                         if (flags != 0) {
-                            Error(1039);
+                            Error(kQsMsgUnknownEvent);
                             break;
                         }
                         flags = kQsCustomEvent;
@@ -1790,11 +1751,11 @@ QsNode* QsParse::ParseOn() {
                         if (PeekKind() == ')')
                             SkipToken();
                         else
-                            Error(1039);
+                            Error(kQsMsgUnknownEvent);
                         break;
                     }
                     if (flags & flag)
-                        Error(1041);
+                        Error(kQsMsgRepeatedEvent);
                     flags |= flag;
                 }
                 GetToken(token);
@@ -1813,7 +1774,7 @@ QsNode* QsParse::ParseOn() {
     if (token.kind == '{') {
         body = ParseBlock();
     } else {
-        Error(1033, QsWide("{").c_str());
+        Error(kQsMsgExpected, QsWide("{").c_str());
         PushBackToken(token);
     }
     m_inEventHandler = false;
@@ -1844,9 +1805,9 @@ QsNode* QsParse::ParseEventRegistration(const char16string& eventName) {
 QsNode* QsParse::ParseOnClipEvent() {
     RequireOrvex(5);
     if (m_compiler->GetActionType() != 3)
-        Error(1028);
+        Error(kQsMsgClipEventNotAllowed);
     if (m_inEventHandler)
-        Error(1024, QsWide("onClipEvent").c_str());
+        Error(kQsMsgNestedHandler, QsWide("onClipEvent").c_str());
     m_inEventHandler = true;
     QsNode* node = Make(kQsOnClipEvent);
     int flags = 0;
@@ -1856,7 +1817,7 @@ QsNode* QsParse::ParseOnClipEvent() {
         if (token.kind == QsScan::kIdentifier) {
             flags = LookupClipEvent(token.text);
         } else {
-            Error(1007);
+            Error(kQsMsgExpectedVariable);
             PushBackToken(token);
         }
         ParseChar(')');
@@ -1867,7 +1828,7 @@ QsNode* QsParse::ParseOnClipEvent() {
     if (token.kind == '{') {
         body = ParseBlock();
     } else {
-        Error(1033, QsWide("{").c_str());
+        Error(kQsMsgExpected, QsWide("{").c_str());
         PushBackToken(token);
     }
     m_inEventHandler = false;
@@ -1886,7 +1847,7 @@ QsNode* QsParse::ParseExpression() {
         m_pendingOperator = 56;
         QsNode* right = ParseAssignmentExpr();
         m_pendingOperator = -1;
-        left = MakeOper(56, left, right);
+        left = MakeOper(kQsOpComma, left, right);
         if (!CheckTreeDepth(left))
             return left;
     }
@@ -1932,7 +1893,7 @@ QsNode* QsParse::ParseConditionalExpr() {
         last = ParseAssignmentExpr();
     m_pendingOperator = -1;
     ExprRequireOrvex(4);
-    QsNode* node = MakeOper(30, condition, middle, last);
+    QsNode* node = MakeOper(kQsOpConditional, condition, middle, last);
     CheckTreeDepth(node);
     return node;
 }
@@ -1963,7 +1924,7 @@ QsNode* QsParse::ParseBinary(int level) {
 
 QsNode* QsParse::ParseUnaryExpr() {
     int kind = PeekKind();
-    if (kind == kDelete) {
+    if (kind == kQsKeywordDelete) {
         SkipToken();
         NestGuard guard(*this);
         if (!guard.Ok())
@@ -1985,7 +1946,7 @@ QsNode* QsParse::ParseUnaryExpr() {
         m_pendingOperator = op.code;
         QsNode* operand = ParseUnaryExpr();
         m_pendingOperator = saved;
-        if (op.code == 46 || op.code == 47)
+        if (op.code == kQsOpPreIncrement || op.code == kQsOpPreDecrement)
             CheckLValue(operand);
         QsNode* node = MakeOper(op.code, operand);
         CheckTreeDepth(node);
@@ -2023,7 +1984,7 @@ QsNode* QsParse::ParseDotMember(QsNode* object) {
     GetToken(name);
     if (name.kind != QsScan::kIdentifier) {
         PushBackToken(name);
-        Error(1049);
+        Error(kQsMsgExpectedMember);
         return nullptr;
     }
     return MakeMemberReference(object, '.', MakeString(name.text));
@@ -2081,7 +2042,7 @@ QsNode* QsParse::ParseMemberExpr() {
     Token token;
     GetToken(token);
     QsNode* node = nullptr;
-    if (token.kind == kNew) {
+    if (token.kind == kQsKeywordNew) {
         NestGuard guard(*this);
         if (!guard.Ok())
             return nullptr;
@@ -2096,7 +2057,7 @@ QsNode* QsParse::ParseMemberExpr() {
                 return nullptr;
         }
         node = MakeCallFunction(constructor, args, 1);
-    } else if (token.kind == kFunction) {
+    } else if (token.kind == kQsKeywordFunction) {
         node = ParseFunction(false, token.line);
     } else {
         PushBackToken(token);
@@ -2156,7 +2117,7 @@ QsNode* QsParse::ParsePrimaryExpr() {
                                                   QsWide("null"), QsWide("undefined")};
         for (int code = 0; code < 5; ++code) {
             if (token.text == kConstants[code]) {
-                if (code >= 3)
+                if (code == kQsConstNull || code == kQsConstUndefined)
                     ExprRequireOrvex(5);
                 QsNode* node = Make(kQsConstant);
                 node->code = code;
@@ -2177,18 +2138,18 @@ QsNode* QsParse::ParsePrimaryExpr() {
         node->text = token.text;
         return node;
     }
-    case kThis:
+    case kQsKeywordThis:
         ExprRequireOrvex(5);
         return MakeVariable(QsWide("this"));
     default:
         break;
     }
     if (pending)
-        Error(1004, QsWide(pending).c_str());
+        Error(kQsMsgMissingOperand, QsWide(pending).c_str());
     else if (!token.text.empty())
-        Error(1029, token.text.c_str());
+        Error(kQsMsgUnexpected, token.text.c_str());
     else
-        Error(1000);
+        Error(kQsMsgSyntaxError);
     PushBackToken(token);
     RecoverFromSyntaxError();
     return nullptr;
@@ -2198,27 +2159,10 @@ QsNode* QsParse::ParseArguments() {
     if (!ParseChar('('))
         return nullptr;
     QsNode* list = Make(kQsList);
-    Token token;
-    GetToken(token);
-    if (token.kind == ')')
-        return list;
-    PushBackToken(token);
-    int saved = m_pendingOperator;
-    m_pendingOperator = -1;
-    for (;;) {
+    ParseDelimitedList(')', -1, false, [&] {
         Adopt(list, ParseAssignmentExpr());
-        if (m_aborted)
-            break;
-        GetToken(token);
-        if (token.kind == ')')
-            break;
-        if (token.kind != ',') {
-            Error(1034, QsWide(")").c_str(), QsWide(",").c_str());
-            PushBackToken(token);
-            break;
-        }
-    }
-    m_pendingOperator = saved;
+        return !m_aborted;
+    });
     return list;
 }
 
@@ -2226,82 +2170,42 @@ QsNode* QsParse::ParseObjectInit() {
     ExprRequireOrvex(5);
     int line = m_scan->GetLineNumber();
     QsNode* list = Make(kQsList);
-    Token token;
-    m_scan->SetSlashPathSuppressed(true);
-    GetToken(token);
-    m_scan->SetSlashPathSuppressed(false);
-    if (token.kind != '}') {
-        PushBackToken(token);
-        int saved = m_pendingOperator;
-        m_pendingOperator = -1;
-        for (;;) {
-            m_scan->SetSlashPathSuppressed(true);
-            GetToken(token);
-            m_scan->SetSlashPathSuppressed(false);
-            if (token.kind != QsScan::kIdentifier) {
-                Error(1007);
-                PushBackToken(token);
-                break;
-            }
-            if (!ParseChar(':'))
-                break;
-            QsNode* value = ParseAssignmentExpr();
-            if (!value)
-                break;
-            QsNode* entry = Make(kQsLocalVar);
-            entry->text = token.text;
-            Adopt(entry, value);
-            Adopt(list, entry);
-            GetToken(token);
-            if (token.kind == '}')
-                break;
-            if (token.kind == ',')
-                continue;
-            if (token.kind == QsScan::kEnd) {
-                ErrorAt(line, 1031, QsWide("}").c_str());
-                break;
-            }
-            Error(1034, QsWide("}").c_str(), QsWide(",").c_str());
-            PushBackToken(token);
-            break;
+    ParseDelimitedList('}', line, true, [&] {
+        Token name;
+        m_scan->SetSlashPathSuppressed(true);
+        GetToken(name);
+        m_scan->SetSlashPathSuppressed(false);
+        if (name.kind != QsScan::kIdentifier) {
+            Error(kQsMsgExpectedVariable);
+            PushBackToken(name);
+            return false;
         }
-        m_pendingOperator = saved;
-    }
-    QsNode* node = MakeOper(52, list);
-    return node;
+        if (!ParseChar(':'))
+            return false;
+        QsNode* value = ParseAssignmentExpr();
+        if (!value)
+            return false;
+        QsNode* entry = Make(kQsLocalVar);
+        entry->text = name.text;
+        Adopt(entry, value);
+        Adopt(list, entry);
+        return true;
+    });
+    return MakeOper(kQsOpObjectLiteral, list);
 }
 
 QsNode* QsParse::ParseArrayInit() {
     ExprRequireOrvex(5);
     int line = m_scan->GetLineNumber();
     QsNode* list = Make(kQsList);
-    Token token;
-    GetToken(token);
-    if (token.kind != ']') {
-        PushBackToken(token);
-        int saved = m_pendingOperator;
-        m_pendingOperator = -1;
-        for (;;) {
-            QsNode* element = ParseAssignmentExpr();
-            if (!element)
-                break;
-            Adopt(list, element);
-            GetToken(token);
-            if (token.kind == ']')
-                break;
-            if (token.kind == ',')
-                continue;
-            if (token.kind == QsScan::kEnd) {
-                ErrorAt(line, 1031, QsWide("]").c_str());
-                continue;
-            }
-            Error(1034, QsWide("]").c_str(), QsWide(",").c_str());
-            PushBackToken(token);
-            break;
-        }
-        m_pendingOperator = saved;
-    }
-    return MakeOper(51, list);
+    ParseDelimitedList(']', line, false, [&] {
+        QsNode* element = ParseAssignmentExpr();
+        if (!element)
+            return false;
+        Adopt(list, element);
+        return true;
+    });
+    return MakeOper(kQsOpArrayLiteral, list);
 }
 
 bool QsParse::CheckLValue(QsNode* node) {
@@ -2312,7 +2216,7 @@ bool QsParse::CheckLValue(QsNode* node) {
     bool ok = node->kind == kQsProperty || node->kind == kQsArrayReference ||
               (node->kind == kQsVariable && (node->extra < 0 || m_compiler->AllowEvalOnLeftSide()));
     if (!ok)
-        Error(1025);
+        Error(kQsMsgNotAssignable);
     return ok;
 }
 
@@ -2354,9 +2258,9 @@ bool QsParse::CheckArgumentCount(const char16string& name, size_t count, int min
     if (count >= static_cast<size_t>(minimum) && (maximum < 0 || count <= static_cast<size_t>(maximum)))
         return true;
     if (minimum == maximum)
-        Error(1036, name.c_str(), Decimal(minimum).c_str());
+        Error(kQsMsgArgumentCount, name.c_str(), Decimal(minimum).c_str());
     else
-        Error(1023, name.c_str(), Decimal(minimum).c_str(), Decimal(maximum).c_str());
+        Error(kQsMsgArgumentRange, name.c_str(), Decimal(minimum).c_str(), Decimal(maximum).c_str());
     return false;
 }
 
@@ -2381,11 +2285,11 @@ int QsParse::ResolveMethod(QsNode* node) {
     if (IsStringNode(node)) {
         char16string folded = QsFoldCase(node->text);
         if (folded == QsWide("get"))
-            return 1;
+            return kQsMethodGet;
         if (folded == QsWide("post"))
-            return 2;
+            return kQsMethodPost;
     }
-    Error(1047);
+    Error(kQsMsgBadMethod);
     return -1;
 }
 
@@ -2393,26 +2297,26 @@ int QsParse::ResolveBoundsType(QsNode* node) {
     if (IsStringNode(node)) {
         char16string folded = QsFoldCase(node->text);
         if (folded == QsWide("bmovie"))
-            return 0;
+            return kQsBoundsMovie;
         if (folded == QsWide("bframe"))
-            return 1;
+            return kQsBoundsFrame;
         if (folded == QsWide("bmax"))
-            return 2;
+            return kQsBoundsMax;
     }
-    Error(1048);
+    Error(kQsMsgBadPrintBounds);
     return -1;
 }
 
 bool QsParse::ResolveLockCenter(QsNode* node, int& lock) {
-    if (node && node->kind == kQsConstant && node->code <= 1) {
-        lock = node->code == 0;
+    if (node && node->kind == kQsConstant && (node->code == kQsConstTrue || node->code == kQsConstFalse)) {
+        lock = node->code == kQsConstTrue;
         return true;
     }
     if (IsNumberNode(node)) {
         lock = node->value != 0.0;
         return true;
     }
-    Error(1022);
+    Error(kQsMsgStartDragLock);
     return false;
 }
 
@@ -2452,7 +2356,7 @@ QsNode* QsParse::ResolveFunction(QsNode* callee, QsNode* args) {
     if (isFunctionName) {
         const BuiltIn* entry = FindBuiltIn(kBuiltInFunctions, std::size(kBuiltInFunctions), code);
         if (entry) {
-            if ((code == 49 || code == 50) && args->GetNumChild() == 2)
+            if ((code == kQsBuiltInSubstring || code == kQsBuiltInMBSubstring) && args->GetNumChild() == 2)
                 Adopt(args, MakeNumber(-1.0));
             if (!CheckArgumentCount(callee->text, args->GetNumChild(), entry->minimum, entry->maximum))
                 return nullptr;
@@ -2475,34 +2379,34 @@ QsNode* QsParse::MakeBuiltInFunction(int code, const char16string&, QsNode* args
     QsNode* a = args->Kid(0);
     QsNode* node = nullptr;
     switch (code) {
-    case 47:
-    case 48:
+    case kQsBuiltInGet:
+    case kQsBuiltInEval:
         node = Make(kQsVariable);
         node->extra = code;
         Adopt(node, a);
         return node;
-    case 49:
-    case 50:
+    case kQsBuiltInSubstring:
+    case kQsBuiltInMBSubstring:
         node = Make(kQsSubstring);
-        node->flags = code == 50;
+        node->flags = code == kQsBuiltInMBSubstring;
         Adopt(node, a);
         Adopt(node, args->Kid(1));
         Adopt(node, args->Kid(2));
         return node;
-    case 51:
-        return MakeOper(34, a);
-    case 52:
-    case 53:
+    case kQsBuiltInInt:
+        return MakeOper(kQsOpInt, a);
+    case kQsBuiltInLength:
+    case kQsBuiltInMBLength:
         node = Make(kQsStringLength);
-        node->flags = code == 53;
+        node->flags = code == kQsBuiltInMBLength;
         Adopt(node, a);
         return node;
-    case 54:
-        return MakeOper(33, a);
-    case 55: {
+    case kQsBuiltInRandom:
+        return MakeOper(kQsOpRandom, a);
+    case kQsBuiltInGetProperty: {
         int number = PropertyNumberOf(args->Kid(1));
         if (number < 0) {
-            Error(1037);
+            Error(kQsMsgExpectedProperty);
             return nullptr;
         }
         if (number >= 19 && number <= 21)
@@ -2512,29 +2416,29 @@ QsNode* QsParse::MakeBuiltInFunction(int code, const char16string&, QsNode* args
         Adopt(node, a);
         return node;
     }
-    case 56:
-    case 58:
+    case kQsBuiltInOrd:
+    case kQsBuiltInMBOrd:
         node = Make(kQsCharToAscii);
-        node->flags = code == 58;
+        node->flags = code == kQsBuiltInMBOrd;
         Adopt(node, a);
         return node;
-    case 57:
-    case 59:
+    case kQsBuiltInChr:
+    case kQsBuiltInMBChr:
         node = Make(kQsAsciiToChar);
-        node->flags = code == 59;
+        node->flags = code == kQsBuiltInMBChr;
         Adopt(node, a);
         return node;
-    case 61:
-        return MakeOper(35, nullptr);
-    case 62:
+    case kQsBuiltInGetVersion:
+        return MakeOper(kQsOpGetVersion, nullptr);
+    case kQsBuiltInTargetPath:
         ExprRequireOrvex(5);
-        return MakeOper(50, a);
-    case 63:
-        return MakeOper(21, a);
-    case 64:
-        return MakeOper(22, a);
+        return MakeOper(kQsOpTargetPath, a);
+    case kQsBuiltInNumber:
+        return MakeOper(kQsOpToNumber, a);
+    case kQsBuiltInString:
+        return MakeOper(kQsOpToString, a);
     default:
-        return MakeOper(31, nullptr);
+        return MakeOper(kQsOpGetTimer, nullptr);
     }
 }
 
@@ -2545,19 +2449,21 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
     size_t count = args->GetNumChild();
     QsNode* node = nullptr;
     switch (code) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5: {
+    case kQsBuiltInGotoAndStop:
+    case kQsBuiltInGotoAndPlay:
+    case kQsBuiltInPrevFrame:
+    case kQsBuiltInNextFrame:
+    case kQsBuiltInPrevScene:
+    case kQsBuiltInNextScene: {
+        static const int kGotoKinds[] = {kQsGotoAndStop,   kQsGotoAndPlay,   kQsGotoPrevFrame,
+                                         kQsGotoNextFrame, kQsGotoPrevScene, kQsGotoNextScene};
         node = Make(kQsGoto);
-        node->code = code == 0 ? 1 : code == 1 ? 0 : code;
-        if (code <= 1) {
+        node->code = kGotoKinds[code];
+        if (code == kQsBuiltInGotoAndStop || code == kQsBuiltInGotoAndPlay) {
             QsNode* scene = count == 2 ? a : nullptr;
             QsNode* frame = count == 2 ? b : a;
             if (scene && !IsStringNode(scene)) {
-                Error(1046);
+                Error(kQsMsgSceneNotString);
                 return nullptr;
             }
             Adopt(node, frame);
@@ -2565,30 +2471,30 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
         }
         return node;
     }
-    case 6:
+    case kQsBuiltInToggleHighQuality:
         return Make(kQsToggleQuality);
-    case 7:
+    case kQsBuiltInStopAllSounds:
         return Make(kQsStopSounds);
-    case 8:
+    case kQsBuiltInPlay:
         return Make(kQsPlay);
-    case 9:
+    case kQsBuiltInStop:
         return Make(kQsStop);
-    case 10: {
-        CheckFeatureSupport(7);
+    case kQsBuiltInFSCommand: {
+        CheckFeatureSupport(kQsFeatureFSCommand);
         node = Make(kQsFSCommand);
         Adopt(node, a);
         Adopt(node, count == 1 ? MakeString(char16string()) : b);
         return node;
     }
-    case 11:
+    case kQsBuiltInTrace:
         RequireOrvex(4);
         node = Make(kQsTrace);
         Adopt(node, a);
         return node;
-    case 12: {
-        CheckFeatureSupport(4);
+    case kQsBuiltInStartDrag: {
+        CheckFeatureSupport(kQsFeatureDrag);
         if (count >= 3 && count <= 5) {
-            Error(1021);
+            Error(kQsMsgStartDragArguments);
             return nullptr;
         }
         int lock = 0;
@@ -2601,33 +2507,33 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
             Adopt(node, args->Kid(i));
         return node;
     }
-    case 13:
-        CheckFeatureSupport(4);
+    case kQsBuiltInStopDrag:
+        CheckFeatureSupport(kQsFeatureDrag);
         return Make(kQsStopDrag);
-    case 14:
+    case kQsBuiltInDuplicateMovieClip:
         RequireOrvex(4);
         node = Make(kQsCloneSprite);
         Adopt(node, a);
         Adopt(node, b);
         Adopt(node, c);
         return node;
-    case 15:
+    case kQsBuiltInRemoveMovieClip:
         RequireOrvex(4);
         node = Make(kQsRemoveSprite);
         Adopt(node, a);
         return node;
-    case 16:
+    case kQsBuiltInSet:
         RequireOrvex(4);
         node = Make(kQsSetVariable);
         node->flags = 1;
         Adopt(node, a);
         Adopt(node, b);
         return node;
-    case 17: {
+    case kQsBuiltInSetProperty: {
         RequireOrvex(4);
         int number = PropertyNumberOf(b);
         if (number < 0) {
-            Error(1037);
+            Error(kQsMsgExpectedProperty);
             return nullptr;
         }
         if (number >= 19 && number <= 21)
@@ -2638,11 +2544,11 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
         Adopt(node, c);
         return node;
     }
-    case 25: {
-        CheckFeatureSupport(6);
+    case kQsBuiltInGetURL: {
+        CheckFeatureSupport(kQsFeatureGetURL);
         if (!IsStringNode(a))
             ExprRequireOrvex(4);
-        int method = 0;
+        int method = kQsMethodNone;
         if (count == 3) {
             RequireOrvex(4);
             method = ResolveMethod(c);
@@ -2655,16 +2561,16 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
         Adopt(node, b);
         return node;
     }
-    case 26:
-    case 27:
-    case 28:
-    case 29: {
-        CheckFeatureSupport(5);
-        bool level = code == 27 || code == 29;
-        bool variables = code == 28 || code == 29;
+    case kQsBuiltInLoadMovie:
+    case kQsBuiltInLoadMovieNum:
+    case kQsBuiltInLoadVariables:
+    case kQsBuiltInLoadVariablesNum: {
+        CheckFeatureSupport(kQsFeatureLoadMovie);
+        bool level = code == kQsBuiltInLoadMovieNum || code == kQsBuiltInLoadVariablesNum;
+        bool variables = code == kQsBuiltInLoadVariables || code == kQsBuiltInLoadVariablesNum;
         if (!IsStringNode(a))
             ExprRequireOrvex(4);
-        int method = 0;
+        int method = kQsMethodNone;
         if (count == 3) {
             RequireOrvex(4);
             method = ResolveMethod(c);
@@ -2680,36 +2586,37 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
         Adopt(node, b);
         return node;
     }
-    case 30:
-    case 31:
-        CheckFeatureSupport(5);
-        if (code == 30 || !IsNumberNode(a))
+    case kQsBuiltInUnloadMovie:
+    case kQsBuiltInUnloadMovieNum:
+        CheckFeatureSupport(kQsFeatureLoadMovie);
+        if (code == kQsBuiltInUnloadMovie || !IsNumberNode(a))
             RequireOrvex(4);
         node = Make(kQsUnloadMovie);
-        node->flags = code == 31 ? 2 : 0;
+        node->flags = code == kQsBuiltInUnloadMovieNum ? 2 : 0;
         Adopt(node, a);
         return node;
-    case 32:
-    case 33:
-    case 34:
-    case 35: {
+    case kQsBuiltInPrint:
+    case kQsBuiltInPrintAsBitmap:
+    case kQsBuiltInPrintNum:
+    case kQsBuiltInPrintAsBitmapNum: {
         RequireOrvex(4);
         int bounds = ResolveBoundsType(b);
         if (bounds < 0)
             return nullptr;
         node = Make(kQsPrint);
         node->code = bounds;
-        node->flags = (code == 33 || code == 35 ? 1 : 0) | (code == 34 || code == 35 ? 2 : 0);
+        node->flags = (code == kQsBuiltInPrintAsBitmap || code == kQsBuiltInPrintAsBitmapNum ? 1 : 0) |
+                     (code == kQsBuiltInPrintNum || code == kQsBuiltInPrintAsBitmapNum ? 2 : 0);
         Adopt(node, a);
         return node;
     }
-    case 45:
+    case kQsBuiltInCall:
         RequireOrvex(4);
         node = Make(kQsCall);
         Adopt(node, a);
         return node;
     default:
-        CheckFeatureSupport(8);
+        CheckFeatureSupport(kQsFeatureFSCommand2);
         node = Make(kQsFSCommand2);
         Adopt(node, args);
         return node;

@@ -6,6 +6,7 @@
 #include "scriptcompiler/QsScopeStack.h"
 #include "scriptcompiler/QsSymbolTable.h"
 
+#include <functional>
 #include <memory>
 
 #include <vector>
@@ -14,6 +15,20 @@ class QsCompiler;
 
 // The recursive-descent parser of the legacy language: statements, expressions, built-in calls
 // and event handlers, building the syntax tree with error reports and recovery.
+// Features the host may switch off; each has the player from which it is there by default.
+enum QsFeatureCode : int {
+    kQsFeatureNone = 0,
+    kQsFeatureReleaseOutside = 1,
+    kQsFeatureDragOver = 2,
+    kQsFeatureDragOut = 3,
+    kQsFeatureDrag = 4,
+    kQsFeatureLoadMovie = 5,
+    kQsFeatureGetURL = 6,
+    kQsFeatureFSCommand = 7,
+    kQsFeatureFSCommand2 = 8,
+    kQsFeatureRuntimeNumberMinMax = 9,
+};
+
 class QsParse {
 public:
     QsParse(QsCompiler* compiler, QsScan* scan) : m_compiler(compiler), m_scan(scan) {}
@@ -47,6 +62,14 @@ private:
     void SkipToken() { m_pushedTokens.pop_back(); }
     bool ParseChar(unsigned short c);
     void RecoverFromSyntaxError();
+    enum class ListEnd { kClosed, kEntryRefused, kBadSeparator };
+    // The comma-separated entries of a list up to `closer`, the opening token already read; an
+    // immediate closer gives none. `parseEntry` reads one entry and answers false to end the
+    // list. At the end of input the list is reported unclosed at `openLine` and parsing goes
+    // on; with `openLine` -1 the end is a wrong separator like any other token (error, pushed
+    // back). `namesFirst` reads a leading name without slash paths.
+    ListEnd ParseDelimitedList(unsigned short closer, int openLine, bool namesFirst,
+                               const std::function<bool()>& parseEntry);
     void Error(int number, const unsigned short* arg1 = nullptr, const unsigned short* arg2 = nullptr,
                const unsigned short* arg3 = nullptr);
     void ErrorAt(int line, int number, const unsigned short* arg1 = nullptr,

@@ -193,16 +193,17 @@ bool QsScan::LookupKeyword(const char16string& word, int& code) const {
         return false;
     if (m_compiler) {
         unsigned long options = m_compiler->GetOptions();
-        bool wordOperator = found == 523 || found == 524 || (found >= 535 && found <= 541);
+        bool wordOperator = found == kQsKeywordAnd || found == kQsKeywordOr ||
+                            (found >= kQsKeywordEq && found <= kQsKeywordNot);
         if ((options & kQsOptionWordOperatorsOnly) && !wordOperator)
             return false;
-        if (found >= 585 && found <= 590)
+        if (found >= kQsKeywordPackage && found <= kQsKeywordOverride)
             return false;
-        if (m_compiler->GetScriptVersion() == 1 && found >= 572 && found <= 581)
+        if (m_compiler->GetScriptVersion() == 1 && found >= kQsKeywordClass && found <= kQsKeywordIntrinsic)
             return false;
-        if (m_compiler->GetPlayerVersion() >= 8 && found == 534)
+        if (m_compiler->GetPlayerVersion() >= 8 && found == kQsKeywordAdd)
             return false;
-        if (m_compiler->GetPlayerVersion() <= 6 && found == 582)
+        if (m_compiler->GetPlayerVersion() <= 6 && found == kQsKeywordFinally)
             return false;
     }
     code = found;
@@ -249,23 +250,23 @@ const char* QsScan::GetTokenStr(int kind) {
         return "===";
     case kStrictNotEqual:
         return "!==";
-    case 523:
+    case kQsKeywordAnd:
         return "and";
-    case 524:
+    case kQsKeywordOr:
         return "or";
-    case 535:
+    case kQsKeywordEq:
         return "eq";
-    case 536:
+    case kQsKeywordNe:
         return "ne";
-    case 537:
+    case kQsKeywordLe:
         return "le";
-    case 538:
+    case kQsKeywordGe:
         return "ge";
-    case 539:
+    case kQsKeywordLt:
         return "lt";
-    case 540:
+    case kQsKeywordGt:
         return "gt";
-    case 541:
+    case kQsKeywordNot:
         return "not";
     case kInitClip:
         return "#initclip";
@@ -388,24 +389,24 @@ void QsScan::StartInclude(const char16string& name, const char16string& includin
     char16string path = m_compiler->ResolveInclude(name, includingPath);
     int line = GetLineNumber();
     if (m_streams.size() >= kMaxStreams) {
-        Error(1043, line, name.c_str());
+        Error(kQsMsgIncludeUnreadable, line, name.c_str());
         return;
     }
     if (path.find(':', 1) != char16string::npos && !path.empty()) {
-        Error(1214, line);
+        Error(kQsMsgColonInInclude, line);
         return;
     }
     // A file already being read would include itself for ever.
     for (const auto& stream : m_streams) {
         if (stream->GetPath() == path) {
-            Error(1043, line, name.c_str());
+            Error(kQsMsgIncludeUnreadable, line, name.c_str());
             return;
         }
     }
     bool ok = false;
     char16string text = ReadFileText(path, ok);
     if (!ok) {
-        Error(1043, line - 1, name.c_str());
+        Error(kQsMsgIncludeUnreadable, line - 1, name.c_str());
         return;
     }
     unsigned tag = m_streams.empty() ? static_cast<unsigned>(-1) : m_streams.back()->GetScriptTag();
@@ -443,7 +444,7 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
             PushBack(c);
         }
         if (!wellFormed) {
-            Error(1001, GetLineNumber());
+            Error(kQsMsgBadInclude, GetLineNumber());
             token.text.clear();
             return;
         }
@@ -458,7 +459,7 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
             return;
         }
         if (player <= 5)
-            Error(1059, GetLineNumber());
+            Error(kQsMsgStatementNeedsPlayer6, GetLineNumber());
         while (c == ' ' || c == '\t')
             c = GetChar();
         uint32_t order = 0;
@@ -471,7 +472,7 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
         if ((options & kQsOptionInitClip) && c != 13 && c != 10) {
             if (c == kEndOfInput)
                 PushBack(c);
-            Error(1078, GetLineNumber());
+            Error(kQsMsgTextAfterInitClip, GetLineNumber());
         }
         token.value = static_cast<double>(order);
         m_compiler->SetInitClipOrder(static_cast<int>(order & 0x7FFFFFFF));
@@ -481,9 +482,9 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
         }
         if (options & kQsOptionInitClip) {
             if (m_initClipDepth >= 1)
-                Error(1092, GetLineNumber());
+                Error(kQsMsgNestedInitClip, GetLineNumber());
         } else {
-            Error(1058, GetLineNumber());
+            Error(kQsMsgInitClipNotAllowed, GetLineNumber());
         }
         ++m_initClipDepth;
         restart = true;
@@ -492,7 +493,7 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
     if (word == QsWide("endinitclip")) {
         PushBack(c);
         if (m_compiler && player <= 5)
-            Error(1059, GetLineNumber());
+            Error(kQsMsgStatementNeedsPlayer6, GetLineNumber());
         if (m_compiler && (options & kQsOptionInitClipTokens)) {
             token.kind = kEndInitClip;
             return;
@@ -501,10 +502,10 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
             if (m_initClipDepth > 0)
                 --m_initClipDepth;
             else
-                Error(1091, GetLineNumber());
+                Error(kQsMsgEndInitClipAlone, GetLineNumber());
         } else {
             if (m_compiler)
-                Error(1058, GetLineNumber());
+                Error(kQsMsgInitClipNotAllowed, GetLineNumber());
             if (m_initClipDepth > 0)
                 --m_initClipDepth;
         }
@@ -519,7 +520,7 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
         return;
     }
     if (word == QsWide("import"))
-        Error(1149, GetLineNumber());
+        Error(kQsMsgImportDirective, GetLineNumber());
     // Not a directive: the `#` stands alone and the word is read again.
     PushBack(c);
     PushBack(word.c_str());
@@ -555,7 +556,7 @@ void QsScan::ScanNumber(unsigned short c, Token& token) {
         }
         PushBack(next);
         if (!any)
-            Error(1003, GetLineNumber());
+            Error(kQsMsgHexWithoutDigits, GetLineNumber());
         token.value = value;
         return;
     }
@@ -648,7 +649,7 @@ void QsScan::ScanOperator(unsigned short c, Token& token) {
         break;
     case 0x201C:
     case 0x201D:
-        Error(1213, GetLineNumber());
+        Error(kQsMsgTypographicQuotes, GetLineNumber());
         break;
     default:
         break;
@@ -692,7 +693,7 @@ void QsScan::GetToken2(Token& token) {
             if (next == '\'') {
                 char16string raw;
                 if (!ReadStringLiteral('\'', raw))
-                    Error(1002, token.line);
+                    Error(kQsMsgUnterminatedString, token.line);
                 token.kind = kNumber;
                 token.text = QsWide("#'") + raw + QsWide("'");
                 char16string value = UnescapeStringLiteral(raw);
@@ -707,7 +708,7 @@ void QsScan::GetToken2(Token& token) {
         if (c == '"' || c == '\'') {
             char16string raw;
             if (!ReadStringLiteral(c, raw))
-                Error(1002, token.line);
+                Error(kQsMsgUnterminatedString, token.line);
             token.kind = kString;
             token.quote = c;
             token.text = UnescapeStringLiteral(raw);
@@ -743,7 +744,7 @@ void QsScan::GetToken2(Token& token) {
                     body.push_back(c);
                 }
                 if (!closed)
-                    Error(1026, token.line);
+                    Error(kQsMsgUnterminatedComment, token.line);
                 if (returnComments) {
                     token.kind = kBlockComment;
                     token.text = body;
@@ -812,7 +813,7 @@ void QsScan::GetToken(Token& token) {
             GetToken2(token);
     }
     if (token.kind == kEnd && (options & kQsOptionInitClip) && m_initClipDepth > 0) {
-        Error(1216, GetLineNumber());
+        Error(kQsMsgUnclosedInitClip, GetLineNumber());
         m_initClipDepth = 0;
     }
 }
