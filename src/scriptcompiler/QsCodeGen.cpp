@@ -283,7 +283,7 @@ int QsCodeGen::EnsureBranchLimit(int start, QsNode* member) {
             bool namedFunction = member && member->kind == kQsFunction && !member->text.empty();
             char16string what =
                 namedFunction ? member->text : QsWide(std::to_string(member ? member->line : 0).c_str());
-            int number = namedFunction                               ? kQsMsgMemberFunctionTooLong
+            int number = namedFunction                           ? kQsMsgMemberFunctionTooLong
                          : member && member->kind == kQsFunction ? kQsMsgUnnamedFunctionTooLong
                                                                  : kQsMsgMemberTooLong;
             ReportWarning(nullptr, number, member ? member->line : m_statementLine, prefix.c_str(),

@@ -406,8 +406,9 @@ void QsCodeGen::GenerateCall(QsNode* node) {
 bool QsCodeGen::GenerateInlineBytecode(QsNode* node) {
     QsNode* callee = node->Kid(0);
     QsNode* args = node->Kid(1);
-    if (node->flags != 0 || !callee || callee->kind != kQsVariable || callee->text != QsWide("__bytecode__") ||
-        !args || args->GetNumChild() != 1 || !IsStringNode(args->Kid(0)) || args->Kid(0)->text.empty())
+    if (node->flags != 0 || !callee || callee->kind != kQsVariable ||
+        callee->text != QsWide("__bytecode__") || !args || args->GetNumChild() != 1 ||
+        !IsStringNode(args->Kid(0)) || args->Kid(0)->text.empty())
         return false;
     EndAction();
     const char16string& hex = args->Kid(0)->text;

@@ -135,14 +135,22 @@ bool QsCompiler::ErrorsExist(bool includeWarnings) const {
 void QsCompiler::RequireOrvex(int version) {
     if (m_playerVersion >= version)
         return;
-    int number = version == 4 ? kQsMsgStatementNeedsPlayer4 : version == 5 ? kQsMsgStatementNeedsPlayer5 : version == 6 ? kQsMsgStatementNeedsPlayer6 : version == 7 ? kQsMsgStatementNeedsPlayer7 : 0;
+    int number = version == 4   ? kQsMsgStatementNeedsPlayer4
+                 : version == 5 ? kQsMsgStatementNeedsPlayer5
+                 : version == 6 ? kQsMsgStatementNeedsPlayer6
+                 : version == 7 ? kQsMsgStatementNeedsPlayer7
+                                : 0;
     ReportError(m_scan->GetTopStream(), number, m_scan->GetLineNumber());
 }
 
 void QsCompiler::ExprRequireOrvex(int version) {
     if (m_playerVersion >= version)
         return;
-    int number = version == 4 ? kQsMsgOperatorNeedsPlayer4 : version == 5 ? kQsMsgOperatorNeedsPlayer5 : version == 6 ? kQsMsgOperatorNeedsPlayer6 : version == 7 ? kQsMsgOperatorNeedsPlayer7 : 0;
+    int number = version == 4   ? kQsMsgOperatorNeedsPlayer4
+                 : version == 5 ? kQsMsgOperatorNeedsPlayer5
+                 : version == 6 ? kQsMsgOperatorNeedsPlayer6
+                 : version == 7 ? kQsMsgOperatorNeedsPlayer7
+                                : 0;
     ReportError(m_scan->GetTopStream(), number, m_scan->GetLineNumber());
 }
 
@@ -150,7 +158,8 @@ void QsCompiler::RequireQSVersion(int version) {
     assert(version == 1 || version == 2);
     if (m_scriptVersion >= version)
         return;
-    ReportError(m_scan->GetTopStream(), version == 1 ? kQsMsgNeedsScriptVersion1 : kQsMsgNeedsScriptVersion2, m_scan->GetLineNumber());
+    ReportError(m_scan->GetTopStream(), version == 1 ? kQsMsgNeedsScriptVersion1 : kQsMsgNeedsScriptVersion2,
+                m_scan->GetLineNumber());
 }
 
 void QsCompiler::FreeNodes() {

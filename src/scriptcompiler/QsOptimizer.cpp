@@ -273,7 +273,8 @@ QsNode* QsOptimizer::OptimizeOper(QsNode* node) {
     int code = node->code;
     QsNode* first = node->Kid(0);
     QsNode* second = node->Kid(1);
-    if ((code == kQsOpWordNot || code == kQsOpNegate) && first && first->kind == kQsOper && first->code == code)
+    if ((code == kQsOpWordNot || code == kQsOpNegate) && first && first->kind == kQsOper &&
+        first->code == code)
         return first->Kid(0);
     Constant a = MakeConstant(first);
     Constant b = MakeConstant(second);
@@ -281,7 +282,8 @@ QsNode* QsOptimizer::OptimizeOper(QsNode* node) {
         return nullptr;
     // The truth of a string depends on the player's strict mode, so it is read at run time.
     bool logic = code >= kQsOpWordAnd && code <= kQsOpNot;
-    if (logic && (a.kind == Constant::kString || ((code == kQsOpWordAnd || code == kQsOpWordOr) && b.kind == Constant::kString)))
+    if (logic && (a.kind == Constant::kString ||
+                  ((code == kQsOpWordAnd || code == kQsOpWordOr) && b.kind == Constant::kString)))
         return nullptr;
     bool numeric = (code == kQsOpEqualsAlias || code == kQsOpEquals) && a.kind != b.kind;
     bool modern = m_compiler->GetPlayerVersion() > 4;

@@ -203,3 +203,15 @@ private:
     bool m_inIntrinsicClass = false;
     int m_interfaceDepth = 0;
 };
+
+// Counts one level of nesting for as long as a production runs.
+class QsParse::NestGuard {
+public:
+    explicit NestGuard(QsParse& parse) : m_parse(parse), m_entered(parse.Enter()) {}
+    ~NestGuard() { m_parse.Leave(); }
+    bool Ok() const { return m_entered; }
+
+private:
+    QsParse& m_parse;
+    bool m_entered;
+};
