@@ -4,6 +4,7 @@
 #include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsScope.h"
+#include "scriptcompiler/QuillscriptCompiler.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ QsNode* QsParse::ParseIntrinsic() {
 // The name of a class or interface, which only a class file may define, once, under a name
 // not defined before; empty (error reported) when no name follows.
 char16string QsParse::ParseDefinitionName(int outsideClassFileError, const char* keyword, int& line) {
-    if (m_compiler->GetActionType() == 5) {
+    if (m_compiler->GetActionType() == QuillscriptCompiler::kClassFile) {
         if (m_definitionSeen)
             Error(kQsMsgSecondClassInFile);
         m_definitionSeen = true;

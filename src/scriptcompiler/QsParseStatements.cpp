@@ -6,6 +6,7 @@
 #include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsScope.h"
 #include "scriptcompiler/QsStrStream.h"
+#include "scriptcompiler/QuillscriptCompiler.h"
 
 QsNode* QsParse::ParseStatements() {
     QsNode* list = Make(kQsList);
@@ -26,11 +27,11 @@ QsNode* QsParse::ParseStatements() {
         if (statement->kind == kQsComment || statement->kind == kQsInclude)
             continue;
         const char* allowed = nullptr;
-        if (type == 2 && statement->kind != kQsOnMouseEvent)
+        if (type == QuillscriptCompiler::kButton && statement->kind != kQsOnMouseEvent)
             allowed = "on";
-        else if (type == 3 && player < 6 && statement->kind != kQsOnClipEvent)
+        else if (type == QuillscriptCompiler::kClip && player < 6 && statement->kind != kQsOnClipEvent)
             allowed = "onClipEvent";
-        else if (type == 3 && player >= 6 && statement->kind != kQsOnClipEvent &&
+        else if (type == QuillscriptCompiler::kClip && player >= 6 && statement->kind != kQsOnClipEvent &&
                  statement->kind != kQsOnMouseEvent)
             allowed = "on/onClipEvent";
         if (allowed)
@@ -584,7 +585,7 @@ int QsParse::LookupEvent(const char16string& name) {
             return e.flag;
         }
     }
-    if (m_compiler->GetScriptVersion() >= 2 && m_compiler->GetActionType() == 3)
+    if (m_compiler->GetScriptVersion() >= 2 && m_compiler->GetActionType() == QuillscriptCompiler::kClip)
         return kQsCustomEvent;
     Error(kQsMsgUnknownEvent);
     return 0;
@@ -608,7 +609,8 @@ int QsParse::LookupClipEvent(const char16string& name) {
 
 QsNode* QsParse::ParseOn() {
     int type = m_compiler->GetActionType();
-    if (!(type == 2 || (type == 3 && m_compiler->GetPlayerVersion() >= 6)))
+    if (!(type == QuillscriptCompiler::kButton ||
+          (type == QuillscriptCompiler::kClip && m_compiler->GetPlayerVersion() >= 6)))
         Error(kQsMsgOnNotAllowed);
     if (m_inEventHandler)
         Error(kQsMsgNestedHandler, QsWide("on").c_str());
@@ -716,7 +718,7 @@ QsNode* QsParse::ParseEventRegistration(const char16string& eventName) {
 
 QsNode* QsParse::ParseOnClipEvent() {
     RequireOrvex(5);
-    if (m_compiler->GetActionType() != 3)
+    if (m_compiler->GetActionType() != QuillscriptCompiler::kClip)
         Error(kQsMsgClipEventNotAllowed);
     if (m_inEventHandler)
         Error(kQsMsgNestedHandler, QsWide("onClipEvent").c_str());

@@ -6,6 +6,7 @@
 #include "scriptcompiler/QsStrStream.h"
 #include "scriptcompiler/QscFile.h"
 #include "scriptcompiler/QscText.h"
+#include "scriptcompiler/QuillscriptCompiler.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -808,7 +809,7 @@ void QsScan::GetToken(Token& token) {
         return;
     unsigned long options = m_compiler->GetOptions();
     if (!(options & kQsOptionInitClipTokens) && !(options & kQsOptionNoInitClipFilter)) {
-        bool initClipScript = m_compiler->GetActionType() == 4;
+        bool initClipScript = m_compiler->GetActionType() == QuillscriptCompiler::kInitClip;
         while (token.kind != kEnd && (initClipScript ? m_initClipDepth == 0 : m_initClipDepth > 0))
             GetToken2(token);
     }
