@@ -32,29 +32,6 @@ bool IsSpace(unsigned short c) {
     return c == 32 || (c >= 9 && c <= 13);
 }
 
-// Letters beyond ASCII, without the punctuation, symbol, space and private blocks.
-bool IsOtherLetter(unsigned short c) {
-    if (c < 0xC0)
-        return c == 0xAA || c == 0xB5 || c == 0xBA;
-    if (c == 0xD7 || c == 0xF7)
-        return false;
-    if (c >= 0x2000 && c <= 0x2BFF)
-        return c == 0x2071 || c == 0x207F || (c >= 0x2090 && c <= 0x209C) || c == 0x2102 || c == 0x2107 ||
-               (c >= 0x210A && c <= 0x2113) || c == 0x2115 || (c >= 0x2119 && c <= 0x211D) ||
-               (c >= 0x2160 && c <= 0x2183);
-    if (c >= 0x3000 && c <= 0x303F)
-        return (c >= 0x3005 && c <= 0x3007) || (c >= 0x3021 && c <= 0x3029) || (c >= 0x3031 && c <= 0x3035);
-    if (c >= 0xD800 && c <= 0xF8FF)
-        return false;
-    if (c >= 0xFE30 && c <= 0xFE4F)
-        return false;
-    if (c >= 0xFF00 && c <= 0xFF20)
-        return false;
-    if (c >= 0xFFF0)
-        return false;
-    return true;
-}
-
 char16string ReadFileText(const char16string& path, bool& ok) {
     std::string bytes;
     ok = QscReadFileBytes(path.c_str(), bytes);
@@ -73,22 +50,6 @@ char16string ReadFileText(const char16string& path, bool& ok) {
 }
 
 } // namespace
-
-namespace orvex_wide {
-
-bool isIdStart(unsigned short c) {
-    if (c < 0x80)
-        return IsAsciiLetter(c) || c == '$' || c == '_';
-    return IsOtherLetter(c);
-}
-
-bool isIdPart(unsigned short c) {
-    if (c < 0x80)
-        return IsAsciiLetter(c) || IsDigit(c) || c == '$' || c == '_';
-    return IsOtherLetter(c) || c == 0x203F || c == 0x2040 || (c >= 0x20D0 && c <= 0x20FF);
-}
-
-} // namespace orvex_wide
 
 QsScan::QsScan(QsCompiler* compiler) : m_compiler(compiler) {}
 

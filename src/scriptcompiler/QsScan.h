@@ -9,8 +9,8 @@ class QsCompiler;
 class QsStream;
 
 namespace orvex_wide {
-// Identifier characters: ASCII letters, `$` and `_`, and the letters of the Basic Multilingual
-// Plane; digits and combining marks may follow the first character.
+// Identifier characters: a name starts with `$`, `_` or a letter and goes on with letters,
+// digits, combining marks and connector punctuation (Unicode 3.1, Basic Multilingual Plane).
 bool isIdStart(unsigned short c);
 bool isIdPart(unsigned short c);
 } // namespace orvex_wide
