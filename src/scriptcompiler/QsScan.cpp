@@ -85,6 +85,7 @@ std::unique_ptr<QsStream> QsScan::PopStream() {
 void QsScan::ClearStreamStack() {
     m_streams.clear();
     m_pushBack.clear();
+    m_noPathMark = kNoMark;
     m_stopped = false;
 }
 
@@ -101,7 +102,10 @@ unsigned short QsScan::GetChar() {
     if (!m_pushBack.empty()) {
         c = m_pushBack.back();
         m_pushBack.pop_back();
+        if (m_pushBack.size() < m_noPathMark)
+            m_noPathMark = kNoMark;
     } else {
+        m_noPathMark = kNoMark;
         for (;;) {
             if (m_streams.empty())
                 return kEndOfInput;
@@ -718,7 +722,8 @@ void QsScan::GetToken2(Token& token) {
         }
         // Version 1 slash paths: /clip/sub:count and _level0:x are single names.
         char16string text;
-        if (IsPrefixChar(c) && !(c == '/' && Peek() == '.')) {
+        bool inRunWithoutPath = m_noPathMark != kNoMark && m_pushBack.size() >= m_noPathMark;
+        if (!inRunWithoutPath && IsPrefixChar(c) && !(c == '/' && Peek() == '.')) {
             char16string run(1, c);
             unsigned short t = GetChar();
             while (IsPrefixChar(t)) {
@@ -738,6 +743,7 @@ void QsScan::GetToken2(Token& token) {
                 c = GetChar();
             } else {
                 PushBack(t);
+                m_noPathMark = m_pushBack.size();
                 PushBack(run.substr(1).c_str());
             }
         }

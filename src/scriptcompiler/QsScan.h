@@ -115,6 +115,11 @@ private:
     QsCompiler* m_compiler;
     std::vector<std::unique_ptr<QsStream>> m_streams;
     std::vector<unsigned short> m_pushBack;
+    // The pushed-back characters from this depth up are the rest of a run that was read for a
+    // slash path and had none, so none of them starts one: each is not read again to the end
+    // of the run, which would make a long member chain quadratic. kNoMark when there is none.
+    static constexpr size_t kNoMark = static_cast<size_t>(-1);
+    size_t m_noPathMark = kNoMark;
     bool m_slashPathSuppressed = false;
     bool m_stopped = false;
     int m_initClipDepth = 0;
