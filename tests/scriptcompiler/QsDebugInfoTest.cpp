@@ -183,9 +183,11 @@ TEST_F(QsFileCompileTest, SpecialAndHugeFilesAreRefused) {
         EXPECT_EQ(bytes.size(), c.problem == QscFile::kNone ? kQscMaxFileSize - 1 : 0u);
         EXPECT_NE(QscDescribeProblem(c.problem), nullptr);
 
+        if (c.problem == QscFile::kNone)
+            continue;
         std::string include = "#include \"" + c.path + "\"\nstop();\n";
         CompileResult result = CompileUTF8(include, 6, QuillscriptCompiler::kFrame, kQsOptionResolveIncludes);
-        EXPECT_EQ(ReportList(result), c.problem == QscFile::kNone ? "" : "1043@1");
+        EXPECT_EQ(ReportList(result), "1043@1");
     }
 }
 

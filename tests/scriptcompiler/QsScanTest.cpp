@@ -43,6 +43,17 @@ TEST(QsScanTest, SlashPathsAreSingleNamesInVersion1) {
     EXPECT_EQ(tokens[4].second, u"a");
     EXPECT_EQ(tokens[5].first, '.');
     EXPECT_EQ(Tokens(u"a:b", 2).size(), 3u);
+    // A run read for a path and found without one is read again as names and dots; a path
+    // after it is still found.
+    using Tokens_ = std::vector<std::pair<int, std::u16string>>;
+    EXPECT_EQ(Tokens(u"a.b.c+d/e:f"), (Tokens_{{QsScan::kIdentifier, u"a"},
+                                               {'.', u"."},
+                                               {QsScan::kIdentifier, u"b"},
+                                               {'.', u"."},
+                                               {QsScan::kIdentifier, u"c"},
+                                               {'+', u"+"},
+                                               {QsScan::kIdentifier, u"d/e:f"}}));
+    EXPECT_EQ(Tokens(u"x.y:1").size(), 5u);
 }
 
 TEST(QsScanTest, NumbersOctalHexAndOperators) {
