@@ -187,6 +187,7 @@ private:
     void PatchSize(int start, int placeholder);
     void GenerateOnMouseEvent(QsNode* node);
     void GenerateOnClipEvent(QsNode* node);
+    void GenerateClipHandlerBody(QsNode* body, int sizePosition, bool withPoolAndFunctions);
     void AllocateRegisters(QsNode* function, QsStackFrame& frame, unsigned short& preloadFlags);
     bool CanAllocateRegisters(const QsNode* node) const;
     void ScoreLocalVariables(const QsNode* node, const QsStackFrame& frame,

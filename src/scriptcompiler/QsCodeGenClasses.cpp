@@ -261,17 +261,9 @@ namespace {
 
 // A `super` anywhere in the code, not counting nested functions.
 bool ContainsSuperReference(const QsNode* node) {
-    std::vector<const QsNode*> pending{node};
-    while (!pending.empty()) {
-        const QsNode* current = pending.back();
-        pending.pop_back();
-        if (!current || current->kind == kQsFunction)
-            continue;
-        if (current->kind == kQsVariable && current->text == QsWide("super"))
-            return true;
-        pending.insert(pending.end(), current->Kids().begin(), current->Kids().end());
-    }
-    return false;
+    return QsFindOutsideFunctions(node, [](const QsNode* current) {
+               return current->kind == kQsVariable && current->text == QsWide("super");
+           }) != nullptr;
 }
 
 // "a.b.C" of a variable followed by dot member accesses; empty for any other expression.
@@ -548,19 +540,7 @@ void QsCodeGen::GenerateOnMouseEvent(QsNode* node) {
         DWord(0);
         if (flags & 0x80)
             Byte(static_cast<unsigned char>(node->extra));
-        int start = m_output ? m_sink->GetPos() : 0;
-        if (m_output)
-            m_recorder->ClearLastActionCode();
-        GenerateConstantPool(body);
-        GenerateFunctions(body);
-        GenerateStatement(body);
-        Action(kActionEnd);
-        if (m_output) {
-            int here = m_sink->GetPos();
-            m_sink->SetPos(sizePosition);
-            m_sink->PutDWord(static_cast<uint32_t>(here - start));
-            m_sink->SetPos(here);
-        }
+        GenerateClipHandlerBody(body, sizePosition, true);
         return;
     }
     if (m_recorder->InClipActionMode())
@@ -613,11 +593,14 @@ void QsCodeGen::GenerateOnClipEvent(QsNode* node) {
         Word(static_cast<uint16_t>(value));
     int sizePosition = m_output ? m_sink->GetPos() : 0;
     DWord(0);
-    int start = m_output ? m_sink->GetPos() : 0;
-    if (m_output)
-        m_recorder->ClearLastActionCode();
-    QsNode* body = node->Kid(0);
-    if (player >= 5) {
+    GenerateClipHandlerBody(node->Kid(0), sizePosition, player >= 5);
+}
+
+// The actions of a clip handler record, ended by ActionEnd, and their size in the record's
+// 32-bit field at `sizePosition`.
+void QsCodeGen::GenerateClipHandlerBody(QsNode* body, int sizePosition, bool withPoolAndFunctions) {
+    int start = StartBlock();
+    if (withPoolAndFunctions) {
         GenerateConstantPool(body);
         GenerateFunctions(body);
     }

@@ -309,3 +309,18 @@ void QsNodeStore::Clear() {
         node->Release();
     }
 }
+
+const QsNode* QsFindOutsideFunctions(const QsNode* node, bool (*match)(const QsNode*)) {
+    std::vector<const QsNode*> pending{node};
+    while (!pending.empty()) {
+        const QsNode* current = pending.back();
+        pending.pop_back();
+        if (!current || current->kind == kQsFunction)
+            continue;
+        if (match(current))
+            return current;
+        for (auto it = current->Kids().rbegin(); it != current->Kids().rend(); ++it)
+            pending.push_back(*it);
+    }
+    return nullptr;
+}

@@ -380,3 +380,7 @@ public:
 private:
     std::vector<QsNode*> m_nodes;
 };
+
+// The first node of the tree, in source order, that `match` accepts, without looking into the
+// functions nested in it (the tree's own root included); null when there is none.
+const QsNode* QsFindOutsideFunctions(const QsNode* node, bool (*match)(const QsNode*));

@@ -106,6 +106,7 @@ private:
     QsNode* ParseCase(bool isDefault);
     QsNode* ParseWith();
     QsNode* ParseTellTarget();
+    QsNode* ParseScopedStatement(QsNodeKind kind, int& depth);
     QsNode* ParseIfFrameLoaded();
     QsNode* ParseTry();
     QsNode* ParseThrow();

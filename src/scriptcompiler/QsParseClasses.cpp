@@ -17,18 +17,8 @@ struct DefinitionScope {
 
 // The first `return` with a value in the statements, not searching nested functions.
 const QsNode* FindValueReturn(const QsNode* node) {
-    std::vector<const QsNode*> pending{node};
-    while (!pending.empty()) {
-        const QsNode* current = pending.back();
-        pending.pop_back();
-        if (!current || current->kind == kQsFunction)
-            continue;
-        if (current->kind == kQsReturn && current->Kid(0))
-            return current;
-        for (auto it = current->Kids().rbegin(); it != current->Kids().rend(); ++it)
-            pending.push_back(*it);
-    }
-    return nullptr;
+    return QsFindOutsideFunctions(
+        node, [](const QsNode* current) { return current->kind == kQsReturn && current->Kid(0) != nullptr; });
 }
 
 // A statement that calls `super`: the constructor's call of its base.

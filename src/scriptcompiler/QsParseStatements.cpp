@@ -451,24 +451,22 @@ QsNode* QsParse::ParseCase(bool isDefault) {
 
 QsNode* QsParse::ParseWith() {
     RequireOrvex(5);
-    QsNode* node = Make(kQsWith);
-    ParseChar('(');
-    Adopt(node, ParseExpression());
-    ParseChar(')');
-    ++m_withDepth;
-    Adopt(node, ParseInnerStatement());
-    --m_withDepth;
-    return node;
+    return ParseScopedStatement(kQsWith, m_withDepth);
 }
 
 QsNode* QsParse::ParseTellTarget() {
-    QsNode* node = Make(kQsTellTarget);
+    return ParseScopedStatement(kQsTellTarget, m_tellTargetDepth);
+}
+
+// A parenthesised object and the statement run with it, counted in `depth` while it is parsed.
+QsNode* QsParse::ParseScopedStatement(QsNodeKind kind, int& depth) {
+    QsNode* node = Make(kind);
     ParseChar('(');
     Adopt(node, ParseExpression());
     ParseChar(')');
-    ++m_tellTargetDepth;
+    ++depth;
     Adopt(node, ParseInnerStatement());
-    --m_tellTargetDepth;
+    --depth;
     return node;
 }
 
