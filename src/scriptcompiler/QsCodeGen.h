@@ -185,6 +185,8 @@ private:
     int StartBlock();
     // Writes the bytes since `start` into a 16-bit size field.
     void PatchSize(int start, int placeholder);
+
+    // Functions, their registers and event handlers.
     void GenerateOnMouseEvent(QsNode* node);
     void GenerateOnClipEvent(QsNode* node);
     void GenerateClipHandlerBody(QsNode* body, int sizePosition, bool withPoolAndFunctions);

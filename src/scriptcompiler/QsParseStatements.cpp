@@ -4,7 +4,6 @@
 #include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsKeyboard.h"
-#include "scriptcompiler/QsScope.h"
 #include "scriptcompiler/QsStrStream.h"
 #include "scriptcompiler/QuillscriptCompiler.h"
 
