@@ -135,42 +135,22 @@ void QsParse::RecoverFromSyntaxError() {
     }
 }
 
-QsParse::ListEnd QsParse::ParseDelimitedList(unsigned short closer, int openLine, bool namesFirst,
-                                             const std::function<bool()>& parseEntry) {
-    const char16string closing(1, closer);
+bool QsParse::ParseListSeparator(unsigned short closer, int openLine, ListEnd& end) {
     Token token;
-    if (namesFirst)
-        m_scan->SetSlashPathSuppressed(true);
     GetToken(token);
-    if (namesFirst)
-        m_scan->SetSlashPathSuppressed(false);
     if (token.kind == closer)
-        return ListEnd::kClosed;
-    PushBackToken(token);
-    int saved = m_pendingOperator;
-    m_pendingOperator = -1;
-    ListEnd end = ListEnd::kClosed;
-    for (;;) {
-        if (!parseEntry()) {
-            end = ListEnd::kEntryRefused;
-            break;
-        }
-        GetToken(token);
-        if (token.kind == closer)
-            break;
-        if (token.kind == ',')
-            continue;
-        if (token.kind == QsScan::kEnd && openLine >= 0) {
-            ErrorAt(openLine, kQsMsgUnclosedLiteral, closing.c_str());
-            continue;
-        }
-        Error(kQsMsgExpectedEither, closing.c_str(), QsWide(",").c_str());
-        PushBackToken(token);
-        end = ListEnd::kBadSeparator;
-        break;
+        return false;
+    if (token.kind == ',')
+        return true;
+    const char16string closing(1, closer);
+    if (token.kind == QsScan::kEnd && openLine >= 0) {
+        ErrorAt(openLine, kQsMsgUnclosedLiteral, closing.c_str());
+        return true;
     }
-    m_pendingOperator = saved;
-    return end;
+    Error(kQsMsgExpectedEither, closing.c_str(), QsWide(",").c_str());
+    PushBackToken(token);
+    end = ListEnd::kBadSeparator;
+    return false;
 }
 
 void QsParse::Error(int number, const unsigned short* arg1, const unsigned short* arg2,

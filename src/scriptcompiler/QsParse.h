@@ -6,7 +6,6 @@
 #include "scriptcompiler/QsScopeStack.h"
 #include "scriptcompiler/QsSymbolTable.h"
 
-#include <functional>
 #include <memory>
 
 #include <vector>
@@ -68,8 +67,10 @@ private:
     // list. At the end of input the list is reported unclosed at `openLine` and parsing goes
     // on; with `openLine` -1 the end is a wrong separator like any other token (error, pushed
     // back). `namesFirst` reads a leading name without slash paths.
-    ListEnd ParseDelimitedList(unsigned short closer, int openLine, bool namesFirst,
-                               const std::function<bool()>& parseEntry);
+    template <class ParseEntry>
+    ListEnd ParseDelimitedList(unsigned short closer, int openLine, bool namesFirst, ParseEntry parseEntry);
+    // The token after an entry: true to read another one; else how the list ended.
+    bool ParseListSeparator(unsigned short closer, int openLine, ListEnd& end);
     void Error(int number, const unsigned short* arg1 = nullptr, const unsigned short* arg2 = nullptr,
                const unsigned short* arg3 = nullptr);
     void ErrorAt(int line, int number, const unsigned short* arg1 = nullptr,
@@ -216,3 +217,28 @@ private:
     QsParse& m_parse;
     bool m_entered;
 };
+
+template <class ParseEntry>
+QsParse::ListEnd QsParse::ParseDelimitedList(unsigned short closer, int openLine, bool namesFirst,
+                                             ParseEntry parseEntry) {
+    Token token;
+    if (namesFirst)
+        m_scan->SetSlashPathSuppressed(true);
+    GetToken(token);
+    if (namesFirst)
+        m_scan->SetSlashPathSuppressed(false);
+    if (token.kind == closer)
+        return ListEnd::kClosed;
+    PushBackToken(token);
+    int saved = m_pendingOperator;
+    m_pendingOperator = -1;
+    ListEnd end = ListEnd::kClosed;
+    do {
+        if (!parseEntry()) {
+            end = ListEnd::kEntryRefused;
+            break;
+        }
+    } while (ParseListSeparator(closer, openLine, end));
+    m_pendingOperator = saved;
+    return end;
+}
