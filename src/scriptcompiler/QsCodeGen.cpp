@@ -367,9 +367,7 @@ int QsCodeGen::ParseStep(const unsigned short* text, bool& warnings, bool genera
 QsNode* QsCodeGen::MakeOperNode(int code, QsNode* a, QsNode* b, int line) {
     QsNode* node = MakeNode(kQsOper, line);
     node->code = code;
-    node->AddChild(a);
-    node->AddChild(b);
-    node->AddChild(nullptr);
+    node->SetKids({a, b, nullptr});
     return node;
 }
 

@@ -120,23 +120,15 @@ const Classes& GetClasses() {
     return classes;
 }
 
-bool IsAsciiLetter(unsigned short c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 } // namespace
 
 namespace orvex_wide {
 
-bool isIdStart(unsigned short c) {
-    if (c < 0x80)
-        return IsAsciiLetter(c) || c == '$' || c == '_';
+bool isIdStartBeyondAscii(unsigned short c) {
     return GetClasses().start[c];
 }
 
-bool isIdPart(unsigned short c) {
-    if (c < 0x80)
-        return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '$' || c == '_';
+bool isIdPartBeyondAscii(unsigned short c) {
     return GetClasses().part[c];
 }
 

@@ -139,6 +139,7 @@ void QsNode::SetChild(size_t index, QsNode* child) {
 void QsNode::SetKids(std::initializer_list<QsNode*> kids) {
     std::vector<QsNode*> old;
     old.swap(m_kids);
+    m_kids.reserve(kids.size());
     for (QsNode* kid : kids)
         AddChild(kid);
     for (QsNode* kid : old) {

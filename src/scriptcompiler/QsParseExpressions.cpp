@@ -135,7 +135,7 @@ QsNode* QsParse::ParseExpression() {
         if (PeekKind() != ',')
             return left;
         SkipToken();
-        m_pendingOperator = 56;
+        m_pendingOperator = kQsOpComma;
         QsNode* right = ParseAssignmentExpr();
         m_pendingOperator = -1;
         left = MakeOper(kQsOpComma, left, right);
@@ -177,7 +177,7 @@ QsNode* QsParse::ParseConditionalExpr() {
         return condition;
     Token token;
     GetToken(token);
-    m_pendingOperator = 30;
+    m_pendingOperator = kQsOpConditional;
     QsNode* middle = ParseAssignmentExpr();
     QsNode* last = nullptr;
     if (ParseChar(':'))
@@ -378,7 +378,7 @@ QsNode* QsParse::ParseMemberExpr() {
 }
 
 QsNode* QsParse::ParsePrimaryExpr() {
-    const char* pending = m_pendingOperator >= 0 ? OperatorText(m_pendingOperator) : nullptr;
+    const int pendingOperator = m_pendingOperator;
     Token token;
     GetToken(token);
     switch (token.kind) {
@@ -435,6 +435,7 @@ QsNode* QsParse::ParsePrimaryExpr() {
     default:
         break;
     }
+    const char* pending = pendingOperator >= 0 ? OperatorText(pendingOperator) : nullptr;
     if (pending)
         Error(kQsMsgMissingOperand, QsWide(pending).c_str());
     else if (!token.text.empty())

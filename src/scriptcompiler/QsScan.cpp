@@ -102,9 +102,8 @@ unsigned short QsScan::GetChar() {
     if (!m_pushBack.empty()) {
         c = m_pushBack.back();
         m_pushBack.pop_back();
-        if (m_pushBack.size() < m_noPathMark)
-            m_noPathMark = kNoMark;
     } else {
+        // The pushed-back run, if any, has been read to its end.
         m_noPathMark = kNoMark;
         for (;;) {
             if (m_streams.empty())
@@ -125,6 +124,9 @@ unsigned short QsScan::GetChar() {
 void QsScan::PushBack(unsigned short c) {
     if (c == kEndOfInput)
         return;
+    // Below the mark the run has been read to its end: what is pushed now is other text.
+    if (m_pushBack.size() < m_noPathMark)
+        m_noPathMark = kNoMark;
     m_pushBack.push_back(c);
     if (c == 10 && !m_streams.empty())
         m_streams.back()->SetLineNumber(m_streams.back()->GetLineNumber() - 1);

@@ -9,10 +9,23 @@ class QsCompiler;
 class QsStream;
 
 namespace orvex_wide {
+// The classes of the characters from U+0080 on.
+bool isIdStartBeyondAscii(unsigned short c);
+bool isIdPartBeyondAscii(unsigned short c);
+
 // Identifier characters: a name starts with `$`, `_` or a letter and goes on with letters,
 // digits, combining marks and connector punctuation (Unicode 3.1, Basic Multilingual Plane).
-bool isIdStart(unsigned short c);
-bool isIdPart(unsigned short c);
+inline bool isIdStart(unsigned short c) {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '$' || c == '_';
+    return isIdStartBeyondAscii(c);
+}
+inline bool isIdPart(unsigned short c) {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' ||
+               c == '_';
+    return isIdPartBeyondAscii(c);
+}
 } // namespace orvex_wide
 
 // The tokenizer: a stack of source streams (for `#include`), pushed-back characters for look
