@@ -133,6 +133,7 @@ private:
     void AddSetterReturn(QsNode* function, bool isStatic);
     QsNode* ParseOn();
     QsNode* ParseOnClipEvent();
+    QsNode* ParseHandlerBody();
     QsNode* ParseEventRegistration(const char16string& eventName);
     // A type annotation ":Name" (version 2) after a declared name; the empty text when none.
     char16string ParseTypeID();

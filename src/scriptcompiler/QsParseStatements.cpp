@@ -680,6 +680,15 @@ QsNode* QsParse::ParseOn() {
     }
     node->code = flags;
     node->extra = keyCode;
+    Adopt(node, ParseHandlerBody());
+    if (flags == kQsCustomEvent && !node->text.empty())
+        Adopt(node, ParseEventRegistration(node->text));
+    return node;
+}
+
+// The block of an event handler, which ends the handler.
+QsNode* QsParse::ParseHandlerBody() {
+    Token token;
     GetToken(token);
     QsNode* body = nullptr;
     if (token.kind == '{') {
@@ -689,10 +698,7 @@ QsNode* QsParse::ParseOn() {
         PushBackToken(token);
     }
     m_inEventHandler = false;
-    Adopt(node, body);
-    if (flags == kQsCustomEvent && !node->text.empty())
-        Adopt(node, ParseEventRegistration(node->text));
-    return node;
+    return body;
 }
 
 // The handler registers itself: this.addEventListener("name", __f_name); parsed from text put
@@ -734,15 +740,6 @@ QsNode* QsParse::ParseOnClipEvent() {
         ParseChar(')');
     }
     node->code = flags;
-    GetToken(token);
-    QsNode* body = nullptr;
-    if (token.kind == '{') {
-        body = ParseBlock();
-    } else {
-        Error(kQsMsgExpected, QsWide("{").c_str());
-        PushBackToken(token);
-    }
-    m_inEventHandler = false;
-    Adopt(node, body);
+    Adopt(node, ParseHandlerBody());
     return node;
 }
