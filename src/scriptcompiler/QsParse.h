@@ -123,6 +123,8 @@ private:
     // Modifiers: 1 after `dynamic`, 2 from an `intrinsic` prefix; 0 right after `class`.
     QsNode* ParseClass(int modifiers);
     QsNode* ParseInterface();
+    QsNode* MakeDefinition(QsNodeKind kind, QsScope* scope, const char16string& name,
+                           const char16string& base, bool objectBase, int line, int& id);
     char16string ParseDefinitionName(int outsideClassFileError, const char* keyword, int& line);
     QsNode* ParseIntrinsic();
     // A dotted name as a variable followed by member accesses.

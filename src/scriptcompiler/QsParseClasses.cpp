@@ -33,6 +33,35 @@ bool EqualsIgnoringCase(const char16string& a, const char16string& b) {
 
 } // namespace
 
+// The node of a class or interface definition with its scope, registered under its name with
+// its base unless the name is taken; without a base it extends Object when `objectBase` is set.
+// `id` is the name's type id.
+QsNode* QsParse::MakeDefinition(QsNodeKind kind, QsScope* scope, const char16string& name,
+                                const char16string& base, bool objectBase, int line, int& id) {
+    QsNode* node = Make(kind);
+    node->line = line;
+    node->SetScope(scope);
+    QsTypeTable* types = m_symbols->GetTypeTable();
+    QsClassScopeMap* classes = m_symbols->GetClassScopeMap();
+    id = types->LookupType(name);
+    if (id > kQsTypeFunctionArguments && classes->LookupClassScope(id)) {
+        Error(kQsMsgClassDefined, name.c_str());
+        return node;
+    }
+    id = types->RegisterType(name);
+    scope->m_className = name;
+    scope->m_typeID = id;
+    if (!base.empty()) {
+        scope->m_superClassName = base;
+        scope->m_superTypeID = types->LookupType(base);
+    } else if (objectBase) {
+        scope->m_superClassName = QsWide("Object");
+        scope->m_superTypeID = kQsTypeObject;
+    }
+    classes->InsertClassScope(id, scope);
+    return node;
+}
+
 char16string QsParse::ParseClassIDExpr(bool allowWildcard, int badSegmentError) {
     Token token;
     GetToken(token);
@@ -418,27 +447,9 @@ QsNode* QsParse::ParseClass(int modifiers) {
         scope->SetDependencyFlag(interfaceName, -1);
         scope->RegisterImplementedName(interfaceName);
     }
-    QsNode* node = Make(kQsClass);
-    node->line = line;
-    node->SetScope(scope);
-    QsTypeTable* types = m_symbols->GetTypeTable();
-    QsClassScopeMap* classes = m_symbols->GetClassScopeMap();
-    int id = types->LookupType(name);
-    if (id > kQsTypeFunctionArguments && classes->LookupClassScope(id)) {
-        Error(kQsMsgClassDefined, name.c_str());
-    } else {
-        id = types->RegisterType(name);
-        scope->m_className = name;
-        scope->m_typeID = id;
-        if (!base.empty()) {
-            scope->m_superClassName = base;
-            scope->m_superTypeID = types->LookupType(base);
-        } else if (name != QsWide("Object")) {
-            scope->m_superClassName = QsWide("Object");
-            scope->m_superTypeID = kQsTypeObject;
-        }
-        classes->InsertClassScope(id, scope);
-    }
+    // Object is the root of the classes and has no base of its own.
+    int id = kQsTypeUnknown;
+    QsNode* node = MakeDefinition(kQsClass, scope, name, base, name != QsWide("Object"), line, id);
     QsScope* savedScope = m_classScope;
     char16string savedName = m_className;
     m_classScope = scope;
@@ -577,22 +588,8 @@ QsNode* QsParse::ParseInterface() {
         return nullptr;
     auto* scope = new QsScope;
     scope->m_isInterface = true;
-    QsNode* node = Make(kQsInterface);
-    node->line = line;
-    node->SetScope(scope);
-    QsTypeTable* types = m_symbols->GetTypeTable();
-    QsClassScopeMap* classes = m_symbols->GetClassScopeMap();
-    int id = types->LookupType(name);
-    if (id > kQsTypeFunctionArguments && classes->LookupClassScope(id)) {
-        Error(kQsMsgClassDefined, name.c_str());
-    } else {
-        id = types->RegisterType(name);
-        scope->m_className = name;
-        scope->m_typeID = id;
-        scope->m_superClassName = base.empty() ? QsWide("Object") : base;
-        scope->m_superTypeID = base.empty() ? kQsTypeObject : types->LookupType(base);
-        classes->InsertClassScope(id, scope);
-    }
+    int id = kQsTypeUnknown;
+    QsNode* node = MakeDefinition(kQsInterface, scope, name, base, true, line, id);
     bool savedInClass = m_inClassBody;
     m_inClassBody = true;
     ++m_interfaceDepth;
