@@ -157,6 +157,7 @@ private:
     QsNode* ParsePostfixExpr();
     QsNode* ParseLeftHandSideExpr();
     QsNode* ParseMemberExpr();
+    QsNode* ParseMemberSuffixes(QsNode* node, bool afterCall);
     QsNode* ParseDotMember(QsNode* object);
     QsNode* ParseIndexMember(QsNode* object);
     QsNode* MakeMemberReference(QsNode* object, int code, QsNode* member);

@@ -296,35 +296,31 @@ QsNode* QsParse::ParseLeftHandSideExpr() {
     QsNode* args = ParseArguments();
     if (!args)
         return node;
-    node = ResolveFunction(node, args);
+    return ParseMemberSuffixes(ResolveFunction(node, args), true);
+}
+
+// The member accesses after an expression and, after a call, further calls; after a call they
+// need player 4.
+QsNode* QsParse::ParseMemberSuffixes(QsNode* node, bool afterCall) {
     Token token;
     while (node && CheckTreeDepth(node)) {
         GetToken(token);
-        if (token.kind == '.') {
-            ExprRequireOrvex(4);
-            QsNode* reference = ParseDotMember(node);
-            if (!reference)
-                break;
-            node = reference;
-        } else if (token.kind == '(') {
+        QsNode* next = nullptr;
+        if (token.kind == '.' || token.kind == '[') {
+            if (afterCall)
+                ExprRequireOrvex(4);
+            next = token.kind == '.' ? ParseDotMember(node) : ParseIndexMember(node);
+        } else if (token.kind == '(' && afterCall) {
             PushBackToken(token);
             QsNode* more = ParseArguments();
-            if (!more)
-                break;
-            QsNode* call = ResolveFunction(node, more);
-            if (!call)
-                break;
-            node = call;
-        } else if (token.kind == '[') {
-            ExprRequireOrvex(4);
-            QsNode* reference = ParseIndexMember(node);
-            if (!reference)
-                break;
-            node = reference;
+            next = more ? ResolveFunction(node, more) : nullptr;
         } else {
             PushBackToken(token);
             break;
         }
+        if (!next)
+            break;
+        node = next;
     }
     return node;
 }
@@ -354,27 +350,7 @@ QsNode* QsParse::ParseMemberExpr() {
         PushBackToken(token);
         node = ParsePrimaryExpr();
     }
-    while (node && CheckTreeDepth(node)) {
-        int next = PeekKind();
-        if (next != '.' && next != '[')
-            break;
-        GetToken(token);
-        if (token.kind == '.') {
-            QsNode* reference = ParseDotMember(node);
-            if (!reference)
-                break;
-            node = reference;
-        } else if (token.kind == '[') {
-            QsNode* reference = ParseIndexMember(node);
-            if (!reference)
-                break;
-            node = reference;
-        } else {
-            PushBackToken(token);
-            break;
-        }
-    }
-    return node;
+    return ParseMemberSuffixes(node, false);
 }
 
 QsNode* QsParse::ParsePrimaryExpr() {
