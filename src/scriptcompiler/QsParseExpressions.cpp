@@ -302,20 +302,18 @@ QsNode* QsParse::ParseLeftHandSideExpr() {
 // The member accesses after an expression and, after a call, further calls; after a call they
 // need player 4.
 QsNode* QsParse::ParseMemberSuffixes(QsNode* node, bool afterCall) {
-    Token token;
     while (node && CheckTreeDepth(node)) {
-        GetToken(token);
+        int kind = PeekKind();
         QsNode* next = nullptr;
-        if (token.kind == '.' || token.kind == '[') {
+        if (kind == '.' || kind == '[') {
+            SkipToken();
             if (afterCall)
                 ExprRequireOrvex(4);
-            next = token.kind == '.' ? ParseDotMember(node) : ParseIndexMember(node);
-        } else if (token.kind == '(' && afterCall) {
-            PushBackToken(token);
+            next = kind == '.' ? ParseDotMember(node) : ParseIndexMember(node);
+        } else if (kind == '(' && afterCall) {
             QsNode* more = ParseArguments();
             next = more ? ResolveFunction(node, more) : nullptr;
         } else {
-            PushBackToken(token);
             break;
         }
         if (!next)
