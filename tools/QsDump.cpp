@@ -9,7 +9,6 @@
 #include "scriptcompiler/QuillscriptCompiler.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
