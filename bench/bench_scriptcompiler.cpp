@@ -89,6 +89,22 @@ void BM_CompileButtonPlayer6(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileButtonPlayer6)->Unit(benchmark::kMillisecond);
 
+// A member chain a.b.b.b... of version 1, whose path characters the scanner must not read again
+// for every step; the chain ends in the nesting limit, so the time is the scan up to it.
+void BM_MemberChainVersion1(benchmark::State& state) {
+    std::string script = "x = a";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        script += ".b";
+    script += ";\n";
+    for (auto _ : state) {
+        QuillscriptCompiler compiler(6, nullptr, QuillscriptCompiler::kFrame, 0, 1);
+        compiler.CompileScript(script.data(), QuillscriptCompiler::kUTF8, true);
+        benchmark::DoNotOptimize(compiler.ErrorsExist());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(script.size()));
+}
+BENCHMARK(BM_MemberChainVersion1)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 #ifdef ORVEX_HAVE_DUKTAPE
 void BM_DuktapeCompile(benchmark::State& state) {
     const std::string& text = TenThousandLines();

@@ -82,8 +82,9 @@ public:
     using QsCompiler::ReportError;
 
 private:
+    enum LoopKind : int { kLoopDoWhile, kLoopWhile, kLoopFor, kLoopForIn, kLoopSwitch };
     struct LoopItem {
-        int kind; // 0 do-while, 1 while, 2 for, 3 for-in, 4 switch
+        LoopKind kind;
         int start;
         std::vector<int> breaks;
         std::vector<int> continues;
@@ -137,6 +138,7 @@ private:
     void GenerateFetch(QsNode* node);
     void GenerateStore(QsNode* target, QsNode* value, bool discard);
     void GenerateVariableName(QsNode* node, bool path, int* property);
+    void GenerateConstant(QsNode* node);
     QsNode* ConvertArrayReference(QsNode* reference, const char* separator, int* property);
     int LookupRegisterVariable(const QsNode* node) const;
     static bool IsConst(const QsNode* node);
@@ -144,9 +146,16 @@ private:
     double ConstNumber(const QsNode* node) const;
     int ResolveFrameNum(QsNode* frame, QsNode* scene);
 
-    // Node kinds.
+    // Operators, string built-ins and calls.
     void GenerateOper(QsNode* node);
+    void GenerateOwnOper(QsNode* node);
+    void GenerateStrictEquality(QsNode* node);
+    void GenerateStringBuiltIn(QsNode* node);
+    void GenerateCall(QsNode* node);
+    bool GenerateInlineBytecode(QsNode* node);
     void GenerateCallFunction(QsNode* node);
+
+    // Statements and built-in actions.
     void GenerateIf(QsNode* node);
     void GenerateWhile(QsNode* node);
     void GenerateDoWhile(QsNode* node);
@@ -164,14 +173,23 @@ private:
     void GeneratePrint(QsNode* node);
     void GenerateDeclareVars(QsNode* node);
     void GenerateReturn(QsNode* node);
+    void GenerateBreak();
+    void GenerateContinue();
+    void GenerateThrow(QsNode* node);
+    void GenerateDelete(QsNode* node);
+    void GenerateFSCommand2(QsNode* node);
+    void GeneratePrefixed(const char* prefix, QsNode* value, int line);
     void GenerateTryCatch(QsNode* node);
     void GenerateCatchClauses(QsNode* catches);
     // The position where a block of a record begins, its actions starting a new record.
     int StartBlock();
     // Writes the bytes since `start` into a 16-bit size field.
     void PatchSize(int start, int placeholder);
+
+    // Functions, their registers and event handlers.
     void GenerateOnMouseEvent(QsNode* node);
     void GenerateOnClipEvent(QsNode* node);
+    void GenerateClipHandlerBody(QsNode* body, int sizePosition, bool withPoolAndFunctions);
     void AllocateRegisters(QsNode* function, QsStackFrame& frame, unsigned short& preloadFlags);
     bool CanAllocateRegisters(const QsNode* node) const;
     void ScoreLocalVariables(const QsNode* node, const QsStackFrame& frame,

@@ -65,17 +65,17 @@ bool QsCompiler::ParseString(int actionType, const unsigned short* text, unsigne
         return true;
     }
     m_options = options;
-    m_features = m_parse->IsFeatureSupported(9) ? 1 : 0;
+    m_features = m_parse->IsFeatureSupported(kQsFeatureRuntimeNumberMinMax) ? 1 : 0;
     m_scan->ClearStreamStack();
     m_scan->ResetInitClipDepth();
     m_parse->ResetState();
     m_scan->PushStream(std::make_unique<QsStrStream>(text, m_moduleName, m_moduleNumber, m_scriptTag));
     switch (mode) {
-    case 3:
-    case 4:
+    case kQsParseExpression:
+    case kQsParseTargetPath:
         m_root = m_parse->CompileExpression();
         break;
-    case 5:
+    case kQsParseAssignable:
         m_root = m_parse->CompileLValue();
         break;
     default:
@@ -135,14 +135,22 @@ bool QsCompiler::ErrorsExist(bool includeWarnings) const {
 void QsCompiler::RequireOrvex(int version) {
     if (m_playerVersion >= version)
         return;
-    int number = version == 4 ? 1019 : version == 5 ? 1017 : version == 6 ? 1059 : version == 7 ? 1150 : 0;
+    int number = version == 4   ? kQsMsgStatementNeedsPlayer4
+                 : version == 5 ? kQsMsgStatementNeedsPlayer5
+                 : version == 6 ? kQsMsgStatementNeedsPlayer6
+                 : version == 7 ? kQsMsgStatementNeedsPlayer7
+                                : 0;
     ReportError(m_scan->GetTopStream(), number, m_scan->GetLineNumber());
 }
 
 void QsCompiler::ExprRequireOrvex(int version) {
     if (m_playerVersion >= version)
         return;
-    int number = version == 4 ? 1020 : version == 5 ? 1018 : version == 6 ? 1060 : version == 7 ? 1151 : 0;
+    int number = version == 4   ? kQsMsgOperatorNeedsPlayer4
+                 : version == 5 ? kQsMsgOperatorNeedsPlayer5
+                 : version == 6 ? kQsMsgOperatorNeedsPlayer6
+                 : version == 7 ? kQsMsgOperatorNeedsPlayer7
+                                : 0;
     ReportError(m_scan->GetTopStream(), number, m_scan->GetLineNumber());
 }
 
@@ -150,7 +158,8 @@ void QsCompiler::RequireQSVersion(int version) {
     assert(version == 1 || version == 2);
     if (m_scriptVersion >= version)
         return;
-    ReportError(m_scan->GetTopStream(), version == 1 ? 1123 : 1124, m_scan->GetLineNumber());
+    ReportError(m_scan->GetTopStream(), version == 1 ? kQsMsgNeedsScriptVersion1 : kQsMsgNeedsScriptVersion2,
+                m_scan->GetLineNumber());
 }
 
 void QsCompiler::FreeNodes() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imported/coretypes/char16.h"
+#include "scriptcompiler/QsMessageNumbers.h"
 #include "scriptcompiler/QsNode.h"
 #include "scriptcompiler/QscQuillscriptDebug.h"
 
@@ -15,6 +16,15 @@ class QsScan;
 class QsStream;
 class QscDebugRecorder;
 struct QsActionsContainerInfo;
+
+// Parse modes, the low bits of the option word.
+enum : unsigned long {
+    kQsParseScript = 1,
+    kQsParseParameters = 2,
+    kQsParseExpression = 3,
+    kQsParseTargetPath = 4,
+    kQsParseAssignable = 5,
+};
 
 // Compile option bits.
 enum : unsigned long {
@@ -31,12 +41,6 @@ enum : unsigned long {
     kQsOptionFunction2AtPlayer6 = 0x40000,
     kQsOptionClassFileStatements = 0x80000, // a class file may hold statements besides its class
     kQsOptionNoTypeCheck = 0x200000,
-};
-
-// Error numbers raised by the safety limits of this compiler.
-enum : int {
-    kQsErrorNestedTooDeeply = 1300,
-    kQsErrorActionTooLarge = 1301,
 };
 
 // The driver of one compile: owns the tokenizer, the parser and the nodes of the tree, holds

@@ -139,6 +139,7 @@ void QsNode::SetChild(size_t index, QsNode* child) {
 void QsNode::SetKids(std::initializer_list<QsNode*> kids) {
     std::vector<QsNode*> old;
     old.swap(m_kids);
+    m_kids.reserve(kids.size());
     for (QsNode* kid : kids)
         AddChild(kid);
     for (QsNode* kid : old) {
@@ -308,4 +309,19 @@ void QsNodeStore::Clear() {
         m_nodes.pop_back();
         node->Release();
     }
+}
+
+const QsNode* QsFindOutsideFunctions(const QsNode* node, bool (*match)(const QsNode*)) {
+    std::vector<const QsNode*> pending{node};
+    while (!pending.empty()) {
+        const QsNode* current = pending.back();
+        pending.pop_back();
+        if (!current || current->kind == kQsFunction)
+            continue;
+        if (match(current))
+            return current;
+        for (auto it = current->Kids().rbegin(); it != current->Kids().rend(); ++it)
+            pending.push_back(*it);
+    }
+    return nullptr;
 }

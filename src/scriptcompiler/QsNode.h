@@ -76,6 +76,125 @@ enum QsNodeKind : int {
     kQsFSCommand2 = 64,
 };
 
+// Operator codes of kQsOper nodes; stored in compiled-class archives like the node kinds.
+// The built-ins Number, String, getTimer, random, int, getVersion and targetPath are operators
+// too. 1 and 32 are unused; 7 and 71 are never made by the parser but generate like 8 and 45.
+enum QsOperatorCode : int {
+    kQsOpAdd = 0,
+    kQsOpSubtract = 2,
+    kQsOpMultiply = 3,
+    kQsOpDivide = 4,
+    kQsOpModulo = 5,
+    kQsOpNegate = 6,
+    kQsOpEqualsAlias = 7,
+    kQsOpEquals = 8,
+    kQsOpLessGreater = 9,
+    kQsOpNotEquals = 10,
+    kQsOpLess = 11,
+    kQsOpGreater = 12,
+    kQsOpLessEqual = 13,
+    kQsOpGreaterEqual = 14,
+    kQsOpWordAnd = 15,
+    kQsOpLogicalAnd = 16,
+    kQsOpWordOr = 17,
+    kQsOpLogicalOr = 18,
+    kQsOpWordNot = 19,
+    kQsOpNot = 20,
+    kQsOpToNumber = 21,
+    kQsOpToString = 22,
+    kQsOpStringEquals = 23,
+    kQsOpStringAdd = 24,
+    kQsOpStringNotEquals = 25,
+    kQsOpStringLess = 26,
+    kQsOpStringGreater = 27,
+    kQsOpStringLessEqual = 28,
+    kQsOpStringGreaterEqual = 29,
+    kQsOpConditional = 30,
+    kQsOpGetTimer = 31,
+    kQsOpRandom = 33,
+    kQsOpInt = 34,
+    kQsOpGetVersion = 35,
+    kQsOpAssign = 36,
+    kQsOpAddAssign = 37,
+    kQsOpSubtractAssign = 38,
+    kQsOpMultiplyAssign = 39,
+    kQsOpDivideAssign = 40,
+    kQsOpModuloAssign = 41,
+    kQsOpBitAndAssign = 42,
+    kQsOpBitOrAssign = 43,
+    kQsOpBitXorAssign = 44,
+    kQsOpUnaryPlus = 45,
+    kQsOpPreIncrement = 46,
+    kQsOpPreDecrement = 47,
+    kQsOpPostIncrement = 48,
+    kQsOpPostDecrement = 49,
+    kQsOpTargetPath = 50,
+    kQsOpArrayLiteral = 51,
+    kQsOpObjectLiteral = 52,
+    kQsOpTypeOf = 53,
+    kQsOpPlusOne = 54, // made only by the generator for ++ and --
+    kQsOpMinusOne = 55,
+    kQsOpComma = 56,
+    kQsOpBitAnd = 57,
+    kQsOpBitOr = 58,
+    kQsOpBitXor = 59,
+    kQsOpBitNot = 60,
+    kQsOpVoid = 61,
+    kQsOpShiftLeft = 62,
+    kQsOpShiftRight = 63,
+    kQsOpShiftRightUnsigned = 64,
+    kQsOpShiftLeftAssign = 65,
+    kQsOpShiftRightAssign = 66,
+    kQsOpShiftRightUnsignedAssign = 67,
+    kQsOpStrictEquals = 68,
+    kQsOpStrictNotEquals = 69,
+    kQsOpInstanceOf = 70,
+    kQsOpUnaryPlusAlias = 71,
+    kQsOpLast = kQsOpUnaryPlusAlias,
+};
+
+// True when the operator stores into its first operand: the assignments, compound ones
+// included, and the increments and decrements.
+inline bool QsIsStoreOperator(int code) {
+    return (code >= kQsOpAssign && code <= kQsOpBitXorAssign) ||
+           (code >= kQsOpShiftLeftAssign && code <= kQsOpShiftRightUnsignedAssign) ||
+           (code >= kQsOpPreIncrement && code <= kQsOpPostDecrement);
+}
+
+// Codes of kQsConstant nodes.
+enum QsConstantCode : int {
+    kQsConstTrue = 0,
+    kQsConstFalse = 1,
+    kQsConstNewline = 2,
+    kQsConstNull = 3,
+    kQsConstUndefined = 4,
+};
+
+// Codes of kQsGoto nodes.
+enum QsGotoKind : int {
+    kQsGotoAndPlay = 0,
+    kQsGotoAndStop = 1,
+    kQsGotoPrevFrame = 2,
+    kQsGotoNextFrame = 3,
+    kQsGotoPrevScene = 4,
+    kQsGotoNextScene = 5,
+};
+
+// Send methods of kQsGetURL and kQsLoadMovie nodes, which are also the method bits of the
+// player's GetURL2 flags.
+enum QsUrlMethod : int {
+    kQsMethodNone = 0,
+    kQsMethodGet = 1,
+    kQsMethodPost = 2,
+};
+
+// Bounds of kQsPrint nodes.
+enum QsPrintBounds : int {
+    kQsBoundsMovie = 0,
+    kQsBoundsFrame = 1,
+    kQsBoundsMax = 2,
+};
+
 // The flags of an `on` handler for an event the clip dispatches by name (clip actions, script
 // version 2); folding turns it into a load handler that registers a listener.
 constexpr int kQsCustomEvent = 0x100;
@@ -261,3 +380,7 @@ public:
 private:
     std::vector<QsNode*> m_nodes;
 };
+
+// The first node of the tree, in source order, that `match` accepts, without looking into the
+// functions nested in it (the tree's own root included); null when there is none.
+const QsNode* QsFindOutsideFunctions(const QsNode* node, bool (*match)(const QsNode*));

@@ -144,13 +144,13 @@ QsOptimizer::Constant QsOptimizer::MakeConstant(const QsNode* node) const {
         return c;
     }
     case kQsConstant:
-        if (node->code == 0 || node->code == 1) {
-            bool value = node->code == 0;
+        if (node->code == kQsConstTrue || node->code == kQsConstFalse) {
+            bool value = node->code == kQsConstTrue;
             c.kind = Constant::kBoolean;
             c.boolean = value;
             c.number = value ? 1.0 : 0.0;
             c.string = QsWide(player <= 4 ? (value ? "1" : "0") : (value ? "true" : "false"));
-        } else if (node->code == 2) {
+        } else if (node->code == kQsConstNewline) {
             c.kind = Constant::kString;
             c.string = char16string(1, 13);
         }
@@ -182,13 +182,13 @@ QsNode* QsOptimizer::MakeString(const QsNode* at, const char16string& text) {
 
 QsNode* QsOptimizer::MakeBoolean(const QsNode* at, bool value) {
     QsNode* node = m_compiler->MakeNode(kQsConstant, at->line);
-    node->code = value ? 0 : 1;
+    node->code = value ? kQsConstTrue : kQsConstFalse;
     return node;
 }
 
 QsNode* QsOptimizer::MakeUndefined(const QsNode* at) {
     QsNode* node = m_compiler->MakeNode(kQsConstant, at->line);
-    node->code = 4;
+    node->code = kQsConstUndefined;
     return node;
 }
 
@@ -273,17 +273,19 @@ QsNode* QsOptimizer::OptimizeOper(QsNode* node) {
     int code = node->code;
     QsNode* first = node->Kid(0);
     QsNode* second = node->Kid(1);
-    if ((code == 19 || code == 6) && first && first->kind == kQsOper && first->code == code)
+    if ((code == kQsOpWordNot || code == kQsOpNegate) && first && first->kind == kQsOper &&
+        first->code == code)
         return first->Kid(0);
     Constant a = MakeConstant(first);
     Constant b = MakeConstant(second);
     if (a.kind == Constant::kNone || (second && b.kind == Constant::kNone))
         return nullptr;
     // The truth of a string depends on the player's strict mode, so it is read at run time.
-    bool logic = code >= 15 && code <= 20;
-    if (logic && (a.kind == Constant::kString || ((code == 15 || code == 17) && b.kind == Constant::kString)))
+    bool logic = code >= kQsOpWordAnd && code <= kQsOpNot;
+    if (logic && (a.kind == Constant::kString ||
+                  ((code == kQsOpWordAnd || code == kQsOpWordOr) && b.kind == Constant::kString)))
         return nullptr;
-    bool numeric = (code == 7 || code == 8) && a.kind != b.kind;
+    bool numeric = (code == kQsOpEqualsAlias || code == kQsOpEquals) && a.kind != b.kind;
     bool modern = m_compiler->GetPlayerVersion() > 4;
     bool bothStrings = modern && a.kind == Constant::kString && b.kind == Constant::kString;
     bool someString = modern && !numeric && (a.kind == Constant::kString || b.kind == Constant::kString);
@@ -299,76 +301,76 @@ QsNode* QsOptimizer::OptimizeOper(QsNode* node) {
         return MakeBoolean(node, byNumbers);
     };
     switch (code) {
-    case 0:
+    case kQsOper:
         if (someString)
             return MakeString(node, a.string + b.string);
         return MakeNumber(node, x + y);
-    case 2:
+    case kQsOpSubtract:
         return MakeNumber(node, x - y);
-    case 3:
+    case kQsOpMultiply:
         return MakeNumber(node, x * y);
-    case 4:
+    case kQsOpDivide:
         return MakeNumber(node, OrvexDiv(x, y));
-    case 5:
+    case kQsOpModulo:
         return MakeNumber(node, OrvexMod(x, y));
-    case 6:
+    case kQsOpNegate:
         return MakeNumber(node, -x);
-    case 45:
+    case kQsOpUnaryPlus:
         return MakeNumber(node, x);
-    case 7:
-    case 8:
+    case kQsOpEqualsAlias:
+    case kQsOpEquals:
         return MakeBoolean(node, someString ? order == 0 : OrvexNumEquals(x, y));
-    case 9:
-    case 10:
+    case kQsOpLessGreater:
+    case kQsOpNotEquals:
         return MakeBoolean(node, someString ? order != 0 : !OrvexNumEquals(x, y));
-    case 11:
+    case kQsOpLess:
         return compare(order < 0, x < y);
-    case 12:
+    case kQsOpGreater:
         return compare(order > 0, x > y);
-    case 13:
+    case kQsOpLessEqual:
         return compare(order <= 0, x <= y);
-    case 14:
+    case kQsOpGreaterEqual:
         return compare(order >= 0, x >= y);
-    case 15:
+    case kQsOpWordAnd:
         return MakeBoolean(node, a.boolean && b.boolean);
-    case 16:
+    case kQsOpLogicalAnd:
         return a.boolean ? second : first;
-    case 17:
+    case kQsOpWordOr:
         return MakeBoolean(node, a.boolean || b.boolean);
-    case 18:
+    case kQsOpLogicalOr:
         return a.boolean ? first : second;
-    case 19:
-    case 20:
+    case kQsOpWordNot:
+    case kQsOpNot:
         return MakeBoolean(node, !a.boolean);
-    case 23:
+    case kQsOpStringEquals:
         return MakeBoolean(node, order == 0);
-    case 24:
+    case kQsOpStringAdd:
         return MakeString(node, a.string + b.string);
-    case 25:
+    case kQsOpStringNotEquals:
         return MakeBoolean(node, order != 0);
-    case 26:
+    case kQsOpStringLess:
         return MakeBoolean(node, order < 0);
-    case 27:
+    case kQsOpStringGreater:
         return MakeBoolean(node, order > 0);
-    case 28:
+    case kQsOpStringLessEqual:
         return MakeBoolean(node, order <= 0);
-    case 29:
+    case kQsOpStringGreaterEqual:
         return MakeBoolean(node, order >= 0);
-    case 34:
+    case kQsOpInt:
         return MakeNumber(node, OrvexToInt32(x));
-    case 57:
+    case kQsOpBitAnd:
         return MakeNumber(node, static_cast<int32_t>(a.ToDWord() & b.ToDWord()));
-    case 58:
+    case kQsOpBitOr:
         return MakeNumber(node, static_cast<int32_t>(a.ToDWord() | b.ToDWord()));
-    case 59:
+    case kQsOpBitXor:
         return MakeNumber(node, static_cast<int32_t>(a.ToDWord() ^ b.ToDWord()));
-    case 60:
+    case kQsOpBitNot:
         return MakeNumber(node, static_cast<int32_t>(~a.ToDWord()));
-    case 62:
+    case kQsOpShiftLeft:
         return MakeNumber(node, static_cast<int32_t>(a.ToDWord() << (b.ToDWord() & 31)));
-    case 63:
+    case kQsOpShiftRight:
         return MakeNumber(node, static_cast<int32_t>(a.ToDWord()) >> (b.ToDWord() & 31));
-    case 64:
+    case kQsOpShiftRightUnsigned:
         return MakeNumber(node, a.ToDWord() >> (b.ToDWord() & 31));
     default:
         return nullptr;

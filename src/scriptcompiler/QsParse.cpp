@@ -1,228 +1,13 @@
 #include "scriptcompiler/QsParse.h"
 
 #include "scriptcompiler/QsCompiler.h"
-#include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsProperties.h"
 #include "scriptcompiler/QsScope.h"
-#include "scriptcompiler/QsStrStream.h"
-
-#include <algorithm>
 
 namespace {
 
-// Marks a class or interface definition as open for as long as its parse runs.
-struct DefinitionScope {
-    explicit DefinitionScope(bool& flag) : flag(flag) { flag = true; }
-    ~DefinitionScope() { flag = false; }
-    bool& flag;
-};
-
-enum Keyword : int {
-    kAnd = 523,
-    kOr = 524,
-    kIf = 525,
-    kWhile = 526,
-    kIn = 527,
-    kFor = 528,
-    kDo = 529,
-    kBreak = 530,
-    kElse = 531,
-    kThis = 532,
-    kTypeof = 533,
-    kAdd = 534,
-    kEq = 535,
-    kNe = 536,
-    kLe = 537,
-    kGe = 538,
-    kLt = 539,
-    kGt = 540,
-    kNot = 541,
-    kVoid = 542,
-    kNew = 543,
-    kDelete = 544,
-    kVar = 545,
-    kReturn = 546,
-    kFunction = 547,
-    kOnClipEvent = 548,
-    kTellTarget = 549,
-    kOn = 550,
-    kIfFrameLoaded = 551,
-    kContinue = 553,
-    kSwitch = 554,
-    kWith = 555,
-    kTry = 556,
-    kCatch = 557,
-    kThrow = 558,
-    kDefault = 565,
-    kCase = 566,
-    kInstanceof = 571,
-    kClass = 572,
-    kExtends = 573,
-    kPublic = 574,
-    kPrivate = 575,
-    kStatic = 576,
-    kInterface = 577,
-    kImplements = 578,
-    kImport = 579,
-    kDynamic = 580,
-    kIntrinsic = 581,
-    kFinally = 582,
-};
-
-struct BinaryOperator {
-    int token;
-    int code;
-    int gate;
-};
-
-// From loosest to tightest, below the conditional operator.
-const std::vector<BinaryOperator> kBinaryLevels[] = {
-    {{QsScan::kLogicalOr, 18, 4}, {kOr, 17, 4}},
-    {{QsScan::kLogicalAnd, 16, 4}, {kAnd, 15, 4}},
-    {{'|', 58, 5}},
-    {{'^', 59, 5}},
-    {{'&', 57, 5}},
-    {{QsScan::kEqualEqual, 8, 4},
-     {QsScan::kLessGreater, 9, 4},
-     {QsScan::kNotEqual, 10, 4},
-     {kEq, 23, 4},
-     {kNe, 25, 4},
-     {QsScan::kStrictEqual, 68, 4},
-     {QsScan::kStrictNotEqual, 69, 4}},
-    {{'<', 11, 4},
-     {'>', 12, 4},
-     {QsScan::kLessEqual, 13, 4},
-     {QsScan::kGreaterEqual, 14, 4},
-     {kLt, 26, 4},
-     {kGt, 27, 4},
-     {kLe, 28, 4},
-     {kGe, 29, 4},
-     {kInstanceof, 70, 6}},
-    {{QsScan::kShiftLeft, 62, 5}, {QsScan::kShiftRight, 63, 5}, {QsScan::kShiftRightUnsigned, 64, 5}},
-    {{'+', 0, 4}, {'-', 2, 4}, {kAdd, 24, 4}},
-    {{'*', 3, 4}, {'/', 4, 4}, {'%', 5, 4}},
-};
-constexpr int kBinaryLevelCount = sizeof(kBinaryLevels) / sizeof(kBinaryLevels[0]);
-
-const BinaryOperator kAssignments[] = {
-    {'=', 36, 4},
-    {QsScan::kPlusAssign, 37, 4},
-    {QsScan::kMinusAssign, 38, 4},
-    {QsScan::kTimesAssign, 39, 4},
-    {QsScan::kDivideAssign, 40, 4},
-    {QsScan::kModuloAssign, 41, 4},
-    {QsScan::kAndAssign, 42, 5},
-    {QsScan::kOrAssign, 43, 5},
-    {QsScan::kXorAssign, 44, 5},
-    {QsScan::kShiftLeftAssign, 65, 5},
-    {QsScan::kShiftRightAssign, 66, 5},
-    {QsScan::kShiftRightUnsignedAssign, 67, 5},
-};
-
-const BinaryOperator kUnaryOperators[] = {
-    {'!', 20, 4},
-    {'+', 45, 4},
-    {'-', 6, 4},
-    {'~', 60, 5},
-    {QsScan::kIncrement, 46, 4},
-    {QsScan::kDecrement, 47, 4},
-    {kTypeof, 53, 5},
-    {kNot, 19, 4},
-    {kVoid, 61, 5},
-};
-
-// The text that names an operator in error messages; the bitwise family has none.
-const char* OperatorText(int code) {
-    switch (code) {
-    case 0:
-    case 45:
-        return "+";
-    case 2:
-    case 6:
-        return "-";
-    case 3:
-        return "*";
-    case 4:
-        return "/";
-    case 5:
-        return "%";
-    case 8:
-        return "==";
-    case 9:
-        return "<>";
-    case 10:
-        return "!=";
-    case 11:
-        return "<";
-    case 12:
-        return ">";
-    case 13:
-        return "<=";
-    case 14:
-        return ">=";
-    case 15:
-        return "and";
-    case 16:
-        return "&&";
-    case 17:
-        return "or";
-    case 18:
-        return "||";
-    case 19:
-        return "not";
-    case 20:
-        return "!";
-    case 23:
-        return "eq";
-    case 24:
-        return "add";
-    case 25:
-        return "ne";
-    case 26:
-        return "lt";
-    case 27:
-        return "gt";
-    case 28:
-        return "le";
-    case 29:
-        return "ge";
-    case 30:
-        return "?";
-    case 36:
-        return "=";
-    case 37:
-        return "+=";
-    case 38:
-        return "-=";
-    case 39:
-        return "*=";
-    case 40:
-        return "/=";
-    case 41:
-        return "%=";
-    case 46:
-        return "++";
-    case 47:
-        return "--";
-    case 53:
-        return "typeof";
-    case 56:
-        return ",";
-    case 61:
-        return "void";
-    case 68:
-        return "===";
-    case 69:
-        return "!==";
-    case 70:
-        return "instanceof";
-    default:
-        return nullptr;
-    }
-}
-
-// Feature codes of the built-ins and the player that has them.
+// Features the host may switch off, and the player that has them otherwise.
 struct Feature {
     int code;
     const char* name;
@@ -230,11 +15,15 @@ struct Feature {
     int error;
 };
 const Feature kFeatures[] = {
-    {1, "onReleaseOutside", 0, 1181},   {2, "onDragOver", 0, 1182},
-    {3, "onDragOut", 0, 1183},          {4, "drag", 4, 1184},
-    {5, "loadMovie", 3, 1185},          {6, "getURL", 0, 1186},
-    {7, "FSCommand", 0, 1187},          {8, "FSCommand2", 999, 1205},
-    {9, "runtimeNumberMinMax", 999, 0},
+    {kQsFeatureReleaseOutside, "onReleaseOutside", 0, kQsMsgNoReleaseOutside},
+    {kQsFeatureDragOver, "onDragOver", 0, kQsMsgNoDragOver},
+    {kQsFeatureDragOut, "onDragOut", 0, kQsMsgNoDragOut},
+    {kQsFeatureDrag, "drag", 4, kQsMsgNoDrag},
+    {kQsFeatureLoadMovie, "loadMovie", 3, kQsMsgNoLoadMovie},
+    {kQsFeatureGetURL, "getURL", 0, kQsMsgNoGetURL},
+    {kQsFeatureFSCommand, "FSCommand", 0, kQsMsgNoFSCommand},
+    {kQsFeatureFSCommand2, "FSCommand2", 999, kQsMsgNoFSCommand2},
+    {kQsFeatureRuntimeNumberMinMax, "runtimeNumberMinMax", 999, 0},
 };
 
 const Feature* FindFeature(int code) {
@@ -274,44 +63,7 @@ char16string Decimal(long value) {
     return QsWide(std::to_string(value).c_str());
 }
 
-// The first `return` with a value in the statements, not searching nested functions.
-const QsNode* FindValueReturn(const QsNode* node) {
-    std::vector<const QsNode*> pending{node};
-    while (!pending.empty()) {
-        const QsNode* current = pending.back();
-        pending.pop_back();
-        if (!current || current->kind == kQsFunction)
-            continue;
-        if (current->kind == kQsReturn && current->Kid(0))
-            return current;
-        for (auto it = current->Kids().rbegin(); it != current->Kids().rend(); ++it)
-            pending.push_back(*it);
-    }
-    return nullptr;
-}
-
-// A statement that calls `super`: the constructor's call of its base.
-bool IsSuperCall(const QsNode* node) {
-    return node && node->kind == kQsCallFunction && node->Kid(0) && node->Kid(0)->kind == kQsVariable &&
-           node->Kid(0)->text == QsWide("super");
-}
-
-bool EqualsIgnoringCase(const char16string& a, const char16string& b) {
-    return a.size() == b.size() && char16_wcsicmp(a.c_str(), b.c_str()) == 0;
-}
-
 } // namespace
-
-class QsParse::NestGuard {
-public:
-    explicit NestGuard(QsParse& parse) : m_parse(parse), m_entered(parse.Enter()) {}
-    ~NestGuard() { m_parse.Leave(); }
-    bool Ok() const { return m_entered; }
-
-private:
-    QsParse& m_parse;
-    bool m_entered;
-};
 
 void QsParse::ResetState() {
     m_scopes.Clear();
@@ -365,7 +117,7 @@ bool QsParse::ParseChar(unsigned short c) {
     if (token.kind == c)
         return true;
     char16string text(1, c);
-    Error(1033, text.c_str());
+    Error(kQsMsgExpected, text.c_str());
     PushBackToken(token);
     return false;
 }
@@ -381,6 +133,24 @@ void QsParse::RecoverFromSyntaxError() {
             return;
         }
     }
+}
+
+bool QsParse::ParseListSeparator(unsigned short closer, int openLine, ListEnd& end) {
+    Token token;
+    GetToken(token);
+    if (token.kind == closer)
+        return false;
+    if (token.kind == ',')
+        return true;
+    const char16string closing(1, closer);
+    if (token.kind == QsScan::kEnd && openLine >= 0) {
+        ErrorAt(openLine, kQsMsgUnclosedLiteral, closing.c_str());
+        return true;
+    }
+    Error(kQsMsgExpectedEither, closing.c_str(), QsWide(",").c_str());
+    PushBackToken(token);
+    end = ListEnd::kBadSeparator;
+    return false;
 }
 
 void QsParse::Error(int number, const unsigned short* arg1, const unsigned short* arg2,
@@ -478,13 +248,13 @@ bool QsParse::CheckTreeDepth(QsNode* node) {
     return !m_aborted;
 }
 
-// --- statements ---------------------------------------------------------------------------
+// --- entries, names and types -------------------------------------------------------------
 
 QsNode* QsParse::CompileScript() {
     StartSymbols();
     if (m_compiler->GetScriptVersion() >= 2) {
         // Without a package manager there are no classes to type-check against.
-        m_compiler->ReportWarning(m_scan->GetTopStream(), 1202, m_scan->GetLineNumber());
+        m_compiler->ReportWarning(m_scan->GetTopStream(), kQsMsgNoClassPath, m_scan->GetLineNumber());
         m_compiler->SetOptions(m_compiler->GetOptions() | kQsOptionNoTypeCheck);
     }
     return ParseStatements();
@@ -503,226 +273,13 @@ QsNode* QsParse::CompileLValue() {
     return node;
 }
 
-QsNode* QsParse::ParseStatements() {
-    QsNode* list = Make(kQsList);
-    int type = m_compiler->GetActionType();
-    int player = m_compiler->GetPlayerVersion();
-    while (PeekKind() != QsScan::kEnd) {
-        int line = m_scan->GetLineNumber();
-        {
-            Token first;
-            GetToken(first);
-            line = first.line;
-            PushBackToken(first);
-        }
-        QsNode* statement = ParseStatement();
-        if (!statement)
-            break;
-        Adopt(list, statement);
-        if (statement->kind == kQsComment || statement->kind == kQsInclude)
-            continue;
-        const char* allowed = nullptr;
-        if (type == 2 && statement->kind != kQsOnMouseEvent)
-            allowed = "on";
-        else if (type == 3 && player < 6 && statement->kind != kQsOnClipEvent)
-            allowed = "onClipEvent";
-        else if (type == 3 && player >= 6 && statement->kind != kQsOnClipEvent &&
-                 statement->kind != kQsOnMouseEvent)
-            allowed = "on/onClipEvent";
-        if (allowed)
-            ErrorAt(line, 1015, QsWide(allowed).c_str());
-    }
-    return list;
-}
-
-QsNode* QsParse::ParseStatement() {
-    NestGuard guard(*this);
-    if (!guard.Ok())
-        return nullptr;
-    Token token;
-    GetToken(token);
-    QsNode* statement = ParseStatementBody(token);
-    if (statement)
-        statement->statement = true;
-    return statement;
-}
-
-QsNode* QsParse::ParseStatementBody(Token& token) {
-    int line = token.line;
-    switch (token.kind) {
-    case kPublic:
-        return ParseAttributePrefix(kQsAttrPublic);
-    case kPrivate:
-        return ParseAttributePrefix(kQsAttrPrivate);
-    case kStatic:
-        return ParseAttributePrefix(kQsAttrStatic);
-    case '[':
-        if (m_inClassBody && m_interfaceDepth == 0 && m_pushedTokens.empty())
-            return ParseMetadata(line);
-        break;
-    default:
-        break;
-    }
-    if ((m_memberAttributes || m_customMemberAttributes) && token.kind != kFunction && token.kind != kVar) {
-        if (m_memberAttributes || (token.kind != QsScan::kLineComment && token.kind != QsScan::kBlockComment))
-            Error(1095);
-        m_memberAttributes = nullptr;
-        m_customMemberAttributes = nullptr;
-    }
-    switch (token.kind) {
-    case kClass:
-        return ParseClass(0);
-    case kDynamic:
-        return ParseClass(1);
-    case kIntrinsic:
-        return ParseIntrinsic();
-    case kInterface:
-        return ParseInterface();
-    case ';':
-        return Make(kQsEmpty);
-    case '{':
-        return ParseBlock();
-    case QsScan::kLineComment:
-    case QsScan::kBlockComment: {
-        QsNode* node = Make(kQsComment);
-        node->text = token.text;
-        node->code = token.kind == QsScan::kBlockComment;
-        return node;
-    }
-    case kIf:
-        return ParseIf();
-    case kWhile:
-        return ParseWhile();
-    case kFor:
-        return ParseFor();
-    case kDo:
-        return ParseDo();
-    case kBreak: {
-        RequireOrvex(4);
-        ParseSemicolon();
-        return Make(kQsBreak);
-    }
-    case kContinue: {
-        RequireOrvex(4);
-        ParseSemicolon();
-        return Make(kQsContinue);
-    }
-    case kElse:
-        Error(1013);
-        return ParseStatement();
-    case kVar: {
-        QsNode* node = ParseVar();
-        ParseSemicolon();
-        m_memberAttributes = nullptr;
-        m_customMemberAttributes = nullptr;
-        return node;
-    }
-    case kReturn:
-        return ParseReturn();
-    case kFunction:
-        if (PeekKind() != '(')
-            return ParseFunction(true, line);
-        break;
-    case kOnClipEvent:
-        return ParseOnClipEvent();
-    case kOn:
-        return ParseOn();
-    case kTellTarget:
-        return ParseTellTarget();
-    case kIfFrameLoaded:
-        return ParseIfFrameLoaded();
-    case QsScan::kInclude: {
-        QsNode* node = Make(kQsInclude);
-        Adopt(node, MakeString(token.text));
-        return node;
-    }
-    case kSwitch:
-        return ParseSwitch();
-    case kWith:
-        return ParseWith();
-    case kTry:
-        return ParseTry();
-    case kImport:
-        return ParseImport();
-    case kThrow:
-        return ParseThrow();
-    case kCatch:
-    case kFinally: {
-        RequireOrvex(7);
-        if (m_compiler->GetPlayerVersion() > 6)
-            Error(1152);
-        return Make(kQsEmpty);
-    }
-    case kDefault:
-        return ParseCase(true);
-    case kCase:
-        return ParseCase(false);
-    case QsScan::kInitClip: {
-        RequireOrvex(6);
-        QsNode* node = Make(kQsInitClip);
-        node->value = token.value;
-        return node;
-    }
-    case QsScan::kEndInitClip:
-        RequireOrvex(6);
-        return Make(kQsEndClip);
-    case QsScan::kStrictDirective:
-        return Make(kQsStrict);
-    default:
-        break;
-    }
-    PushBackToken(token);
-    QsNode* expression = ParseExpression();
-    if (!expression)
-        return nullptr;
-    expression->origin = kQsOriginStatement;
-    ParseSemicolon();
-    return expression;
-}
-
-bool QsParse::ParseSemicolon() {
-    Token token;
-    GetToken(token);
-    if (token.kind == ';')
-        return true;
-    PushBackToken(token);
-    if (token.newlineBefore || token.kind == '}' || token.kind == QsScan::kEnd ||
-        token.kind == QsScan::kLineComment || token.kind == QsScan::kBlockComment)
-        return true;
-    Error(1000);
-    return false;
-}
-
-QsNode* QsParse::ParseBlock() {
-    int line = m_scan->GetLineNumber();
-    QsNode* list = Make(kQsList);
-    Token token;
-    GetToken(token);
-    if (token.kind == '}')
-        return list;
-    PushBackToken(token);
-    for (;;) {
-        QsNode* statement = ParseStatement();
-        if (!statement)
-            break;
-        Adopt(list, statement);
-        GetToken(token);
-        if (token.kind == '}')
-            break;
-        if (token.kind == QsScan::kEnd)
-            ErrorAt(line, 1030);
-        PushBackToken(token);
-    }
-    return list;
-}
-
 char16string QsParse::ParseTypeID() {
     if (m_compiler->GetScriptVersion() < 2 || PeekKind() != ':')
         return char16string();
     SkipToken();
-    char16string name = ParseClassIDExpr(false, 1131);
+    char16string name = ParseClassIDExpr(false, kQsMsgExpectedTypeName);
     if (name.empty())
-        Error(1131);
+        Error(kQsMsgExpectedTypeName);
     return name;
 }
 
@@ -748,1572 +305,6 @@ QsNode* QsParse::LookupIdentifier(const char16string& name) const {
 void QsParse::Declare(const char16string& name, QsNode* node) {
     if (m_compiler->GetScriptVersion() >= 2 && !m_scopes.Empty())
         m_scopes.Back()->AddProperty(name, node);
-}
-
-QsNode* QsParse::ParseVar() {
-    RequireOrvex(5);
-    QsNode* declare = Make(kQsDeclareVars);
-    Token token;
-    for (;;) {
-        GetToken(token);
-        if (token.kind != QsScan::kIdentifier) {
-            Error(1007);
-            PushBackToken(token);
-            break;
-        }
-        QsNode* local = Make(kQsLocalVar);
-        local->text = token.text;
-        DeclareType(local, ParseTypeID());
-        Declare(local->text, local);
-        QsNode* init = nullptr;
-        if (PeekKind() == '=') {
-            GetToken(token);
-            init = ParseAssignmentExpr();
-        }
-        Adopt(local, init);
-        if (m_memberAttributes || m_customMemberAttributes)
-            Adopt(local, m_memberAttributes);
-        if (m_customMemberAttributes) {
-            Adopt(local, m_customMemberAttributes);
-            m_customMemberAttributes = nullptr;
-        }
-        Adopt(declare, local);
-        GetToken(token);
-        if (token.kind != ',') {
-            PushBackToken(token);
-            break;
-        }
-    }
-    return declare;
-}
-
-QsNode* QsParse::ParseIf() {
-    RequireOrvex(4);
-    QsNode* node = Make(kQsIf);
-    ParseChar('(');
-    QsNode* condition = ParseExpression();
-    ParseChar(')');
-    QsNode* thenPart = ParseInnerStatement();
-    QsNode* elsePart = nullptr;
-    Token token;
-    GetToken(token);
-    if (token.kind == kElse)
-        elsePart = ParseInnerStatement();
-    else
-        PushBackToken(token);
-    Adopt(node, condition);
-    Adopt(node, thenPart);
-    Adopt(node, elsePart);
-    return node;
-}
-
-QsNode* QsParse::ParseWhile() {
-    RequireOrvex(4);
-    QsNode* node = Make(kQsWhile);
-    ParseChar('(');
-    QsNode* condition = ParseExpression();
-    ParseChar(')');
-    Adopt(node, condition);
-    Adopt(node, ParseInnerStatement());
-    return node;
-}
-
-QsNode* QsParse::ParseDo() {
-    RequireOrvex(4);
-    QsNode* node = Make(kQsDoWhile);
-    QsNode* body = ParseInnerStatement();
-    Token token;
-    GetToken(token);
-    QsNode* condition = nullptr;
-    if (token.kind != kWhile) {
-        Error(1033, QsWide("while").c_str());
-        PushBackToken(token);
-    } else {
-        ParseChar('(');
-        condition = ParseExpression();
-        ParseChar(')');
-        ParseSemicolon();
-    }
-    Adopt(node, condition);
-    Adopt(node, body);
-    return node;
-}
-
-QsNode* QsParse::ParseFor() {
-    RequireOrvex(4);
-    int line = m_scan->GetLineNumber();
-    ParseChar('(');
-    Token first;
-    GetToken(first);
-    bool declared = first.kind == kVar;
-    Token varToken = first;
-    if (declared)
-        GetToken(first);
-    if (first.kind == QsScan::kIdentifier) {
-        Token second;
-        GetToken(second);
-        if (second.kind == ':' && m_compiler->GetScriptVersion() >= 2) {
-            PushBackToken(second);
-            ParseTypeID();
-            GetToken(second);
-        }
-        if (second.kind == kIn) {
-            RequireOrvex(5);
-            QsNode* node = m_compiler->MakeNode(kQsForIn, line);
-            node->flags = declared;
-            QsNode* variable = ResolveID(first.text);
-            QsNode* object = ParseExpression();
-            ParseChar(')');
-            Adopt(node, variable);
-            Adopt(node, object);
-            Adopt(node, ParseInnerStatement());
-            return node;
-        }
-        PushBackToken(second);
-    }
-    PushBackToken(first);
-    if (declared)
-        PushBackToken(varToken);
-    QsNode* node = m_compiler->MakeNode(kQsFor, line);
-    QsNode* init = nullptr;
-    QsNode* condition = nullptr;
-    QsNode* step = nullptr;
-    Token token;
-    GetToken(token);
-    if (token.kind == kVar) {
-        init = ParseVar();
-    } else if (token.kind != ';') {
-        PushBackToken(token);
-        init = ParseExpression();
-    } else {
-        PushBackToken(token);
-    }
-    ParseChar(';');
-    if (PeekKind() != ';')
-        condition = ParseExpression();
-    ParseChar(';');
-    if (PeekKind() != ')')
-        step = ParseExpression();
-    ParseChar(')');
-    if (init)
-        init->origin = kQsOriginStatement;
-    if (step)
-        step->origin = kQsOriginStatement;
-    Adopt(node, init);
-    Adopt(node, condition);
-    Adopt(node, step);
-    Adopt(node, ParseInnerStatement());
-    return node;
-}
-
-QsNode* QsParse::ParseSwitch() {
-    RequireOrvex(4);
-    QsNode* node = Make(kQsSwitch);
-    ParseChar('(');
-    QsNode* discriminant = ParseExpression();
-    ParseChar(')');
-    Adopt(node, discriminant);
-    Token token;
-    GetToken(token);
-    if (token.kind != '{') {
-        PushBackToken(token);
-        Error(1033, QsWide("{").c_str());
-        return Make(kQsEmpty);
-    }
-    ++m_switchDepth;
-    int savedDefaults = m_defaultCount;
-    m_defaultCount = 0;
-    QsNode* current = nullptr;
-    int firstPreCaseLine = -1;
-    for (;;) {
-        GetToken(token);
-        if (token.kind == '}')
-            break;
-        PushBackToken(token);
-        if (token.kind == QsScan::kEnd)
-            break;
-        int line = token.line;
-        QsNode* statement = ParseStatement();
-        if (!statement)
-            break;
-        if (statement->kind == kQsCase) {
-            current = statement;
-            Adopt(node, statement);
-        } else if (current) {
-            Adopt(current, statement);
-        } else if (firstPreCaseLine < 0 && statement->kind != kQsComment) {
-            firstPreCaseLine = line;
-        }
-    }
-    --m_switchDepth;
-    m_defaultCount = savedDefaults;
-    if (node->GetNumChild() == 1)
-        Warning(m_scan->GetLineNumber(), 1057);
-    else if (firstPreCaseLine >= 0)
-        Warning(firstPreCaseLine, 1056);
-    return node;
-}
-
-QsNode* QsParse::ParseCase(bool isDefault) {
-    RequireOrvex(4);
-    if (m_switchDepth == 0) {
-        Error(1053);
-        return nullptr;
-    }
-    int line = m_scan->GetLineNumber();
-    QsNode* value = isDefault ? nullptr : ParseExpression();
-    Token token;
-    GetToken(token);
-    if (token.kind != ':') {
-        PushBackToken(token);
-        ErrorAt(line, 1054);
-        return nullptr;
-    }
-    if (isDefault && ++m_defaultCount >= 2)
-        Warning(line, 1090);
-    QsNode* node = m_compiler->MakeNode(kQsCase, line);
-    node->flags = !isDefault;
-    Adopt(node, value);
-    return node;
-}
-
-QsNode* QsParse::ParseWith() {
-    RequireOrvex(5);
-    QsNode* node = Make(kQsWith);
-    ParseChar('(');
-    Adopt(node, ParseExpression());
-    ParseChar(')');
-    ++m_withDepth;
-    Adopt(node, ParseInnerStatement());
-    --m_withDepth;
-    return node;
-}
-
-QsNode* QsParse::ParseTellTarget() {
-    QsNode* node = Make(kQsTellTarget);
-    ParseChar('(');
-    Adopt(node, ParseExpression());
-    ParseChar(')');
-    ++m_tellTargetDepth;
-    Adopt(node, ParseInnerStatement());
-    --m_tellTargetDepth;
-    return node;
-}
-
-QsNode* QsParse::ParseIfFrameLoaded() {
-    if (m_tellTargetDepth > 0 || m_ifFrameLoadedDepth > 0)
-        Error(1016);
-    QsNode* node = Make(kQsIfFrameLoaded);
-    ParseChar('(');
-    QsNode* first = ParseAssignmentExpr();
-    QsNode* second = nullptr;
-    if (PeekKind() == ',') {
-        Token comma;
-        GetToken(comma);
-        second = ParseAssignmentExpr();
-    }
-    ParseChar(')');
-    ++m_ifFrameLoadedDepth;
-    QsNode* body = ParseInnerStatement();
-    --m_ifFrameLoadedDepth;
-    Adopt(node, second ? second : first);
-    Adopt(node, second ? first : nullptr);
-    Adopt(node, body);
-    return node;
-}
-
-QsNode* QsParse::ParseTry() {
-    RequireOrvex(7);
-    QsNode* node = Make(kQsTryCatch);
-    QsNode* body = ParseInnerStatement();
-    QsNode* catches = nullptr;
-    QsNode* finallyPart = nullptr;
-    Token token;
-    bool untypedSeen = false;
-    for (;;) {
-        GetToken(token);
-        if (token.kind == kCatch && !finallyPart) {
-            QsNode* clause = Make(kQsCatch);
-            ParseChar('(');
-            QsNode* variable = ParseExpression();
-            if (!variable || variable->kind != kQsVariable)
-                Error(1007);
-            // Typed clauses may come in any number before the one untyped clause.
-            char16string typeName = ParseTypeID();
-            if (variable && variable->kind == kQsVariable)
-                variable->SetType(typeName.empty() ? kQsTypeUnknown
-                                                   : m_symbols->GetTypeTable()->LookupType(typeName),
-                                  typeName);
-            if (untypedSeen)
-                Error(1152);
-            untypedSeen = untypedSeen || typeName.empty();
-            ParseChar(')');
-            Adopt(clause, variable);
-            Adopt(clause, ParseInnerStatement());
-            if (!catches)
-                catches = Make(kQsList);
-            Adopt(catches, clause);
-            continue;
-        }
-        if (token.kind == kFinally && !finallyPart) {
-            finallyPart = ParseInnerStatement();
-            continue;
-        }
-        PushBackToken(token);
-        if (!catches && !finallyPart)
-            Error(1033, QsWide("catch/finally").c_str());
-        break;
-    }
-    Adopt(node, body);
-    Adopt(node, catches);
-    Adopt(node, finallyPart);
-    return node;
-}
-
-char16string QsParse::ParseClassIDExpr(bool allowWildcard, int badSegmentError) {
-    Token token;
-    GetToken(token);
-    if (token.kind != QsScan::kIdentifier) {
-        PushBackToken(token);
-        return char16string();
-    }
-    char16string name = token.text;
-    while (PeekKind() == '.') {
-        SkipToken();
-        GetToken(token);
-        if (allowWildcard && token.kind == '*')
-            return name + QsWide(".*");
-        if (token.kind != QsScan::kIdentifier) {
-            Error(badSegmentError);
-            PushBackToken(token);
-            return char16string();
-        }
-        name += '.';
-        name += token.text;
-    }
-    return name;
-}
-
-// Without a package manager type checking is off, and an import names nothing to load.
-QsNode* QsParse::ParseImport() {
-    m_compiler->RequireQSVersion(2);
-    RequireOrvex(5);
-    QsNode* node = Make(kQsImport);
-    char16string name = ParseClassIDExpr(true, 1049);
-    if (name.find('.') == char16string::npos)
-        Error(1093);
-    node->text = name;
-    Adopt(node, MakeString(name));
-    ParseSemicolon();
-    return node;
-}
-
-QsNode* QsParse::ParseThrow() {
-    RequireOrvex(7);
-    QsNode* node = Make(kQsThrow);
-    Adopt(node, ParseExpression());
-    return node;
-}
-
-QsNode* QsParse::ParseReturn() {
-    RequireOrvex(5);
-    QsNode* node = Make(kQsReturn);
-    Token token;
-    GetToken(token);
-    if (token.kind == ';')
-        return node;
-    PushBackToken(token);
-    if (token.newlineBefore || token.kind == QsScan::kEnd)
-        return node;
-    Adopt(node, ParseExpression());
-    ParseSemicolon();
-    return node;
-}
-
-QsNode* QsParse::ParseFunction(bool named, int line) {
-    NestGuard guard(*this);
-    if (!guard.Ok())
-        return nullptr;
-    QsNode* attributes = m_memberAttributes;
-    QsNode* metadata = m_customMemberAttributes;
-    m_memberAttributes = nullptr;
-    m_customMemberAttributes = nullptr;
-    QsNode* node = m_compiler->MakeNode(kQsFunction, line);
-    Token token;
-    GetToken(token);
-    int accessor = 0;
-    if (named && m_compiler->GetScriptVersion() >= 2 && token.kind == QsScan::kIdentifier &&
-        (token.text == QsWide("get") || token.text == QsWide("set")) && PeekKind() != '(') {
-        accessor = token.text == QsWide("get") ? kQsAttrGetter : kQsAttrSetter;
-        if (m_inClassBody || m_interfaceDepth > 0) {
-            if (!attributes)
-                attributes = Make(kQsAttributes);
-            if (!AddMemberAttribute(attributes, accessor))
-                Error(1095);
-        } else {
-            Error(1128);
-        }
-        GetToken(token);
-    }
-    if (named) {
-        if (token.kind != QsScan::kIdentifier) {
-            Error(1007);
-            PushBackToken(token);
-            return nullptr;
-        }
-        node->text = token.text;
-        GetToken(token);
-    }
-    QsNode* params = Make(kQsList);
-    if (token.kind != '(') {
-        Error(1033, QsWide("(").c_str());
-        PushBackToken(token);
-        return nullptr;
-    }
-    GetToken(token);
-    if (token.kind != ')') {
-        PushBackToken(token);
-        for (;;) {
-            GetToken(token);
-            if (token.kind != QsScan::kIdentifier) {
-                Error(1007);
-                PushBackToken(token);
-                RecoverFromSyntaxError();
-                return nullptr;
-            }
-            QsNode* param = MakeString(token.text);
-            DeclareType(param, ParseTypeID());
-            Adopt(params, param);
-            GetToken(token);
-            if (token.kind == ')')
-                break;
-            if (token.kind != ',') {
-                Error(1034, QsWide(")").c_str(), QsWide(",").c_str());
-                PushBackToken(token);
-                return nullptr;
-            }
-        }
-    }
-    if (accessor == kQsAttrSetter && params->GetNumChild() != 1)
-        Error(1137);
-    if (accessor == kQsAttrGetter && params->GetNumChild() != 0)
-        Error(1138);
-    char16string returnType = ParseTypeID();
-    bool inClass = m_inClassBody;
-    bool intrinsic = m_inIntrinsicClass || (attributes && (attributes->code & kQsAttrIntrinsic));
-    QsNode* body = nullptr;
-    if (m_interfaceDepth > 0 && inClass) {
-        // Interface methods are declarations only.
-        if (PeekKind() == '{')
-            Error(1111);
-        else
-            ParseSemicolon();
-        body = Make(kQsList);
-        node->flags |= kQsDeclarationOnly;
-    } else if (intrinsic && PeekKind() != '{') {
-        ParseSemicolon();
-        body = Make(kQsList);
-        node->flags |= kQsDeclarationOnly;
-    } else {
-        GetToken(token);
-        if (token.kind != '{') {
-            Error(1033, QsWide("{").c_str());
-            PushBackToken(token);
-            return nullptr;
-        }
-    }
-    Adopt(node, params);
-    node->SetType(kQsTypeFunction, QsWide("Function"));
-    if (!returnType.empty())
-        node->SetReturnType(m_symbols->GetTypeTable()->LookupType(returnType), returnType);
-    if (named) {
-        QsScope* scope = m_scopes.Empty() ? nullptr : m_scopes.Back();
-        QsNode* existing = scope ? scope->LookupProperty(node->text) : nullptr;
-        int existingAccessor = MemberAttributes(existing) & (kQsAttrGetter | kQsAttrSetter);
-        if (!existing || (accessor && existingAccessor && existingAccessor != accessor))
-            Declare(node->text, node);
-    }
-    if (!body) {
-        m_inClassBody = false;
-        if (m_compiler->GetScriptVersion() >= 2) {
-            // The body's own names: this, super, arguments, the parameters and its locals.
-            auto* scope = new QsScope;
-            node->SetScope(scope);
-            for (const char* name : {"this", "super"})
-                scope->AddProperty(QsWide(name), MakeVariable(QsWide(name)));
-            QsNode* arguments = MakeVariable(QsWide("arguments"));
-            arguments->SetType(kQsTypeFunctionArguments, QsWide("FunctionArguments"));
-            scope->AddProperty(QsWide("arguments"), arguments);
-            for (QsNode* param : params->Kids())
-                scope->AddProperty(param->text, param);
-            m_scopes.Push(scope);
-            body = ParseBlock();
-            m_scopes.Pop();
-        } else {
-            body = ParseBlock();
-        }
-        m_inClassBody = inClass;
-    }
-    Adopt(node, body);
-    if (attributes || metadata)
-        Adopt(node, attributes);
-    if (metadata)
-        Adopt(node, metadata);
-    if (accessor == kQsAttrSetter && m_compiler->GetScriptVersion() >= 2) {
-        if (const QsNode* valueReturn = FindValueReturn(body))
-            ErrorAt(valueReturn->line, 1200, node->text.c_str());
-        if (inClass && !(node->flags & kQsDeclarationOnly))
-            AddSetterReturn(node, (attributes->code & kQsAttrStatic) != 0);
-    }
-    return node;
-}
-
-void QsParse::AddSetterReturn(QsNode* function, bool isStatic) {
-    char16string accessorName = QsWide("__get__") + function->text;
-    QsNode* object = isStatic ? MakeNameReference(m_className) : MakeVariable(QsWide("this"));
-    QsNode* callee = Make(kQsArrayReference);
-    callee->code = '.';
-    Adopt(callee, object);
-    Adopt(callee, MakeString(accessorName));
-    QsNode* call = MakeCallFunction(callee, Make(kQsList), 0);
-    QsNode* result = Make(kQsReturn);
-    Adopt(result, call);
-    result->statement = true;
-    result->origin = kQsOriginStatement;
-    result->line = 0;
-    Adopt(function->Kid(1), result);
-    if (m_classScope) {
-        QsNode* getter = Make(kQsLocalVar);
-        getter->text = accessorName;
-        getter->SetType(kQsTypeFunction, QsWide("Function"));
-        if (isStatic) {
-            Adopt(getter, nullptr);
-            QsNode* attributes = Make(kQsAttributes);
-            attributes->code = kQsAttrStatic;
-            Adopt(getter, attributes);
-        }
-        m_classScope->AddProperty(accessorName, getter);
-    }
-}
-
-QsNode* QsParse::ParseAttributePrefix(int bits) {
-    if (m_inClassBody && m_interfaceDepth == 0) {
-        if (!m_memberAttributes)
-            m_memberAttributes = Make(kQsAttributes);
-        if (!AddMemberAttribute(m_memberAttributes, bits))
-            Error(1095);
-    } else if (m_interfaceDepth > 0) {
-        if (bits != kQsAttrPublic)
-            Error(1148);
-    } else {
-        Error(1128);
-    }
-    return ParseStatement();
-}
-
-// [Name(args)] before a member: its text, read raw up to the closing bracket.
-QsNode* QsParse::ParseMetadata(int line) {
-    RequireOrvex(6);
-    char16string text;
-    for (;;) {
-        unsigned short c = m_scan->GetChar();
-        if (c == ']')
-            break;
-        if (c == QsScan::kEndOfInput || c == 10 || c == 13) {
-            m_scan->PushBack(c);
-            ErrorAt(line, 1164);
-            return ParseStatement();
-        }
-        text += c;
-    }
-    if (!m_customMemberAttributes)
-        m_customMemberAttributes = Make(kQsList);
-    Adopt(m_customMemberAttributes, MakeString(text));
-    return ParseStatement();
-}
-
-QsNode* QsParse::MakeNameReference(const char16string& dotted) {
-    size_t dot = dotted.find('.');
-    QsNode* node = MakeVariable(dotted.substr(0, dot));
-    while (dot != char16string::npos) {
-        size_t next = dotted.find('.', dot + 1);
-        char16string part = dotted.substr(dot + 1, next == char16string::npos ? next : next - dot - 1);
-        dot = next;
-        if (part.empty())
-            break;
-        node = MakeMemberReference(node, '.', MakeString(part));
-    }
-    return node;
-}
-
-QsNode* QsParse::ParseIntrinsic() {
-    if (m_inClassBody || m_memberAttributes) {
-        Error(1177);
-        return nullptr;
-    }
-    int next = PeekKind();
-    if (next == kVar || next == kFunction) {
-        m_memberAttributes = Make(kQsAttributes);
-        m_memberAttributes->code = kQsAttrIntrinsic;
-        return ParseStatement();
-    }
-    if (next == kDynamic || next == kIntrinsic || next == kClass)
-        return ParseClass(2);
-    Error(1177);
-    return nullptr;
-}
-
-// The name of a class or interface, which only a class file may define, once, under a name
-// not defined before; empty (error reported) when no name follows.
-char16string QsParse::ParseDefinitionName(int outsideClassFileError, const char* keyword, int& line) {
-    if (m_compiler->GetActionType() == 5) {
-        if (m_definitionSeen)
-            Error(1165);
-        m_definitionSeen = true;
-    } else {
-        Error(outsideClassFileError);
-    }
-    line = m_scan->GetLineNumber();
-    char16string name = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1093) : char16string();
-    if (name.empty()) {
-        Error(1093);
-        return name;
-    }
-    for (const char16string& defined : m_definedClasses) {
-        if (defined == name)
-            Error(1160);
-    }
-    m_definedClasses.push_back(name);
-    m_compiler->ReportString((QsWide(keyword) + name).c_str());
-    return name;
-}
-
-QsNode* QsParse::ParseClass(int modifiers) {
-    m_compiler->RequireQSVersion(2);
-    RequireOrvex(5);
-    if (m_inDefinition)
-        Error(1145);
-    // Every way out of the definition ends it, the early ones included.
-    DefinitionScope definition(m_inDefinition);
-    if (modifiers) {
-        // After `dynamic` or `intrinsic`: more modifiers up to `class`.
-        for (;;) {
-            Token token;
-            GetToken(token);
-            if (token.kind == kClass)
-                break;
-            int bit = token.kind == kDynamic ? 1 : token.kind == kIntrinsic ? 2 : 0;
-            if (!bit) {
-                Error(1177);
-                PushBackToken(token);
-                return nullptr;
-            }
-            if (modifiers & bit)
-                Error(1176, QsWide(bit == 1 ? "dynamic" : "intrinsic").c_str());
-            modifiers |= bit;
-        }
-    }
-    int line = 0;
-    const char16string name = ParseDefinitionName(1139, "class ", line);
-    if (name.empty())
-        return nullptr;
-    char16string base;
-    QsNode* baseNode = nullptr;
-    if (PeekKind() == kExtends) {
-        SkipToken();
-        if (PeekKind() == QsScan::kIdentifier)
-            base = ParseClassIDExpr(false, 1094);
-        if (base.empty()) {
-            Error(1094);
-            base = QsWide("Object");
-        }
-        if (base == name) {
-            Error(1112);
-            return nullptr;
-        }
-        baseNode = MakeNameReference(base);
-        if (PeekKind() == ',') {
-            Error(1133);
-            while (PeekKind() == ',') {
-                SkipToken();
-                ParseClassIDExpr(false, 1094);
-            }
-        }
-    }
-    QsNode* interfaces = nullptr;
-    std::vector<char16string> interfaceNames;
-    if (PeekKind() == kImplements) {
-        SkipToken();
-        interfaces = Make(kQsList);
-        do {
-            char16string interfaceName =
-                PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1117) : char16string();
-            if (interfaceName.empty()) {
-                Error(1117);
-                break;
-            }
-            bool repeated = false;
-            for (const char16string& seen : interfaceNames)
-                repeated = repeated || EqualsIgnoringCase(seen, interfaceName);
-            if (repeated) {
-                Error(1121);
-            } else if (interfaceName == name) {
-                Error(1118);
-            } else {
-                interfaceNames.push_back(interfaceName);
-                Adopt(interfaces, MakeNameReference(interfaceName));
-            }
-        } while (PeekKind() == ',' && (SkipToken(), true));
-        if (PeekKind() == kExtends) {
-            SkipToken();
-            Error(1130);
-            ParseClassIDExpr(false, 1094);
-        }
-    }
-    if (!ParseChar('{'))
-        return nullptr;
-    auto* scope = new QsScope;
-    scope->m_isDynamic = (modifiers & 1) != 0;
-    scope->m_isIntrinsic = (modifiers & 2) != 0;
-    if (!base.empty())
-        scope->SetDependencyFlag(base, -1);
-    for (const char16string& interfaceName : interfaceNames) {
-        scope->SetDependencyFlag(interfaceName, -1);
-        scope->RegisterImplementedName(interfaceName);
-    }
-    QsNode* node = Make(kQsClass);
-    node->line = line;
-    node->SetScope(scope);
-    QsTypeTable* types = m_symbols->GetTypeTable();
-    QsClassScopeMap* classes = m_symbols->GetClassScopeMap();
-    int id = types->LookupType(name);
-    if (id > kQsTypeFunctionArguments && classes->LookupClassScope(id)) {
-        Error(1100, name.c_str());
-    } else {
-        id = types->RegisterType(name);
-        scope->m_className = name;
-        scope->m_typeID = id;
-        if (!base.empty()) {
-            scope->m_superClassName = base;
-            scope->m_superTypeID = types->LookupType(base);
-        } else if (name != QsWide("Object")) {
-            scope->m_superClassName = QsWide("Object");
-            scope->m_superTypeID = kQsTypeObject;
-        }
-        classes->InsertClassScope(id, scope);
-    }
-    QsScope* savedScope = m_classScope;
-    char16string savedName = m_className;
-    m_classScope = scope;
-    m_className = name;
-    m_inClassBody = true;
-    m_inIntrinsicClass = scope->m_isIntrinsic;
-    m_scopes.Push(scope);
-    QsNode* body = ParseBlock();
-    m_scopes.Pop();
-    m_inClassBody = false;
-    m_inIntrinsicClass = false;
-    m_classScope = savedScope;
-    m_className = savedName;
-    CheckClassMembers(body, name);
-    node->text = name;
-    node->code = (scope->m_isDynamic ? 1 : 0) | (scope->m_isIntrinsic ? 2 : 0);
-    Adopt(node, MakeNameReference(QsWide("_global.") + name));
-    Adopt(node, baseNode);
-    Adopt(node, interfaces);
-    Adopt(node, body);
-    node->SetType(id, name);
-    Declare(name, node);
-    if (m_compiler->GetOptions() & kQsOptionClassFileStatements) {
-        int next = PeekKind();
-        if (next != QsScan::kEnd && next != ';' && next != QsScan::kLineComment &&
-            next != QsScan::kBlockComment)
-            Error(1140);
-    }
-    return node;
-}
-
-void QsParse::CheckClassMembers(QsNode* body, const char16string& className) {
-    char16string leaf = className.substr(className.rfind('.') + 1);
-    size_t dot = className.find('.');
-    char16string package = dot == char16string::npos ? char16string() : className.substr(0, dot);
-    struct Entry {
-        bool variable = false;
-        bool getter = false;
-        bool setter = false;
-    };
-    QsStringMap<Entry> names;
-    bool constructorSeen = false;
-    auto enter = [&](QsNode* member, const char16string& memberName, bool variable, bool constructor) {
-        int accessor = MemberAttributes(member) & (kQsAttrGetter | kQsAttrSetter);
-        auto [it, inserted] = names.emplace(memberName, Entry{});
-        Entry& entry = it->second;
-        bool completesPair = !inserted && !variable && !entry.variable &&
-                             ((accessor == kQsAttrGetter && entry.setter && !entry.getter) ||
-                              (accessor == kQsAttrSetter && entry.getter && !entry.setter));
-        if (!inserted && !completesPair)
-            ErrorAt(member->line, constructor ? 1153 : 1096, memberName.c_str());
-        entry.variable = entry.variable || variable;
-        entry.getter = entry.getter || accessor == kQsAttrGetter;
-        entry.setter = entry.setter || accessor == kQsAttrSetter;
-        if (!package.empty() && memberName == package)
-            ErrorAt(member->line, variable ? 1211 : 1210, memberName.c_str());
-    };
-    for (QsNode* member : body->Kids()) {
-        if (!member || member->kind == kQsEmpty || member->kind == kQsComment || member->kind == kQsInclude)
-            continue;
-        if (member->kind == kQsFunction) {
-            if (member->text.empty()) {
-                ErrorAt(member->line, 1097);
-                continue;
-            }
-            bool constructor = false;
-            if (member->text == leaf) {
-                if (MemberAttributes(member) & (kQsAttrStatic | kQsAttrGetter | kQsAttrSetter)) {
-                    ErrorAt(member->line, 1201);
-                } else {
-                    constructor = constructorSeen;
-                    constructorSeen = true;
-                    if (!member->GetReturnTypeName().empty())
-                        ErrorAt(member->line, 1155);
-                    if (FindValueReturn(member->Kid(1)))
-                        ErrorAt(member->line, 1154);
-                    const QsNode* constructorBody = member->Kid(1);
-                    for (size_t i = 1; constructorBody && i < constructorBody->GetNumChild(); ++i) {
-                        if (IsSuperCall(constructorBody->Kid(i)))
-                            Warning(constructorBody->Kid(i)->line, 1194);
-                    }
-                }
-            } else if (EqualsIgnoringCase(member->text, leaf)) {
-                Warning(member->line, 1198, member->text.c_str(), className.c_str());
-            }
-            m_compiler->ReportString((QsWide("   function ") + member->text).c_str());
-            enter(member, member->text, false, constructor);
-        } else if (member->kind == kQsDeclareVars) {
-            for (QsNode* local : member->Kids()) {
-                m_compiler->ReportString((QsWide("   var ") + local->text).c_str());
-                enter(local, local->text, true, false);
-            }
-        } else {
-            ErrorAt(member->line, 1099);
-        }
-    }
-}
-
-QsNode* QsParse::ParseInterface() {
-    m_compiler->RequireQSVersion(2);
-    RequireOrvex(5);
-    if (m_inDefinition)
-        Error(1145);
-    DefinitionScope definition(m_inDefinition);
-    int line = 0;
-    const char16string name = ParseDefinitionName(1143, "interface ", line);
-    if (name.empty())
-        return nullptr;
-    QsNode* baseNode = nullptr;
-    char16string base;
-    if (PeekKind() == kImplements || PeekKind() == kExtends) {
-        if (PeekKind() == kImplements)
-            Error(1132);
-        SkipToken();
-        base = PeekKind() == QsScan::kIdentifier ? ParseClassIDExpr(false, 1094) : char16string();
-        if (base.empty())
-            Error(1094);
-        else if (base == name)
-            Error(1113);
-        if (base.empty() || base == name)
-            base.clear();
-        else
-            baseNode = MakeNameReference(base);
-        if (PeekKind() == ',') {
-            Error(1134);
-            while (PeekKind() == ',') {
-                SkipToken();
-                ParseClassIDExpr(false, 1094);
-            }
-        }
-    }
-    if (!ParseChar('{'))
-        return nullptr;
-    auto* scope = new QsScope;
-    scope->m_isInterface = true;
-    QsNode* node = Make(kQsInterface);
-    node->line = line;
-    node->SetScope(scope);
-    QsTypeTable* types = m_symbols->GetTypeTable();
-    QsClassScopeMap* classes = m_symbols->GetClassScopeMap();
-    int id = types->LookupType(name);
-    if (id > kQsTypeFunctionArguments && classes->LookupClassScope(id)) {
-        Error(1100, name.c_str());
-    } else {
-        id = types->RegisterType(name);
-        scope->m_className = name;
-        scope->m_typeID = id;
-        scope->m_superClassName = base.empty() ? QsWide("Object") : base;
-        scope->m_superTypeID = base.empty() ? kQsTypeObject : types->LookupType(base);
-        classes->InsertClassScope(id, scope);
-    }
-    bool savedInClass = m_inClassBody;
-    m_inClassBody = true;
-    ++m_interfaceDepth;
-    m_scopes.Push(scope);
-    QsNode* body = ParseBlock();
-    m_scopes.Pop();
-    --m_interfaceDepth;
-    m_inClassBody = savedInClass;
-    CheckInterfaceMembers(body);
-    node->text = name;
-    Adopt(node, MakeNameReference(QsWide("_global.") + name));
-    Adopt(node, baseNode);
-    Adopt(node, body);
-    node->SetType(id, name);
-    Declare(name, node);
-    return node;
-}
-
-void QsParse::CheckInterfaceMembers(QsNode* body) {
-    QsStringMap<bool> names;
-    for (QsNode* member : body->Kids()) {
-        if (!member || member->kind == kQsEmpty || member->kind == kQsComment)
-            continue;
-        int error = 0;
-        if (member->kind == kQsFunction) {
-            int attributes = MemberAttributes(member);
-            if (member->text.empty())
-                error = 1097;
-            else if (!names.emplace(member->text, true).second)
-                error = 1096;
-            else if (attributes & (kQsAttrGetter | kQsAttrSetter))
-                error = 1109;
-            else if (attributes & kQsAttrPrivate)
-                error = 1110;
-            else if (attributes & kQsAttrStatic)
-                error = 1125;
-        } else {
-            error = member->kind == kQsDeclareVars ? 1107 : 1136;
-        }
-        if (error)
-            Error(error, member->text.empty() ? nullptr : member->text.c_str());
-    }
-}
-
-int QsParse::LookupEvent(const char16string& name) {
-    int code = -1;
-    QsKeywords::GetInstance().LookupFunction(name, code);
-    struct {
-        int code;
-        int flag;
-        int feature;
-    } const kEvents[] = {{18, 0x01, 0}, {19, 0x02, 0}, {20, 0x04, 1}, {22, 0x08, 0},
-                         {21, 0x10, 0}, {23, 0x20, 2}, {24, 0x40, 3}};
-    for (const auto& e : kEvents) {
-        if (e.code == code) {
-            if (e.feature)
-                CheckFeatureSupport(e.feature);
-            return e.flag;
-        }
-    }
-    if (m_compiler->GetScriptVersion() >= 2 && m_compiler->GetActionType() == 3)
-        return kQsCustomEvent;
-    Error(1039);
-    return 0;
-}
-
-int QsParse::LookupClipEvent(const char16string& name) {
-    int code = -1;
-    QsKeywords::GetInstance().LookupFunction(name, code);
-    static const int kClipEvents[][2] = {{36, 0x001}, {37, 0x002}, {38, 0x004}, {39, 0x008},
-                                         {40, 0x010}, {41, 0x020}, {42, 0x040}, {43, 0x080},
-                                         {44, 0x100}, {67, 0x200}, {68, 0x400}};
-    for (const auto& e : kClipEvents) {
-        if (e[0] == code && (code != 68 || m_compiler->GetPlayerVersion() >= 7))
-            return e[1];
-    }
-    Error(1051);
-    return 0;
-}
-
-QsNode* QsParse::ParseOn() {
-    int type = m_compiler->GetActionType();
-    if (!(type == 2 || (type == 3 && m_compiler->GetPlayerVersion() >= 6)))
-        Error(1027);
-    if (m_inEventHandler)
-        Error(1024, QsWide("on").c_str());
-    m_inEventHandler = true;
-    QsNode* node = Make(kQsOnMouseEvent);
-    node->extra = 0;
-    int flags = 0;
-    int keyCode = 0;
-    Token token;
-    if (ParseChar('(')) {
-        GetToken(token);
-        if (token.kind == ')') {
-            Error(1011);
-        } else {
-            PushBackToken(token);
-            for (;;) {
-                GetToken(token);
-                if (token.kind != QsScan::kIdentifier) {
-                    Error(1011);
-                    PushBackToken(token);
-                    break;
-                }
-                if (QsFoldCase(token.text) == QsWide("keypress")) {
-                    RequireOrvex(4);
-                    if (flags & 0x80)
-                        Error(1041);
-                    GetToken(token);
-                    if (token.kind != QsScan::kString) {
-                        Error(1012);
-                        PushBackToken(token);
-                        break;
-                    }
-                    flags |= 0x80;
-                    int code = QsKeyboard::GetInstance().LookupKeyCode(token.text);
-                    if (code < 0) {
-                        Error(1040);
-                        code = 0;
-                    }
-                    keyCode = code;
-                } else {
-                    int flag = LookupEvent(token.text);
-                    if (flag == 0)
-                        break;
-                    if (flag == kQsCustomEvent) {
-                        // Only as the first and only item.
-                        if (flags != 0) {
-                            Error(1039);
-                            break;
-                        }
-                        flags = kQsCustomEvent;
-                        node->text = token.text;
-                        if (PeekKind() == ')')
-                            SkipToken();
-                        else
-                            Error(1039);
-                        break;
-                    }
-                    if (flags & flag)
-                        Error(1041);
-                    flags |= flag;
-                }
-                GetToken(token);
-                if (token.kind == ')')
-                    break;
-                PushBackToken(token);
-                if (!ParseChar(','))
-                    break;
-            }
-        }
-    }
-    node->code = flags;
-    node->extra = keyCode;
-    GetToken(token);
-    QsNode* body = nullptr;
-    if (token.kind == '{') {
-        body = ParseBlock();
-    } else {
-        Error(1033, QsWide("{").c_str());
-        PushBackToken(token);
-    }
-    m_inEventHandler = false;
-    Adopt(node, body);
-    if (flags == kQsCustomEvent && !node->text.empty())
-        Adopt(node, ParseEventRegistration(node->text));
-    return node;
-}
-
-// The handler registers itself: this.addEventListener("name", __f_name); parsed from text put
-// in front of the remaining input.
-QsNode* QsParse::ParseEventRegistration(const char16string& eventName) {
-    char16string text =
-        QsWide(" this.addEventListener(\"") + eventName + QsWide("\", __f_") + eventName + QsWide("); ");
-    std::vector<Token> pending;
-    pending.swap(m_pushedTokens);
-    auto stream = std::make_unique<QsStrStream>(std::move(text), char16string(), m_scan->GetModuleNumber(),
-                                                static_cast<unsigned>(-1));
-    QsStream* registration = stream.get();
-    m_scan->PushStream(std::move(stream));
-    QsNode* statement = ParseStatement();
-    if (m_scan->GetTopStream() == registration)
-        m_scan->PopStream();
-    m_pushedTokens.insert(m_pushedTokens.end(), pending.begin(), pending.end());
-    return statement;
-}
-
-QsNode* QsParse::ParseOnClipEvent() {
-    RequireOrvex(5);
-    if (m_compiler->GetActionType() != 3)
-        Error(1028);
-    if (m_inEventHandler)
-        Error(1024, QsWide("onClipEvent").c_str());
-    m_inEventHandler = true;
-    QsNode* node = Make(kQsOnClipEvent);
-    int flags = 0;
-    Token token;
-    if (ParseChar('(')) {
-        GetToken(token);
-        if (token.kind == QsScan::kIdentifier) {
-            flags = LookupClipEvent(token.text);
-        } else {
-            Error(1007);
-            PushBackToken(token);
-        }
-        ParseChar(')');
-    }
-    node->code = flags;
-    GetToken(token);
-    QsNode* body = nullptr;
-    if (token.kind == '{') {
-        body = ParseBlock();
-    } else {
-        Error(1033, QsWide("{").c_str());
-        PushBackToken(token);
-    }
-    m_inEventHandler = false;
-    Adopt(node, body);
-    return node;
-}
-
-// --- expressions --------------------------------------------------------------------------
-
-QsNode* QsParse::ParseExpression() {
-    QsNode* left = ParseAssignmentExpr();
-    for (;;) {
-        if (PeekKind() != ',')
-            return left;
-        SkipToken();
-        m_pendingOperator = 56;
-        QsNode* right = ParseAssignmentExpr();
-        m_pendingOperator = -1;
-        left = MakeOper(56, left, right);
-        if (!CheckTreeDepth(left))
-            return left;
-    }
-}
-
-QsNode* QsParse::ParseAssignmentExpr() {
-    QsNode* left = ParseConditionalExpr();
-    int kind = PeekKind();
-    const BinaryOperator* op = nullptr;
-    for (const auto& candidate : kAssignments) {
-        if (candidate.token == kind)
-            op = &candidate;
-    }
-    if (!op)
-        return left;
-    SkipToken();
-    NestGuard guard(*this);
-    if (!guard.Ok())
-        return left;
-    ExprRequireOrvex(op->gate);
-    CheckLValue(left);
-    m_pendingOperator = op->code;
-    QsNode* right = ParseAssignmentExpr();
-    m_pendingOperator = -1;
-    QsNode* node = MakeOper(op->code, left, right);
-    CheckTreeDepth(node);
-    return node;
-}
-
-QsNode* QsParse::ParseConditionalExpr() {
-    QsNode* condition = ParseBinary(0);
-    if (PeekKind() != '?')
-        return condition;
-    NestGuard guard(*this);
-    if (!guard.Ok())
-        return condition;
-    Token token;
-    GetToken(token);
-    m_pendingOperator = 30;
-    QsNode* middle = ParseAssignmentExpr();
-    QsNode* last = nullptr;
-    if (ParseChar(':'))
-        last = ParseAssignmentExpr();
-    m_pendingOperator = -1;
-    ExprRequireOrvex(4);
-    QsNode* node = MakeOper(30, condition, middle, last);
-    CheckTreeDepth(node);
-    return node;
-}
-
-QsNode* QsParse::ParseBinary(int level) {
-    if (level == kBinaryLevelCount)
-        return ParseUnaryExpr();
-    QsNode* left = ParseBinary(level + 1);
-    for (;;) {
-        int kind = PeekKind();
-        const BinaryOperator* op = nullptr;
-        for (const auto& candidate : kBinaryLevels[level]) {
-            if (candidate.token == kind)
-                op = &candidate;
-        }
-        if (!op)
-            return left;
-        SkipToken();
-        ExprRequireOrvex(op->gate);
-        m_pendingOperator = op->code;
-        QsNode* right = ParseBinary(level + 1);
-        m_pendingOperator = -1;
-        left = MakeOper(op->code, left, right);
-        if (!CheckTreeDepth(left))
-            return left;
-    }
-}
-
-QsNode* QsParse::ParseUnaryExpr() {
-    int kind = PeekKind();
-    if (kind == kDelete) {
-        SkipToken();
-        NestGuard guard(*this);
-        if (!guard.Ok())
-            return nullptr;
-        ExprRequireOrvex(5);
-        QsNode* node = Make(kQsDelete);
-        Adopt(node, ParseUnaryExpr());
-        return node;
-    }
-    for (const auto& op : kUnaryOperators) {
-        if (op.token != kind)
-            continue;
-        SkipToken();
-        NestGuard guard(*this);
-        if (!guard.Ok())
-            return nullptr;
-        ExprRequireOrvex(op.gate);
-        int saved = m_pendingOperator;
-        m_pendingOperator = op.code;
-        QsNode* operand = ParseUnaryExpr();
-        m_pendingOperator = saved;
-        if (op.code == 46 || op.code == 47)
-            CheckLValue(operand);
-        QsNode* node = MakeOper(op.code, operand);
-        CheckTreeDepth(node);
-        return node;
-    }
-    return ParsePostfixExpr();
-}
-
-QsNode* QsParse::ParsePostfixExpr() {
-    QsNode* operand = ParseLeftHandSideExpr();
-    const Token& token = PeekToken();
-    if (!token.newlineBefore && (token.kind == QsScan::kIncrement || token.kind == QsScan::kDecrement)) {
-        int code = token.kind == QsScan::kIncrement ? 48 : 49;
-        SkipToken();
-        ExprRequireOrvex(4);
-        CheckLValue(operand);
-        QsNode* node = MakeOper(code, operand);
-        CheckTreeDepth(node);
-        return node;
-    }
-    return operand;
-}
-
-QsNode* QsParse::MakeMemberReference(QsNode* object, int code, QsNode* member) {
-    QsNode* reference = Make(kQsArrayReference);
-    reference->code = code;
-    Adopt(reference, object);
-    Adopt(reference, member);
-    return reference;
-}
-
-// `.name` after an expression; null (error reported) when no name follows.
-QsNode* QsParse::ParseDotMember(QsNode* object) {
-    Token name;
-    GetToken(name);
-    if (name.kind != QsScan::kIdentifier) {
-        PushBackToken(name);
-        Error(1049);
-        return nullptr;
-    }
-    return MakeMemberReference(object, '.', MakeString(name.text));
-}
-
-// `[expression]` after an expression; null when the index or its bracket is missing.
-QsNode* QsParse::ParseIndexMember(QsNode* object) {
-    QsNode* index = ParseExpression();
-    if (!index || !ParseChar(']'))
-        return nullptr;
-    return MakeMemberReference(object, '[', index);
-}
-
-QsNode* QsParse::ParseLeftHandSideExpr() {
-    QsNode* node = ParseMemberExpr();
-    if (!node || PeekKind() != '(')
-        return node;
-    QsNode* args = ParseArguments();
-    if (!args)
-        return node;
-    node = ResolveFunction(node, args);
-    Token token;
-    while (node && CheckTreeDepth(node)) {
-        GetToken(token);
-        if (token.kind == '.') {
-            ExprRequireOrvex(4);
-            QsNode* reference = ParseDotMember(node);
-            if (!reference)
-                break;
-            node = reference;
-        } else if (token.kind == '(') {
-            PushBackToken(token);
-            QsNode* more = ParseArguments();
-            if (!more)
-                break;
-            QsNode* call = ResolveFunction(node, more);
-            if (!call)
-                break;
-            node = call;
-        } else if (token.kind == '[') {
-            ExprRequireOrvex(4);
-            QsNode* reference = ParseIndexMember(node);
-            if (!reference)
-                break;
-            node = reference;
-        } else {
-            PushBackToken(token);
-            break;
-        }
-    }
-    return node;
-}
-
-QsNode* QsParse::ParseMemberExpr() {
-    Token token;
-    GetToken(token);
-    QsNode* node = nullptr;
-    if (token.kind == kNew) {
-        NestGuard guard(*this);
-        if (!guard.Ok())
-            return nullptr;
-        ExprRequireOrvex(5);
-        QsNode* constructor = ParseMemberExpr();
-        if (!constructor)
-            return nullptr;
-        QsNode* args = nullptr;
-        if (PeekKind() == '(') {
-            args = ParseArguments();
-            if (!args)
-                return nullptr;
-        }
-        node = MakeCallFunction(constructor, args, 1);
-    } else if (token.kind == kFunction) {
-        node = ParseFunction(false, token.line);
-    } else {
-        PushBackToken(token);
-        node = ParsePrimaryExpr();
-    }
-    while (node && CheckTreeDepth(node)) {
-        int next = PeekKind();
-        if (next != '.' && next != '[')
-            break;
-        GetToken(token);
-        if (token.kind == '.') {
-            QsNode* reference = ParseDotMember(node);
-            if (!reference)
-                break;
-            node = reference;
-        } else if (token.kind == '[') {
-            QsNode* reference = ParseIndexMember(node);
-            if (!reference)
-                break;
-            node = reference;
-        } else {
-            PushBackToken(token);
-            break;
-        }
-    }
-    return node;
-}
-
-QsNode* QsParse::ParsePrimaryExpr() {
-    const char* pending = m_pendingOperator >= 0 ? OperatorText(m_pendingOperator) : nullptr;
-    Token token;
-    GetToken(token);
-    switch (token.kind) {
-    case '(': {
-        NestGuard guard(*this);
-        if (!guard.Ok())
-            return nullptr;
-        int saved = m_pendingOperator;
-        m_pendingOperator = -1;
-        QsNode* inner = ParseExpression();
-        m_pendingOperator = saved;
-        ParseChar(')');
-        QsNode* group = Make(kQsGroup);
-        Adopt(group, inner);
-        return group;
-    }
-    case '{': {
-        NestGuard guard(*this);
-        return guard.Ok() ? ParseObjectInit() : nullptr;
-    }
-    case '[': {
-        NestGuard guard(*this);
-        return guard.Ok() ? ParseArrayInit() : nullptr;
-    }
-    case QsScan::kIdentifier: {
-        static const char16string kConstants[] = {QsWide("true"), QsWide("false"), QsWide("newline"),
-                                                  QsWide("null"), QsWide("undefined")};
-        for (int code = 0; code < 5; ++code) {
-            if (token.text == kConstants[code]) {
-                if (code >= 3)
-                    ExprRequireOrvex(5);
-                QsNode* node = Make(kQsConstant);
-                node->code = code;
-                return node;
-            }
-        }
-        return ResolveID(token.text);
-    }
-    case QsScan::kString: {
-        QsNode* node = Make(kQsString);
-        node->text = token.text;
-        node->extra = token.quote;
-        return node;
-    }
-    case QsScan::kNumber: {
-        QsNode* node = Make(kQsNumber);
-        node->value = token.value;
-        node->text = token.text;
-        return node;
-    }
-    case kThis:
-        ExprRequireOrvex(5);
-        return MakeVariable(QsWide("this"));
-    default:
-        break;
-    }
-    if (pending)
-        Error(1004, QsWide(pending).c_str());
-    else if (!token.text.empty())
-        Error(1029, token.text.c_str());
-    else
-        Error(1000);
-    PushBackToken(token);
-    RecoverFromSyntaxError();
-    return nullptr;
-}
-
-QsNode* QsParse::ParseArguments() {
-    if (!ParseChar('('))
-        return nullptr;
-    QsNode* list = Make(kQsList);
-    Token token;
-    GetToken(token);
-    if (token.kind == ')')
-        return list;
-    PushBackToken(token);
-    int saved = m_pendingOperator;
-    m_pendingOperator = -1;
-    for (;;) {
-        Adopt(list, ParseAssignmentExpr());
-        if (m_aborted)
-            break;
-        GetToken(token);
-        if (token.kind == ')')
-            break;
-        if (token.kind != ',') {
-            Error(1034, QsWide(")").c_str(), QsWide(",").c_str());
-            PushBackToken(token);
-            break;
-        }
-    }
-    m_pendingOperator = saved;
-    return list;
-}
-
-QsNode* QsParse::ParseObjectInit() {
-    ExprRequireOrvex(5);
-    int line = m_scan->GetLineNumber();
-    QsNode* list = Make(kQsList);
-    Token token;
-    m_scan->SetSlashPathSuppressed(true);
-    GetToken(token);
-    m_scan->SetSlashPathSuppressed(false);
-    if (token.kind != '}') {
-        PushBackToken(token);
-        int saved = m_pendingOperator;
-        m_pendingOperator = -1;
-        for (;;) {
-            m_scan->SetSlashPathSuppressed(true);
-            GetToken(token);
-            m_scan->SetSlashPathSuppressed(false);
-            if (token.kind != QsScan::kIdentifier) {
-                Error(1007);
-                PushBackToken(token);
-                break;
-            }
-            if (!ParseChar(':'))
-                break;
-            QsNode* value = ParseAssignmentExpr();
-            if (!value)
-                break;
-            QsNode* entry = Make(kQsLocalVar);
-            entry->text = token.text;
-            Adopt(entry, value);
-            Adopt(list, entry);
-            GetToken(token);
-            if (token.kind == '}')
-                break;
-            if (token.kind == ',')
-                continue;
-            if (token.kind == QsScan::kEnd) {
-                ErrorAt(line, 1031, QsWide("}").c_str());
-                break;
-            }
-            Error(1034, QsWide("}").c_str(), QsWide(",").c_str());
-            PushBackToken(token);
-            break;
-        }
-        m_pendingOperator = saved;
-    }
-    QsNode* node = MakeOper(52, list);
-    return node;
-}
-
-QsNode* QsParse::ParseArrayInit() {
-    ExprRequireOrvex(5);
-    int line = m_scan->GetLineNumber();
-    QsNode* list = Make(kQsList);
-    Token token;
-    GetToken(token);
-    if (token.kind != ']') {
-        PushBackToken(token);
-        int saved = m_pendingOperator;
-        m_pendingOperator = -1;
-        for (;;) {
-            QsNode* element = ParseAssignmentExpr();
-            if (!element)
-                break;
-            Adopt(list, element);
-            GetToken(token);
-            if (token.kind == ']')
-                break;
-            if (token.kind == ',')
-                continue;
-            if (token.kind == QsScan::kEnd) {
-                ErrorAt(line, 1031, QsWide("]").c_str());
-                continue;
-            }
-            Error(1034, QsWide("]").c_str(), QsWide(",").c_str());
-            PushBackToken(token);
-            break;
-        }
-        m_pendingOperator = saved;
-    }
-    return MakeOper(51, list);
-}
-
-bool QsParse::CheckLValue(QsNode* node) {
-    while (node && node->kind == kQsGroup)
-        node = node->Kid(0);
-    if (!node)
-        return false;
-    bool ok = node->kind == kQsProperty || node->kind == kQsArrayReference ||
-              (node->kind == kQsVariable && (node->extra < 0 || m_compiler->AllowEvalOnLeftSide()));
-    if (!ok)
-        Error(1025);
-    return ok;
 }
 
 // --- names and built-in calls -------------------------------------------------------------
@@ -2354,9 +345,9 @@ bool QsParse::CheckArgumentCount(const char16string& name, size_t count, int min
     if (count >= static_cast<size_t>(minimum) && (maximum < 0 || count <= static_cast<size_t>(maximum)))
         return true;
     if (minimum == maximum)
-        Error(1036, name.c_str(), Decimal(minimum).c_str());
+        Error(kQsMsgArgumentCount, name.c_str(), Decimal(minimum).c_str());
     else
-        Error(1023, name.c_str(), Decimal(minimum).c_str(), Decimal(maximum).c_str());
+        Error(kQsMsgArgumentRange, name.c_str(), Decimal(minimum).c_str(), Decimal(maximum).c_str());
     return false;
 }
 
@@ -2381,11 +372,11 @@ int QsParse::ResolveMethod(QsNode* node) {
     if (IsStringNode(node)) {
         char16string folded = QsFoldCase(node->text);
         if (folded == QsWide("get"))
-            return 1;
+            return kQsMethodGet;
         if (folded == QsWide("post"))
-            return 2;
+            return kQsMethodPost;
     }
-    Error(1047);
+    Error(kQsMsgBadMethod);
     return -1;
 }
 
@@ -2393,26 +384,26 @@ int QsParse::ResolveBoundsType(QsNode* node) {
     if (IsStringNode(node)) {
         char16string folded = QsFoldCase(node->text);
         if (folded == QsWide("bmovie"))
-            return 0;
+            return kQsBoundsMovie;
         if (folded == QsWide("bframe"))
-            return 1;
+            return kQsBoundsFrame;
         if (folded == QsWide("bmax"))
-            return 2;
+            return kQsBoundsMax;
     }
-    Error(1048);
+    Error(kQsMsgBadPrintBounds);
     return -1;
 }
 
 bool QsParse::ResolveLockCenter(QsNode* node, int& lock) {
-    if (node && node->kind == kQsConstant && node->code <= 1) {
-        lock = node->code == 0;
+    if (node && node->kind == kQsConstant && (node->code == kQsConstTrue || node->code == kQsConstFalse)) {
+        lock = node->code == kQsConstTrue;
         return true;
     }
     if (IsNumberNode(node)) {
         lock = node->value != 0.0;
         return true;
     }
-    Error(1022);
+    Error(kQsMsgStartDragLock);
     return false;
 }
 
@@ -2452,7 +443,7 @@ QsNode* QsParse::ResolveFunction(QsNode* callee, QsNode* args) {
     if (isFunctionName) {
         const BuiltIn* entry = FindBuiltIn(kBuiltInFunctions, std::size(kBuiltInFunctions), code);
         if (entry) {
-            if ((code == 49 || code == 50) && args->GetNumChild() == 2)
+            if ((code == kQsBuiltInSubstring || code == kQsBuiltInMBSubstring) && args->GetNumChild() == 2)
                 Adopt(args, MakeNumber(-1.0));
             if (!CheckArgumentCount(callee->text, args->GetNumChild(), entry->minimum, entry->maximum))
                 return nullptr;
@@ -2475,34 +466,34 @@ QsNode* QsParse::MakeBuiltInFunction(int code, const char16string&, QsNode* args
     QsNode* a = args->Kid(0);
     QsNode* node = nullptr;
     switch (code) {
-    case 47:
-    case 48:
+    case kQsBuiltInGet:
+    case kQsBuiltInEval:
         node = Make(kQsVariable);
         node->extra = code;
         Adopt(node, a);
         return node;
-    case 49:
-    case 50:
+    case kQsBuiltInSubstring:
+    case kQsBuiltInMBSubstring:
         node = Make(kQsSubstring);
-        node->flags = code == 50;
+        node->flags = code == kQsBuiltInMBSubstring;
         Adopt(node, a);
         Adopt(node, args->Kid(1));
         Adopt(node, args->Kid(2));
         return node;
-    case 51:
-        return MakeOper(34, a);
-    case 52:
-    case 53:
+    case kQsBuiltInInt:
+        return MakeOper(kQsOpInt, a);
+    case kQsBuiltInLength:
+    case kQsBuiltInMBLength:
         node = Make(kQsStringLength);
-        node->flags = code == 53;
+        node->flags = code == kQsBuiltInMBLength;
         Adopt(node, a);
         return node;
-    case 54:
-        return MakeOper(33, a);
-    case 55: {
+    case kQsBuiltInRandom:
+        return MakeOper(kQsOpRandom, a);
+    case kQsBuiltInGetProperty: {
         int number = PropertyNumberOf(args->Kid(1));
         if (number < 0) {
-            Error(1037);
+            Error(kQsMsgExpectedProperty);
             return nullptr;
         }
         if (number >= 19 && number <= 21)
@@ -2512,29 +503,29 @@ QsNode* QsParse::MakeBuiltInFunction(int code, const char16string&, QsNode* args
         Adopt(node, a);
         return node;
     }
-    case 56:
-    case 58:
+    case kQsBuiltInOrd:
+    case kQsBuiltInMBOrd:
         node = Make(kQsCharToAscii);
-        node->flags = code == 58;
+        node->flags = code == kQsBuiltInMBOrd;
         Adopt(node, a);
         return node;
-    case 57:
-    case 59:
+    case kQsBuiltInChr:
+    case kQsBuiltInMBChr:
         node = Make(kQsAsciiToChar);
-        node->flags = code == 59;
+        node->flags = code == kQsBuiltInMBChr;
         Adopt(node, a);
         return node;
-    case 61:
-        return MakeOper(35, nullptr);
-    case 62:
+    case kQsBuiltInGetVersion:
+        return MakeOper(kQsOpGetVersion, nullptr);
+    case kQsBuiltInTargetPath:
         ExprRequireOrvex(5);
-        return MakeOper(50, a);
-    case 63:
-        return MakeOper(21, a);
-    case 64:
-        return MakeOper(22, a);
+        return MakeOper(kQsOpTargetPath, a);
+    case kQsBuiltInNumber:
+        return MakeOper(kQsOpToNumber, a);
+    case kQsBuiltInString:
+        return MakeOper(kQsOpToString, a);
     default:
-        return MakeOper(31, nullptr);
+        return MakeOper(kQsOpGetTimer, nullptr);
     }
 }
 
@@ -2545,19 +536,21 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
     size_t count = args->GetNumChild();
     QsNode* node = nullptr;
     switch (code) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5: {
+    case kQsBuiltInGotoAndStop:
+    case kQsBuiltInGotoAndPlay:
+    case kQsBuiltInPrevFrame:
+    case kQsBuiltInNextFrame:
+    case kQsBuiltInPrevScene:
+    case kQsBuiltInNextScene: {
+        static const int kGotoKinds[] = {kQsGotoAndStop,   kQsGotoAndPlay,   kQsGotoPrevFrame,
+                                         kQsGotoNextFrame, kQsGotoPrevScene, kQsGotoNextScene};
         node = Make(kQsGoto);
-        node->code = code == 0 ? 1 : code == 1 ? 0 : code;
-        if (code <= 1) {
+        node->code = kGotoKinds[code];
+        if (code == kQsBuiltInGotoAndStop || code == kQsBuiltInGotoAndPlay) {
             QsNode* scene = count == 2 ? a : nullptr;
             QsNode* frame = count == 2 ? b : a;
             if (scene && !IsStringNode(scene)) {
-                Error(1046);
+                Error(kQsMsgSceneNotString);
                 return nullptr;
             }
             Adopt(node, frame);
@@ -2565,30 +558,30 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
         }
         return node;
     }
-    case 6:
+    case kQsBuiltInToggleHighQuality:
         return Make(kQsToggleQuality);
-    case 7:
+    case kQsBuiltInStopAllSounds:
         return Make(kQsStopSounds);
-    case 8:
+    case kQsBuiltInPlay:
         return Make(kQsPlay);
-    case 9:
+    case kQsBuiltInStop:
         return Make(kQsStop);
-    case 10: {
-        CheckFeatureSupport(7);
+    case kQsBuiltInFSCommand: {
+        CheckFeatureSupport(kQsFeatureFSCommand);
         node = Make(kQsFSCommand);
         Adopt(node, a);
         Adopt(node, count == 1 ? MakeString(char16string()) : b);
         return node;
     }
-    case 11:
+    case kQsBuiltInTrace:
         RequireOrvex(4);
         node = Make(kQsTrace);
         Adopt(node, a);
         return node;
-    case 12: {
-        CheckFeatureSupport(4);
+    case kQsBuiltInStartDrag: {
+        CheckFeatureSupport(kQsFeatureDrag);
         if (count >= 3 && count <= 5) {
-            Error(1021);
+            Error(kQsMsgStartDragArguments);
             return nullptr;
         }
         int lock = 0;
@@ -2601,33 +594,33 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
             Adopt(node, args->Kid(i));
         return node;
     }
-    case 13:
-        CheckFeatureSupport(4);
+    case kQsBuiltInStopDrag:
+        CheckFeatureSupport(kQsFeatureDrag);
         return Make(kQsStopDrag);
-    case 14:
+    case kQsBuiltInDuplicateMovieClip:
         RequireOrvex(4);
         node = Make(kQsCloneSprite);
         Adopt(node, a);
         Adopt(node, b);
         Adopt(node, c);
         return node;
-    case 15:
+    case kQsBuiltInRemoveMovieClip:
         RequireOrvex(4);
         node = Make(kQsRemoveSprite);
         Adopt(node, a);
         return node;
-    case 16:
+    case kQsBuiltInSet:
         RequireOrvex(4);
         node = Make(kQsSetVariable);
         node->flags = 1;
         Adopt(node, a);
         Adopt(node, b);
         return node;
-    case 17: {
+    case kQsBuiltInSetProperty: {
         RequireOrvex(4);
         int number = PropertyNumberOf(b);
         if (number < 0) {
-            Error(1037);
+            Error(kQsMsgExpectedProperty);
             return nullptr;
         }
         if (number >= 19 && number <= 21)
@@ -2638,11 +631,11 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
         Adopt(node, c);
         return node;
     }
-    case 25: {
-        CheckFeatureSupport(6);
+    case kQsBuiltInGetURL: {
+        CheckFeatureSupport(kQsFeatureGetURL);
         if (!IsStringNode(a))
             ExprRequireOrvex(4);
-        int method = 0;
+        int method = kQsMethodNone;
         if (count == 3) {
             RequireOrvex(4);
             method = ResolveMethod(c);
@@ -2655,16 +648,16 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
         Adopt(node, b);
         return node;
     }
-    case 26:
-    case 27:
-    case 28:
-    case 29: {
-        CheckFeatureSupport(5);
-        bool level = code == 27 || code == 29;
-        bool variables = code == 28 || code == 29;
+    case kQsBuiltInLoadMovie:
+    case kQsBuiltInLoadMovieNum:
+    case kQsBuiltInLoadVariables:
+    case kQsBuiltInLoadVariablesNum: {
+        CheckFeatureSupport(kQsFeatureLoadMovie);
+        bool level = code == kQsBuiltInLoadMovieNum || code == kQsBuiltInLoadVariablesNum;
+        bool variables = code == kQsBuiltInLoadVariables || code == kQsBuiltInLoadVariablesNum;
         if (!IsStringNode(a))
             ExprRequireOrvex(4);
-        int method = 0;
+        int method = kQsMethodNone;
         if (count == 3) {
             RequireOrvex(4);
             method = ResolveMethod(c);
@@ -2680,36 +673,37 @@ QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) 
         Adopt(node, b);
         return node;
     }
-    case 30:
-    case 31:
-        CheckFeatureSupport(5);
-        if (code == 30 || !IsNumberNode(a))
+    case kQsBuiltInUnloadMovie:
+    case kQsBuiltInUnloadMovieNum:
+        CheckFeatureSupport(kQsFeatureLoadMovie);
+        if (code == kQsBuiltInUnloadMovie || !IsNumberNode(a))
             RequireOrvex(4);
         node = Make(kQsUnloadMovie);
-        node->flags = code == 31 ? 2 : 0;
+        node->flags = code == kQsBuiltInUnloadMovieNum ? 2 : 0;
         Adopt(node, a);
         return node;
-    case 32:
-    case 33:
-    case 34:
-    case 35: {
+    case kQsBuiltInPrint:
+    case kQsBuiltInPrintAsBitmap:
+    case kQsBuiltInPrintNum:
+    case kQsBuiltInPrintAsBitmapNum: {
         RequireOrvex(4);
         int bounds = ResolveBoundsType(b);
         if (bounds < 0)
             return nullptr;
         node = Make(kQsPrint);
         node->code = bounds;
-        node->flags = (code == 33 || code == 35 ? 1 : 0) | (code == 34 || code == 35 ? 2 : 0);
+        node->flags = (code == kQsBuiltInPrintAsBitmap || code == kQsBuiltInPrintAsBitmapNum ? 1 : 0) |
+                      (code == kQsBuiltInPrintNum || code == kQsBuiltInPrintAsBitmapNum ? 2 : 0);
         Adopt(node, a);
         return node;
     }
-    case 45:
+    case kQsBuiltInCall:
         RequireOrvex(4);
         node = Make(kQsCall);
         Adopt(node, a);
         return node;
     default:
-        CheckFeatureSupport(8);
+        CheckFeatureSupport(kQsFeatureFSCommand2);
         node = Make(kQsFSCommand2);
         Adopt(node, args);
         return node;

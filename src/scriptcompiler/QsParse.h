@@ -14,6 +14,20 @@ class QsCompiler;
 
 // The recursive-descent parser of the legacy language: statements, expressions, built-in calls
 // and event handlers, building the syntax tree with error reports and recovery.
+// Features the host may switch off; each has the player from which it is there by default.
+enum QsFeatureCode : int {
+    kQsFeatureNone = 0,
+    kQsFeatureReleaseOutside = 1,
+    kQsFeatureDragOver = 2,
+    kQsFeatureDragOut = 3,
+    kQsFeatureDrag = 4,
+    kQsFeatureLoadMovie = 5,
+    kQsFeatureGetURL = 6,
+    kQsFeatureFSCommand = 7,
+    kQsFeatureFSCommand2 = 8,
+    kQsFeatureRuntimeNumberMinMax = 9,
+};
+
 class QsParse {
 public:
     QsParse(QsCompiler* compiler, QsScan* scan) : m_compiler(compiler), m_scan(scan) {}
@@ -47,6 +61,16 @@ private:
     void SkipToken() { m_pushedTokens.pop_back(); }
     bool ParseChar(unsigned short c);
     void RecoverFromSyntaxError();
+    enum class ListEnd { kClosed, kEntryRefused, kBadSeparator };
+    // The comma-separated entries of a list up to `closer`, the opening token already read; an
+    // immediate closer gives none. `parseEntry` reads one entry and answers false to end the
+    // list. At the end of input the list is reported unclosed at `openLine` and parsing goes
+    // on; with `openLine` -1 the end is a wrong separator like any other token (error, pushed
+    // back). `namesFirst` reads a leading name without slash paths.
+    template <class ParseEntry>
+    ListEnd ParseDelimitedList(unsigned short closer, int openLine, bool namesFirst, ParseEntry parseEntry);
+    // The token after an entry: true to read another one; else how the list ended.
+    bool ParseListSeparator(unsigned short closer, int openLine, ListEnd& end);
     void Error(int number, const unsigned short* arg1 = nullptr, const unsigned short* arg2 = nullptr,
                const unsigned short* arg3 = nullptr);
     void ErrorAt(int line, int number, const unsigned short* arg1 = nullptr,
@@ -83,6 +107,7 @@ private:
     QsNode* ParseCase(bool isDefault);
     QsNode* ParseWith();
     QsNode* ParseTellTarget();
+    QsNode* ParseScopedStatement(QsNodeKind kind, int& depth);
     QsNode* ParseIfFrameLoaded();
     QsNode* ParseTry();
     QsNode* ParseThrow();
@@ -98,6 +123,8 @@ private:
     // Modifiers: 1 after `dynamic`, 2 from an `intrinsic` prefix; 0 right after `class`.
     QsNode* ParseClass(int modifiers);
     QsNode* ParseInterface();
+    QsNode* MakeDefinition(QsNodeKind kind, QsScope* scope, const char16string& name,
+                           const char16string& base, bool objectBase, int line, int& id);
     char16string ParseDefinitionName(int outsideClassFileError, const char* keyword, int& line);
     QsNode* ParseIntrinsic();
     // A dotted name as a variable followed by member accesses.
@@ -108,6 +135,7 @@ private:
     void AddSetterReturn(QsNode* function, bool isStatic);
     QsNode* ParseOn();
     QsNode* ParseOnClipEvent();
+    QsNode* ParseHandlerBody();
     QsNode* ParseEventRegistration(const char16string& eventName);
     // A type annotation ":Name" (version 2) after a declared name; the empty text when none.
     char16string ParseTypeID();
@@ -129,6 +157,7 @@ private:
     QsNode* ParsePostfixExpr();
     QsNode* ParseLeftHandSideExpr();
     QsNode* ParseMemberExpr();
+    QsNode* ParseMemberSuffixes(QsNode* node, bool afterCall);
     QsNode* ParseDotMember(QsNode* object);
     QsNode* ParseIndexMember(QsNode* object);
     QsNode* MakeMemberReference(QsNode* object, int code, QsNode* member);
@@ -180,3 +209,40 @@ private:
     bool m_inIntrinsicClass = false;
     int m_interfaceDepth = 0;
 };
+
+// Counts one level of nesting for as long as a production runs.
+class QsParse::NestGuard {
+public:
+    explicit NestGuard(QsParse& parse) : m_parse(parse), m_entered(parse.Enter()) {}
+    ~NestGuard() { m_parse.Leave(); }
+    bool Ok() const { return m_entered; }
+
+private:
+    QsParse& m_parse;
+    bool m_entered;
+};
+
+template <class ParseEntry>
+QsParse::ListEnd QsParse::ParseDelimitedList(unsigned short closer, int openLine, bool namesFirst,
+                                             ParseEntry parseEntry) {
+    Token token;
+    if (namesFirst)
+        m_scan->SetSlashPathSuppressed(true);
+    GetToken(token);
+    if (namesFirst)
+        m_scan->SetSlashPathSuppressed(false);
+    if (token.kind == closer)
+        return ListEnd::kClosed;
+    PushBackToken(token);
+    int saved = m_pendingOperator;
+    m_pendingOperator = -1;
+    ListEnd end = ListEnd::kClosed;
+    do {
+        if (!parseEntry()) {
+            end = ListEnd::kEntryRefused;
+            break;
+        }
+    } while (ParseListSeparator(closer, openLine, end));
+    m_pendingOperator = saved;
+    return end;
+}

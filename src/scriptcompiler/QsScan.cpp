@@ -6,6 +6,7 @@
 #include "scriptcompiler/QsStrStream.h"
 #include "scriptcompiler/QscFile.h"
 #include "scriptcompiler/QscText.h"
+#include "scriptcompiler/QuillscriptCompiler.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,29 +32,6 @@ bool IsSpace(unsigned short c) {
     return c == 32 || (c >= 9 && c <= 13);
 }
 
-// Letters beyond ASCII, without the punctuation, symbol, space and private blocks.
-bool IsOtherLetter(unsigned short c) {
-    if (c < 0xC0)
-        return c == 0xAA || c == 0xB5 || c == 0xBA;
-    if (c == 0xD7 || c == 0xF7)
-        return false;
-    if (c >= 0x2000 && c <= 0x2BFF)
-        return c == 0x2071 || c == 0x207F || (c >= 0x2090 && c <= 0x209C) || c == 0x2102 || c == 0x2107 ||
-               (c >= 0x210A && c <= 0x2113) || c == 0x2115 || (c >= 0x2119 && c <= 0x211D) ||
-               (c >= 0x2160 && c <= 0x2183);
-    if (c >= 0x3000 && c <= 0x303F)
-        return (c >= 0x3005 && c <= 0x3007) || (c >= 0x3021 && c <= 0x3029) || (c >= 0x3031 && c <= 0x3035);
-    if (c >= 0xD800 && c <= 0xF8FF)
-        return false;
-    if (c >= 0xFE30 && c <= 0xFE4F)
-        return false;
-    if (c >= 0xFF00 && c <= 0xFF20)
-        return false;
-    if (c >= 0xFFF0)
-        return false;
-    return true;
-}
-
 char16string ReadFileText(const char16string& path, bool& ok) {
     std::string bytes;
     ok = QscReadFileBytes(path.c_str(), bytes);
@@ -72,22 +50,6 @@ char16string ReadFileText(const char16string& path, bool& ok) {
 }
 
 } // namespace
-
-namespace orvex_wide {
-
-bool isIdStart(unsigned short c) {
-    if (c < 0x80)
-        return IsAsciiLetter(c) || c == '$' || c == '_';
-    return IsOtherLetter(c);
-}
-
-bool isIdPart(unsigned short c) {
-    if (c < 0x80)
-        return IsAsciiLetter(c) || IsDigit(c) || c == '$' || c == '_';
-    return IsOtherLetter(c) || c == 0x203F || c == 0x2040 || (c >= 0x20D0 && c <= 0x20FF);
-}
-
-} // namespace orvex_wide
 
 QsScan::QsScan(QsCompiler* compiler) : m_compiler(compiler) {}
 
@@ -123,6 +85,7 @@ std::unique_ptr<QsStream> QsScan::PopStream() {
 void QsScan::ClearStreamStack() {
     m_streams.clear();
     m_pushBack.clear();
+    m_noPathMark = kNoMark;
     m_stopped = false;
 }
 
@@ -140,6 +103,8 @@ unsigned short QsScan::GetChar() {
         c = m_pushBack.back();
         m_pushBack.pop_back();
     } else {
+        // The pushed-back run, if any, has been read to its end.
+        m_noPathMark = kNoMark;
         for (;;) {
             if (m_streams.empty())
                 return kEndOfInput;
@@ -159,6 +124,9 @@ unsigned short QsScan::GetChar() {
 void QsScan::PushBack(unsigned short c) {
     if (c == kEndOfInput)
         return;
+    // Below the mark the run has been read to its end: what is pushed now is other text.
+    if (m_pushBack.size() < m_noPathMark)
+        m_noPathMark = kNoMark;
     m_pushBack.push_back(c);
     if (c == 10 && !m_streams.empty())
         m_streams.back()->SetLineNumber(m_streams.back()->GetLineNumber() - 1);
@@ -193,16 +161,17 @@ bool QsScan::LookupKeyword(const char16string& word, int& code) const {
         return false;
     if (m_compiler) {
         unsigned long options = m_compiler->GetOptions();
-        bool wordOperator = found == 523 || found == 524 || (found >= 535 && found <= 541);
+        bool wordOperator = found == kQsKeywordAnd || found == kQsKeywordOr ||
+                            (found >= kQsKeywordEq && found <= kQsKeywordNot);
         if ((options & kQsOptionWordOperatorsOnly) && !wordOperator)
             return false;
-        if (found >= 585 && found <= 590)
+        if (found >= kQsKeywordPackage && found <= kQsKeywordOverride)
             return false;
-        if (m_compiler->GetScriptVersion() == 1 && found >= 572 && found <= 581)
+        if (m_compiler->GetScriptVersion() == 1 && found >= kQsKeywordClass && found <= kQsKeywordIntrinsic)
             return false;
-        if (m_compiler->GetPlayerVersion() >= 8 && found == 534)
+        if (m_compiler->GetPlayerVersion() >= 8 && found == kQsKeywordAdd)
             return false;
-        if (m_compiler->GetPlayerVersion() <= 6 && found == 582)
+        if (m_compiler->GetPlayerVersion() <= 6 && found == kQsKeywordFinally)
             return false;
     }
     code = found;
@@ -249,23 +218,23 @@ const char* QsScan::GetTokenStr(int kind) {
         return "===";
     case kStrictNotEqual:
         return "!==";
-    case 523:
+    case kQsKeywordAnd:
         return "and";
-    case 524:
+    case kQsKeywordOr:
         return "or";
-    case 535:
+    case kQsKeywordEq:
         return "eq";
-    case 536:
+    case kQsKeywordNe:
         return "ne";
-    case 537:
+    case kQsKeywordLe:
         return "le";
-    case 538:
+    case kQsKeywordGe:
         return "ge";
-    case 539:
+    case kQsKeywordLt:
         return "lt";
-    case 540:
+    case kQsKeywordGt:
         return "gt";
-    case 541:
+    case kQsKeywordNot:
         return "not";
     case kInitClip:
         return "#initclip";
@@ -388,24 +357,24 @@ void QsScan::StartInclude(const char16string& name, const char16string& includin
     char16string path = m_compiler->ResolveInclude(name, includingPath);
     int line = GetLineNumber();
     if (m_streams.size() >= kMaxStreams) {
-        Error(1043, line, name.c_str());
+        Error(kQsMsgIncludeUnreadable, line, name.c_str());
         return;
     }
     if (path.find(':', 1) != char16string::npos && !path.empty()) {
-        Error(1214, line);
+        Error(kQsMsgColonInInclude, line);
         return;
     }
     // A file already being read would include itself for ever.
     for (const auto& stream : m_streams) {
         if (stream->GetPath() == path) {
-            Error(1043, line, name.c_str());
+            Error(kQsMsgIncludeUnreadable, line, name.c_str());
             return;
         }
     }
     bool ok = false;
     char16string text = ReadFileText(path, ok);
     if (!ok) {
-        Error(1043, line - 1, name.c_str());
+        Error(kQsMsgIncludeUnreadable, line - 1, name.c_str());
         return;
     }
     unsigned tag = m_streams.empty() ? static_cast<unsigned>(-1) : m_streams.back()->GetScriptTag();
@@ -443,7 +412,7 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
             PushBack(c);
         }
         if (!wellFormed) {
-            Error(1001, GetLineNumber());
+            Error(kQsMsgBadInclude, GetLineNumber());
             token.text.clear();
             return;
         }
@@ -458,7 +427,7 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
             return;
         }
         if (player <= 5)
-            Error(1059, GetLineNumber());
+            Error(kQsMsgStatementNeedsPlayer6, GetLineNumber());
         while (c == ' ' || c == '\t')
             c = GetChar();
         uint32_t order = 0;
@@ -471,7 +440,7 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
         if ((options & kQsOptionInitClip) && c != 13 && c != 10) {
             if (c == kEndOfInput)
                 PushBack(c);
-            Error(1078, GetLineNumber());
+            Error(kQsMsgTextAfterInitClip, GetLineNumber());
         }
         token.value = static_cast<double>(order);
         m_compiler->SetInitClipOrder(static_cast<int>(order & 0x7FFFFFFF));
@@ -481,9 +450,9 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
         }
         if (options & kQsOptionInitClip) {
             if (m_initClipDepth >= 1)
-                Error(1092, GetLineNumber());
+                Error(kQsMsgNestedInitClip, GetLineNumber());
         } else {
-            Error(1058, GetLineNumber());
+            Error(kQsMsgInitClipNotAllowed, GetLineNumber());
         }
         ++m_initClipDepth;
         restart = true;
@@ -492,7 +461,7 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
     if (word == QsWide("endinitclip")) {
         PushBack(c);
         if (m_compiler && player <= 5)
-            Error(1059, GetLineNumber());
+            Error(kQsMsgStatementNeedsPlayer6, GetLineNumber());
         if (m_compiler && (options & kQsOptionInitClipTokens)) {
             token.kind = kEndInitClip;
             return;
@@ -501,10 +470,10 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
             if (m_initClipDepth > 0)
                 --m_initClipDepth;
             else
-                Error(1091, GetLineNumber());
+                Error(kQsMsgEndInitClipAlone, GetLineNumber());
         } else {
             if (m_compiler)
-                Error(1058, GetLineNumber());
+                Error(kQsMsgInitClipNotAllowed, GetLineNumber());
             if (m_initClipDepth > 0)
                 --m_initClipDepth;
         }
@@ -519,7 +488,7 @@ void QsScan::ScanDirective(Token& token, bool& restart) {
         return;
     }
     if (word == QsWide("import"))
-        Error(1149, GetLineNumber());
+        Error(kQsMsgImportDirective, GetLineNumber());
     // Not a directive: the `#` stands alone and the word is read again.
     PushBack(c);
     PushBack(word.c_str());
@@ -555,7 +524,7 @@ void QsScan::ScanNumber(unsigned short c, Token& token) {
         }
         PushBack(next);
         if (!any)
-            Error(1003, GetLineNumber());
+            Error(kQsMsgHexWithoutDigits, GetLineNumber());
         token.value = value;
         return;
     }
@@ -648,7 +617,7 @@ void QsScan::ScanOperator(unsigned short c, Token& token) {
         break;
     case 0x201C:
     case 0x201D:
-        Error(1213, GetLineNumber());
+        Error(kQsMsgTypographicQuotes, GetLineNumber());
         break;
     default:
         break;
@@ -692,7 +661,7 @@ void QsScan::GetToken2(Token& token) {
             if (next == '\'') {
                 char16string raw;
                 if (!ReadStringLiteral('\'', raw))
-                    Error(1002, token.line);
+                    Error(kQsMsgUnterminatedString, token.line);
                 token.kind = kNumber;
                 token.text = QsWide("#'") + raw + QsWide("'");
                 char16string value = UnescapeStringLiteral(raw);
@@ -707,7 +676,7 @@ void QsScan::GetToken2(Token& token) {
         if (c == '"' || c == '\'') {
             char16string raw;
             if (!ReadStringLiteral(c, raw))
-                Error(1002, token.line);
+                Error(kQsMsgUnterminatedString, token.line);
             token.kind = kString;
             token.quote = c;
             token.text = UnescapeStringLiteral(raw);
@@ -743,7 +712,7 @@ void QsScan::GetToken2(Token& token) {
                     body.push_back(c);
                 }
                 if (!closed)
-                    Error(1026, token.line);
+                    Error(kQsMsgUnterminatedComment, token.line);
                 if (returnComments) {
                     token.kind = kBlockComment;
                     token.text = body;
@@ -755,7 +724,8 @@ void QsScan::GetToken2(Token& token) {
         }
         // Version 1 slash paths: /clip/sub:count and _level0:x are single names.
         char16string text;
-        if (IsPrefixChar(c) && !(c == '/' && Peek() == '.')) {
+        bool inRunWithoutPath = m_noPathMark != kNoMark && m_pushBack.size() >= m_noPathMark;
+        if (!inRunWithoutPath && IsPrefixChar(c) && !(c == '/' && Peek() == '.')) {
             char16string run(1, c);
             unsigned short t = GetChar();
             while (IsPrefixChar(t)) {
@@ -775,6 +745,7 @@ void QsScan::GetToken2(Token& token) {
                 c = GetChar();
             } else {
                 PushBack(t);
+                m_noPathMark = m_pushBack.size();
                 PushBack(run.substr(1).c_str());
             }
         }
@@ -807,12 +778,12 @@ void QsScan::GetToken(Token& token) {
         return;
     unsigned long options = m_compiler->GetOptions();
     if (!(options & kQsOptionInitClipTokens) && !(options & kQsOptionNoInitClipFilter)) {
-        bool initClipScript = m_compiler->GetActionType() == 4;
+        bool initClipScript = m_compiler->GetActionType() == QuillscriptCompiler::kInitClip;
         while (token.kind != kEnd && (initClipScript ? m_initClipDepth == 0 : m_initClipDepth > 0))
             GetToken2(token);
     }
     if (token.kind == kEnd && (options & kQsOptionInitClip) && m_initClipDepth > 0) {
-        Error(1216, GetLineNumber());
+        Error(kQsMsgUnclosedInitClip, GetLineNumber());
         m_initClipDepth = 0;
     }
 }

@@ -9,10 +9,23 @@ class QsCompiler;
 class QsStream;
 
 namespace orvex_wide {
-// Identifier characters: ASCII letters, `$` and `_`, and the letters of the Basic Multilingual
-// Plane; digits and combining marks may follow the first character.
-bool isIdStart(unsigned short c);
-bool isIdPart(unsigned short c);
+// The classes of the characters from U+0080 on.
+bool isIdStartBeyondAscii(unsigned short c);
+bool isIdPartBeyondAscii(unsigned short c);
+
+// Identifier characters: a name starts with `$`, `_` or a letter and goes on with letters,
+// digits, combining marks and connector punctuation (Unicode 3.1, Basic Multilingual Plane).
+inline bool isIdStart(unsigned short c) {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '$' || c == '_';
+    return isIdStartBeyondAscii(c);
+}
+inline bool isIdPart(unsigned short c) {
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' ||
+               c == '_';
+    return isIdPartBeyondAscii(c);
+}
 } // namespace orvex_wide
 
 // The tokenizer: a stack of source streams (for `#include`), pushed-back characters for look
@@ -115,6 +128,11 @@ private:
     QsCompiler* m_compiler;
     std::vector<std::unique_ptr<QsStream>> m_streams;
     std::vector<unsigned short> m_pushBack;
+    // The pushed-back characters from this depth up are the rest of a run that was read for a
+    // slash path and had none, so none of them starts one: each is not read again to the end
+    // of the run, which would make a long member chain quadratic. kNoMark when there is none.
+    static constexpr size_t kNoMark = static_cast<size_t>(-1);
+    size_t m_noPathMark = kNoMark;
     bool m_slashPathSuppressed = false;
     bool m_stopped = false;
     int m_initClipDepth = 0;

@@ -48,6 +48,8 @@ void QsTypeTable::ImportTypes(const QsTypeTable& other) {
 }
 
 void QsTypeTable::InsertLoadedType(const char16string& name, int id) {
+    if (id < kQsFirstClassType || id > kMaxTypeID)
+        return;
     InsertType(name, id);
     if (m_nextTypeID <= id)
         m_nextTypeID = id + 1;
@@ -83,9 +85,15 @@ void QsTypeTable::Serialize(QscArchive& archive, int& id) {
         return;
     }
     archive >> name;
+    if (archive.HasFailed())
+        return;
+    if (stored > static_cast<uint32_t>(kMaxTypeID)) {
+        archive.SetFailed();
+        return;
+    }
     // Ids below the first class id are the fixed built-ins; a stored one cannot replace them.
-    auto loaded = static_cast<int32_t>(stored);
-    if (archive.HasFailed() || loaded < kQsFirstClassType)
+    auto loaded = static_cast<int>(stored);
+    if (loaded < kQsFirstClassType)
         return;
     id = loaded;
     InsertLoadedType(name, id);

@@ -23,7 +23,11 @@ public:
     // Registers every name of the other table here; ids are not copied.
     void ImportTypes(const QsTypeTable& other);
     int GetNextTypeID() const { return m_nextTypeID; }
-    // Files a loaded entry under its stored id; later ids are handed out above it.
+    // The highest id a table holds, far above the classes of any compile; a stored id beyond
+    // it comes from a corrupt file.
+    static constexpr int kMaxTypeID = 0x00FFFFFF;
+    // Files a loaded entry under its stored id; later ids are handed out above it. Ids of the
+    // built-ins and beyond kMaxTypeID are ignored.
     void InsertLoadedType(const char16string& name, int id);
     // Stores the entry of `id`, or loads one and answers its stored id through `id`.
     void Serialize(QscArchive& archive, int& id);

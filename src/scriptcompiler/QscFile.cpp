@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -24,18 +26,57 @@ std::string NativePath(const unsigned short* path) {
 
 bool QscFile::Open(const unsigned short* path, int mode) {
     Close();
+    m_problem = kCannotOpen;
     if (!path || !*path)
         return false;
     std::string native = NativePath(path);
-    m_file = std::fopen(native.c_str(), mode == 0 ? "rb" : "w+b");
-    if (!m_file)
+    if (mode != 0) {
+        m_file = std::fopen(native.c_str(), "w+b");
+        struct stat info;
+        if (m_file && (fstat(fileno(m_file), &info) != 0 || S_ISDIR(info.st_mode)))
+            Close();
+        if (m_file)
+            m_problem = kNone;
+        return m_file != nullptr;
+    }
+    // Opened without waiting, so that a pipe with no writer cannot hold the compile.
+    int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
     struct stat info;
-    if (fstat(fileno(m_file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        Close();
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        m_problem = kNotRegularFile;
         return false;
     }
+    if (static_cast<unsigned long long>(info.st_size) > kQscMaxFileSize) {
+        close(fd);
+        m_problem = kTooLarge;
+        return false;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1 || !(m_file = fdopen(fd, "rb"))) {
+        close(fd);
+        return false;
+    }
+    m_problem = kNone;
     return true;
+}
+
+const char* QscDescribeProblem(QscFile::Problem problem) {
+    switch (problem) {
+    case QscFile::kNone:
+        return "no problem";
+    case QscFile::kCannotOpen:
+        return "cannot be opened";
+    case QscFile::kNotRegularFile:
+        return "is not a regular file";
+    case QscFile::kTooLarge:
+        return "is larger than the 32 MB a script may have";
+    case QscFile::kReadFailed:
+        return "could not be read";
+    }
+    return "could not be read";
 }
 
 int QscFile::GetLength() const {
@@ -132,20 +173,35 @@ char16string QscConvertFileToWide(int encoding, const char* bytes, size_t count)
     }
 }
 
-bool QscReadFileBytes(const unsigned short* path, std::string& bytes) {
+bool QscReadFileBytes(const unsigned short* path, std::string& bytes, QscFile::Problem* problem) {
     bytes.clear();
+    QscFile::Problem found = QscFile::kNone;
     QscFile file;
-    if (!file.Open(path, 0))
-        return false;
-    char buffer[65536];
-    for (;;) {
-        int n = file.Read(buffer, sizeof buffer);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        bytes.append(buffer, static_cast<size_t>(n));
+    if (!file.Open(path, 0)) {
+        found = file.GetProblem();
+    } else {
+        // The size is not trusted: a file may grow while it is read.
+        char buffer[65536];
+        for (;;) {
+            int n = file.Read(buffer, sizeof buffer);
+            if (n < 0) {
+                found = QscFile::kReadFailed;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (bytes.size() + static_cast<size_t>(n) > kQscMaxFileSize) {
+                found = QscFile::kTooLarge;
+                break;
+            }
+            bytes.append(buffer, static_cast<size_t>(n));
+        }
     }
+    if (found != QscFile::kNone)
+        bytes.clear();
+    if (problem)
+        *problem = found;
+    return found == QscFile::kNone;
 }
 
 char16string QscReadFile(const unsigned short* path, int encoding) {

@@ -12,8 +12,14 @@ public:
     QscFile& operator=(const QscFile&) = delete;
     ~QscFile() { Close(); }
 
-    // Mode 0 reads; any other mode writes, creating a missing file and truncating it.
+    // Why a file could not be opened or read whole.
+    enum Problem { kNone, kCannotOpen, kNotRegularFile, kTooLarge, kReadFailed };
+
+    // Mode 0 reads a regular file (a folder, device or pipe is refused without waiting for
+    // it); any other mode writes, creating a missing file and truncating it.
     bool Open(const unsigned short* path, int mode);
+    // Why the last Open failed.
+    Problem GetProblem() const { return m_problem; }
     // The size in bytes; 0 when closed.
     int GetLength() const;
     // Bytes read, fewer at the end of the file; -1 on an error or when closed.
@@ -27,7 +33,13 @@ public:
 
 private:
     std::FILE* m_file = nullptr;
+    Problem m_problem = kNone;
 };
+
+// The largest file the compiler reads whole: scripts, includes, message and class files.
+constexpr size_t kQscMaxFileSize = 32 * 1024 * 1024;
+// Words for a problem, to follow a file's name in a message.
+const char* QscDescribeProblem(QscFile::Problem problem);
 
 // The length of a byte-order mark at the start of the bytes, with its code: 7 UTF-8,
 // 253 UTF-16 little-endian, 252 UTF-16 big-endian, -2 none.
@@ -37,5 +49,6 @@ int GetEncodingFromBOM(const char* bytes, size_t count, short& code);
 char16string QscConvertFileToWide(int encoding, const char* bytes, size_t count);
 // The whole file as text; a byte-order mark overrides the encoding. Empty for a missing file.
 char16string QscReadFile(const unsigned short* path, int encoding);
-// The whole file's bytes; false when it cannot be opened or read.
-bool QscReadFileBytes(const unsigned short* path, std::string& bytes);
+// The whole file's bytes; false when it cannot be opened or read, is not a regular file or is
+// larger than kQscMaxFileSize, with the reason in `problem` when one is given.
+bool QscReadFileBytes(const unsigned short* path, std::string& bytes, QscFile::Problem* problem = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActionDump.h"
 #include "scriptcompiler/QsError.h"
 #include "scriptcompiler/QuillscriptCompiler.h"
 
@@ -39,6 +40,7 @@ struct CompileResult {
     bool returned = false;
     bool errors = false;
     std::string hex;
+    std::string listing; // the readable form of an action list (frame, init-clip and class file)
     std::vector<RecordingCompiler::Report> reports;
     std::vector<int> warnings;
     unsigned clipFlags = 0;
@@ -56,16 +58,21 @@ inline std::string Hex(const unsigned char* bytes, int length) {
 }
 
 inline CompileResult CompileUTF8(const std::string& script, int player, int type = 1,
-                                 unsigned long options = 0) {
+                                 unsigned long options = 0, int scriptVersion = 1) {
     RecordingCompiler compiler(player, nullptr, static_cast<QuillscriptCompiler::ACTIONTYPE>(type), options,
-                               1);
+                               scriptVersion);
     CompileResult result;
     result.returned =
         compiler.CompileScript(const_cast<char*>(script.c_str()), QuillscriptCompiler::kUTF8, true);
     result.errors = compiler.ErrorsExist();
     std::unique_ptr<unsigned char[]> bytes(compiler.GetQsBytesCopy());
-    if (bytes)
+    if (bytes) {
         result.hex = Hex(bytes.get(), compiler.GetQsBytesLength());
+        if (type == QuillscriptCompiler::kFrame || type == QuillscriptCompiler::kInitClip ||
+            type == QuillscriptCompiler::kClassFile)
+            result.listing =
+                ActionDump::DumpActionList(bytes.get(), static_cast<size_t>(compiler.GetQsBytesLength()));
+    }
     result.reports = compiler.reports;
     result.warnings = compiler.warnings;
     result.clipFlags = compiler.GetClipEventFlags();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +153,41 @@ TEST_F(QsFileCompileTest, MissingOrEmptyFilesCompileNothing) {
                                       QuillscriptCompiler::kUTF8, true));
         EXPECT_EQ(compiler.GetQsBytesCopy(), nullptr);
         EXPECT_TRUE(compiler.reports.empty());
+    }
+}
+
+// Scripts and includes are read only when they are regular files within the size limit: a
+// folder, a device that never ends and a pipe without a writer are refused at once.
+TEST_F(QsFileCompileTest, SpecialAndHugeFilesAreRefused) {
+    std::filesystem::path fifo = m_dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::path huge = m_dir / "huge.qs";
+    std::ofstream(huge).put('x');
+    std::filesystem::resize_file(huge, kQscMaxFileSize + 1);
+    Write("limit.qs", std::string(kQscMaxFileSize - 8, ' ') + "stop();");
+    const struct {
+        std::string path;
+        QscFile::Problem problem;
+    } cases[] = {
+        {m_dir.string(), QscFile::kNotRegularFile},        {"/dev/zero", QscFile::kNotRegularFile},
+        {fifo.string(), QscFile::kNotRegularFile},         {huge.string(), QscFile::kTooLarge},
+        {(m_dir / "none").string(), QscFile::kCannotOpen}, {(m_dir / "limit.qs").string(), QscFile::kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        char16string path = QsWide(c.path.c_str());
+        std::string bytes = "old";
+        QscFile::Problem problem = QscFile::kReadFailed;
+        EXPECT_EQ(QscReadFileBytes(path.c_str(), bytes, &problem), c.problem == QscFile::kNone);
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(bytes.size(), c.problem == QscFile::kNone ? kQscMaxFileSize - 1 : 0u);
+        EXPECT_NE(QscDescribeProblem(c.problem), nullptr);
+
+        if (c.problem == QscFile::kNone)
+            continue;
+        std::string include = "#include \"" + c.path + "\"\nstop();\n";
+        CompileResult result = CompileUTF8(include, 6, QuillscriptCompiler::kFrame, kQsOptionResolveIncludes);
+        EXPECT_EQ(ReportList(result), "1043@1");
     }
 }
 

@@ -1,3 +1,4 @@
+#include "CompileHelpers.h"
 #include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsKeywords.h"
@@ -42,6 +43,17 @@ TEST(QsScanTest, SlashPathsAreSingleNamesInVersion1) {
     EXPECT_EQ(tokens[4].second, u"a");
     EXPECT_EQ(tokens[5].first, '.');
     EXPECT_EQ(Tokens(u"a:b", 2).size(), 3u);
+    // A run read for a path and found without one is read again as names and dots; a path
+    // after it is still found.
+    using Tokens_ = std::vector<std::pair<int, std::u16string>>;
+    EXPECT_EQ(Tokens(u"a.b.c+d/e:f"), (Tokens_{{QsScan::kIdentifier, u"a"},
+                                               {'.', u"."},
+                                               {QsScan::kIdentifier, u"b"},
+                                               {'.', u"."},
+                                               {QsScan::kIdentifier, u"c"},
+                                               {'+', u"+"},
+                                               {QsScan::kIdentifier, u"d/e:f"}}));
+    EXPECT_EQ(Tokens(u"x.y:1").size(), 5u);
 }
 
 TEST(QsScanTest, NumbersOctalHexAndOperators) {
@@ -95,6 +107,46 @@ TEST(QsScanTest, ValidIdentifiers) {
         EXPECT_EQ(QsScan::IsValidIdentifier(reinterpret_cast<const unsigned short*>(c.text), c.allowDots),
                   c.valid);
     EXPECT_FALSE(QsScan::IsValidIdentifier(nullptr, true));
+}
+
+// A name starts with a letter of Unicode 3.1; marks, digits and connector punctuation may only
+// follow, and characters assigned later are no letters at all.
+TEST(QsScanTest, IdentifierCharactersOfUnicode31) {
+    struct Case {
+        unsigned short c;
+        bool start;
+        bool part;
+    } const cases[] = {
+        {0x00AA, true, true},   {0x00E9, true, true},   {0x1885, true, true},   {0x3005, true, true},
+        {0x0300, false, true},  {0x0660, false, true},  {0x1369, false, true},  {0x203F, false, true},
+        {0x30FB, false, true},  {0xFF65, false, true},  {0x0220, false, false}, {0x00D7, false, false},
+        {0x2E00, false, false}, {0xFEFF, false, false}, {0xD800, false, false}, {0xE000, false, false},
+        {0xFFFF, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c);
+        EXPECT_EQ(orvex_wide::isIdStart(c.c), c.start);
+        EXPECT_EQ(orvex_wide::isIdPart(c.c), c.part);
+    }
+}
+
+// Any other character is a token of its own that no production takes: an unexpected character.
+TEST(QsScanTest, NonNameCharactersAreRefused) {
+    auto firstReport = [](const std::u16string& script) {
+        RecordingCompiler compiler(6, nullptr, QuillscriptCompiler::kFrame, 0, 1);
+        std::u16string text = script;
+        compiler.CompileScript(text.data(), QuillscriptCompiler::kUTF16, true);
+        return compiler.reports.empty() ? 0u : compiler.reports[0].number;
+    };
+    for (char16_t c : {u'\uFEFF', u'\u0220', u'\u0300', u'\u0660', u'\u30FB', u'\uFF65', u'\u2E00'}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        EXPECT_EQ(firstReport(std::u16string(1, c) + u" = 1;"), 1029u);
+        EXPECT_EQ(firstReport(u"var " + std::u16string(1, c) + u" = 1;"), 1007u);
+    }
+    EXPECT_EQ(firstReport(u"\uFEFFtrace(1);"), 1029u);
+    EXPECT_EQ(firstReport(u"var a\u30FB\uFF65\u0301b = 1;"), 0u);
+    EXPECT_EQ(Tokens(u"a\u30FB\uFF65\u0301b"),
+              (std::vector<std::pair<int, std::u16string>>{{QsScan::kIdentifier, u"a\u30FB\uFF65\u0301b"}}));
 }
 
 TEST(QsScanTest, VocabularyTables) {

@@ -7,8 +7,12 @@
 #include "scriptcompiler/QsScopeStack.h"
 #include "scriptcompiler/QsSymbolTable.h"
 #include "scriptcompiler/QsTypeTable.h"
+#include "scriptcompiler/QscArchive.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -52,6 +56,53 @@ TEST(QsTypeTableTest, ImportGivesNewIdsAndLoadsMoveTheCounter) {
     into.InsertLoadedType(W("near.By"), 20);
     EXPECT_EQ(into.GetNextTypeID(), 41);
     EXPECT_EQ(into.GetTypeName(20), W("near.By"));
+}
+
+// A stored entry: version, presence, id, then the name with its length and terminator.
+std::vector<unsigned char> StoredType(uint32_t id) {
+    std::vector<unsigned char> bytes = {0, 1};
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<unsigned char>(id >> shift));
+    QscArchive archive;
+    archive.Open(nullptr, kQscArchiveStore);
+    archive << W("a.B");
+    const unsigned char* name = archive.GetOutput().GetBuffer();
+    bytes.insert(bytes.end(), name, name + archive.GetOutput().GetLength());
+    return bytes;
+}
+
+// Stored ids are checked before the counter above them moves: an id near the int limit is a
+// corrupt file, not a reason to overflow.
+TEST(QsTypeTableTest, LoadedIdsOutOfRangeAreRefused) {
+    struct Case {
+        uint32_t id;
+        bool failed;
+        int nextID;
+    } const cases[] = {
+        {40, false, 41},
+        {QsTypeTable::kMaxTypeID, false, QsTypeTable::kMaxTypeID + 1},
+        {QsTypeTable::kMaxTypeID + 1u, true, kQsFirstClassType},
+        {0x7FFFFFFF, true, kQsFirstClassType},
+        {0x80000000, true, kQsFirstClassType},
+        {0xFFFFFFFF, true, kQsFirstClassType},
+        {kQsTypeNumber, false, kQsFirstClassType},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QsTypeTable types;
+        QscArchive archive;
+        archive.GetInput().SetData(StoredType(c.id));
+        int id = -1;
+        types.Serialize(archive, id);
+        EXPECT_EQ(archive.HasFailed(), c.failed);
+        EXPECT_EQ(types.GetNextTypeID(), c.nextID);
+        EXPECT_EQ(types.LookupType(W("a.B")),
+                  c.failed || c.id < kQsFirstClassType ? kQsTypeUnknown : int(c.id));
+    }
+    QsTypeTable types;
+    types.InsertLoadedType(W("x.Y"), 0x7FFFFFFF);
+    EXPECT_EQ(types.GetNextTypeID(), kQsFirstClassType);
+    EXPECT_EQ(types.LookupType(W("x.Y")), kQsTypeUnknown);
 }
 
 TEST(QsImportTableTest, LaterFullNameWinsTheSimpleName) {

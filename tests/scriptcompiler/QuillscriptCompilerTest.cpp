@@ -129,12 +129,7 @@ TEST(QuillscriptCompilerTest, DebugCompilesKeepValuesApart) {
 namespace {
 
 std::string Listing(const char* script, int player, unsigned long options = 0, int scriptVersion = 1) {
-    RecordingCompiler compiler(player, nullptr, QuillscriptCompiler::kFrame, options, scriptVersion);
-    std::string text = script;
-    compiler.CompileScript(text.data(), QuillscriptCompiler::kUTF8, true);
-    std::unique_ptr<unsigned char[]> bytes(compiler.GetQsBytesCopy());
-    return bytes ? ActionDump::DumpActionList(bytes.get(), static_cast<size_t>(compiler.GetQsBytesLength()))
-                 : std::string();
+    return CompileUTF8(script, player, QuillscriptCompiler::kFrame, options, scriptVersion).listing;
 }
 
 // Player 6 without register frames borrows the global registers 1 to 3 and saves them.
@@ -201,24 +196,24 @@ TEST(QuillscriptCompilerTest, TypedCatchesTestTheThrownValue) {
     };
     // The typed clause casts register 0 and passes a failed cast on; the untyped one takes all.
     EXPECT_EQ(Listing("try { a(); } catch (e:Error) { b(); } catch (f) { c(); }", 7, 0, 2),
-              expand("0000 Action0x8F 05 16 00 5B 00 00 00 00\n"
+              expand("0000 Try 05 16 00 5B 00 00 00 00\n"
                      "0011 CALL 61 00\n0026 CallFunction\n0027 Pop\n"
                      "0028 Jump 5B 00\n"
                      "0033 Push 00 45 72 72 6F 72 00\n0043 GetVariable\n0044 Push 04 00\n"
-                     "0049 Action0x2B\n0050 PushDuplicate\n0051 Push 02\n0055 Equals2\n0056 If 1E 00\n"
-                     "0061 Push 00 65 00\n0067 Action0x4D\n0068 DefineLocal\n"
+                     "0049 CastOp\n0050 PushDuplicate\n0051 Push 02\n0055 Equals2\n0056 If 1E 00\n"
+                     "0061 Push 00 65 00\n0067 StackSwap\n0068 DefineLocal\n"
                      "0069 CALL 62 00\n0084 CallFunction\n0085 Pop\n0086 Jump 21 00\n"
-                     "0091 Pop\n0092 Push 04 00 00 66 00\n0100 Action0x4D\n0101 DefineLocal\n"
+                     "0091 Pop\n0092 Push 04 00 00 66 00\n0100 StackSwap\n0101 DefineLocal\n"
                      "0102 CALL 63 00\n0117 CallFunction\n0118 Pop\n0119 Jump 00 00\n"
                      "0124 End\n"));
     // Without an untyped clause a value no clause takes is thrown again.
     std::string rethrow = Listing("try { a(); } catch (e:Error) { b(); }", 7, 0, 2);
-    EXPECT_NE(rethrow.find("0086 Jump 07 00\n0091 Pop\n0092 Push 04 00\n0097 Action0x2A\n0098 End"),
+    EXPECT_NE(rethrow.find("0086 Jump 07 00\n0091 Pop\n0092 Push 04 00\n0097 Throw\n0098 End"),
               std::string::npos)
         << rethrow;
     // One untyped clause keeps the simple form: the variable's name in the record.
-    EXPECT_EQ(Listing("try { a(); } catch (e) { b(); } finally { c(); }", 7, 0, 2).substr(0, 40),
-              "0000 Action0x8F 03 16 00 11 00 11 00 65 ");
+    EXPECT_EQ(Listing("try { a(); } catch (e) { b(); } finally { c(); }", 7, 0, 2).substr(0, 33),
+              "0000 Try 03 16 00 11 00 11 00 65 ");
     // A typed clause after the untyped one is refused.
     EXPECT_EQ(ReportList(CompileUTF8("try { } catch (e) { } catch (f:Error) { }", 7)), "1152@1");
 }
