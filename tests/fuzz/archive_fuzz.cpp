@@ -1,31 +1,46 @@
-// Feeds arbitrary bytes to the binary archive as an object graph: objects of any registered class,
-// back-references, class records and the strings and numbers inside them. Loading must end in a
+// Feeds arbitrary bytes to the binary archive as an object graph: class records, new objects and
+// back-references, with strings, numbers and collections inside them. Loading must end in a
 // framework exception or in objects, never anything else.
+#include "framework/ArrayClasses.h"
 #include "framework/CArchive.h"
 #include "framework/CException.h"
 #include "framework/CMemFile.h"
+#include "framework/MapClasses.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <vector>
 
-// A node of a graph: a name, a number and a link to any object, itself included.
+// A node of a graph: a name, a number, two collections of values and a link to any node, itself
+// included. The nodes keep a list of the live ones, since a failed load leaves the nodes it linked.
 class CArchiveFuzzNode : public CObject {
     DECLARE_SERIAL(CArchiveFuzzNode)
 public:
+    CArchiveFuzzNode() { Live().insert(this); }
+    ~CArchiveFuzzNode() override { Live().erase(this); }
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar << m_name << m_value;
+            m_strings.Serialize(ar);
+            m_map.Serialize(ar);
             ar.WriteObject(m_next);
         } else {
             ar >> m_name >> m_value;
-            m_next = ar.ReadObject(nullptr);
+            m_strings.Serialize(ar);
+            m_map.Serialize(ar);
+            m_next = static_cast<CArchiveFuzzNode*>(ar.ReadObject(RUNTIME_CLASS(CArchiveFuzzNode)));
         }
+    }
+    static std::set<CArchiveFuzzNode*>& Live() {
+        static std::set<CArchiveFuzzNode*> live;
+        return live;
     }
     CString m_name;
     double m_value = 0;
-    CObject* m_next = nullptr;
+    CStringArray m_strings;
+    CMapStringToString m_map;
+    CArchiveFuzzNode* m_next = nullptr;
 };
 IMPLEMENT_SERIAL(CArchiveFuzzNode, CObject, 1)
 
@@ -33,18 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<BYTE> bytes(data, data + size);
     bytes.reserve(1);
     CMemFile file(bytes.data(), UINT(bytes.size()));
-    std::set<CObject*> loaded;
     try {
+        // Only nodes are asked for, so a stored class of any other kind is refused before it is made.
         CArchive ar(&file, CArchive::load);
         for (;;)
-            loaded.insert(ar.ReadObject(nullptr));
+            ar.ReadObject(RUNTIME_CLASS(CArchiveFuzzNode));
     } catch (CException* e) {
         e->Delete();
     }
-    // Collections do not own what they hold and links may point anywhere in the graph, so only the
-    // objects handed to the caller are freed; the rest of a hostile graph is not ours to walk.
-    loaded.erase(nullptr);
-    for (CObject* object : loaded)
-        delete object;
+    while (!CArchiveFuzzNode::Live().empty())
+        delete *CArchiveFuzzNode::Live().begin();
     return 0;
 }

@@ -68,8 +68,8 @@ std::string DocumentPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = DocumentPath();
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  std::streamsize(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     FSRef ref;
     if (FSPathMakeRef(path.c_str(), &ref, nullptr) != noErr)
         std::abort();
