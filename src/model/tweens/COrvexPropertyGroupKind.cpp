@@ -156,6 +156,9 @@ BasicRGBAColor ToColor(const OrvexRGBA& c) {
     return BasicRGBAColor(c.red, c.green, c.blue, c.alpha);
 }
 
+// One call operator per alternative of a variant.
+template <typename... Calls> struct Overloaded : Calls... { using Calls::operator()...; };
+
 bool IsSelected(const OrvexPropertyDef& def, bool singleProperty, const std::u16string* propertyId) {
     return !singleProperty || (propertyId != nullptr && *propertyId == def.id);
 }
@@ -274,70 +277,42 @@ const OrvexPropertyDef* COrvexPropertyGroupKind::PropertyAtValue(std::size_t pos
     return nullptr;
 }
 
-bool COrvexPropertyGroupKind::SetValues(const Container& container, const Time& t,
-                                        std::initializer_list<OrvexValueIn> values) const {
-    const COrvexPropertyValueAccess access(container, t);
+template <typename Value, typename Apply>
+bool COrvexPropertyGroupKind::ForEachValue(std::initializer_list<Value> values, Apply&& apply) const {
     std::size_t position = 0;
-    for (const OrvexValueIn& value : values) {
+    for (const Value& value : values) {
         const OrvexPropertyDef* def = PropertyAtValue(position++);
-        if (def == nullptr || value.index() != static_cast<std::size_t>(def->propertyClass))
-            return false;
-        const std::u16string id(def->id);
-        bool written = false;
-        switch (def->propertyClass) {
-        case Class::kBezier:
-            written = access.SetBezier(id, std::get<double>(value));
-            break;
-        case Class::kColor:
-            written = access.SetColor(id, std::get<BasicRGBAColor>(value));
-            break;
-        case Class::kGradient:
-            written = access.SetGradient(id, std::get<BasicColorGradient>(value));
-            break;
-        case Class::kBool:
-            written = access.SetBool(id, std::get<bool>(value));
-            break;
-        case Class::kUInt:
-            written = access.SetUInt(id, std::get<std::uint32_t>(value));
-            break;
-        }
-        if (!written)
+        if (def == nullptr || value.index() != static_cast<std::size_t>(def->propertyClass) ||
+            !apply(std::u16string(def->id), value))
             return false;
     }
     return position == m_properties.size();
 }
 
+bool COrvexPropertyGroupKind::SetValues(const Container& container, const Time& t,
+                                        std::initializer_list<OrvexValueIn> values) const {
+    const COrvexPropertyValueAccess access(container, t);
+    return ForEachValue(values, [&access](const std::u16string& id, const OrvexValueIn& value) {
+        return std::visit(Overloaded{[&](double v) { return access.SetBezier(id, v); },
+                                     [&](const BasicRGBAColor& v) { return access.SetColor(id, v); },
+                                     [&](const BasicColorGradient& v) { return access.SetGradient(id, v); },
+                                     [&](bool v) { return access.SetBool(id, v); },
+                                     [&](std::uint32_t v) { return access.SetUInt(id, v); }},
+                          value);
+    });
+}
+
 bool COrvexPropertyGroupKind::GetValues(const Container& container, const Time& t,
                                         std::initializer_list<OrvexValueOut> values) const {
     const COrvexPropertyValueAccess access(container, t);
-    std::size_t position = 0;
-    for (const OrvexValueOut& value : values) {
-        const OrvexPropertyDef* def = PropertyAtValue(position++);
-        if (def == nullptr || value.index() != static_cast<std::size_t>(def->propertyClass))
-            return false;
-        const std::u16string id(def->id);
-        bool read = false;
-        switch (def->propertyClass) {
-        case Class::kBezier:
-            read = access.GetBezier(id, *std::get<double*>(value));
-            break;
-        case Class::kColor:
-            read = access.GetColor(id, *std::get<BasicRGBAColor*>(value));
-            break;
-        case Class::kGradient:
-            read = access.GetGradient(id, *std::get<BasicColorGradient*>(value));
-            break;
-        case Class::kBool:
-            read = access.GetBool(id, *std::get<bool*>(value));
-            break;
-        case Class::kUInt:
-            read = access.GetUInt(id, *std::get<std::uint32_t*>(value));
-            break;
-        }
-        if (!read)
-            return false;
-    }
-    return position == m_properties.size();
+    return ForEachValue(values, [&access](const std::u16string& id, const OrvexValueOut& value) {
+        return std::visit(Overloaded{[&](double* v) { return access.GetBezier(id, *v); },
+                                     [&](BasicRGBAColor* v) { return access.GetColor(id, *v); },
+                                     [&](BasicColorGradient* v) { return access.GetGradient(id, *v); },
+                                     [&](bool* v) { return access.GetBool(id, *v); },
+                                     [&](std::uint32_t* v) { return access.GetUInt(id, *v); }},
+                          value);
+    });
 }
 
 BasicColorGradient COrvexPropertyGroupKind::GetDefaultGradient() const {

@@ -113,6 +113,10 @@ public:
 private:
     bool IsKeyframedProperty(std::u16string_view id) const;
     const OrvexPropertyDef* PropertyAtValue(std::size_t position) const;
+    // Hands each value with the id of the property at its place to `apply`; false at the first value
+    // without such a property, of another class, or that `apply` refuses.
+    template <typename Value, typename Apply>
+    bool ForEachValue(std::initializer_list<Value> values, Apply&& apply) const;
 
     std::u16string_view m_id;
     std::uint32_t m_maskBit;
