@@ -17,6 +17,9 @@
 
 namespace {
 
+// Far more actions than any script compiles to; beyond it the compile fails as too large.
+constexpr int kMaxActionBytes = 64 << 20;
+
 enum ActionCode : int {
     kActionNextFrame = 0x04,
     kActionPrevFrame = 0x05,
@@ -724,6 +727,12 @@ void QsCodeGen::GenerateNegatedCondition(QsNode* condition) {
 void QsCodeGen::GenerateNode(QsNode* node) {
     if (!node)
         return;
+    // Output positions are ints, and an operator that generates an operand twice (a modulo before
+    // player 5) doubles the output with every level of nesting: a short text could ask for more.
+    if (m_output && m_sink->GetPos() > kMaxActionBytes) {
+        GenerateError(kQsErrorActionTooLarge);
+        return;
+    }
     int player = GetPlayerVersion();
     int warnings = m_warningsShown;
     switch (node->kind) {
