@@ -4,12 +4,18 @@
 
 #include "motion/animation-core/MotionXMLUtilities.h"
 
+#include <xercesc/util/PlatformUtils.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The XML library stays initialised for the run, as it does for the application, so that each
+    // reader and writer does not set it up and tear it down again.
+    static const bool initialised = (xercesc::XMLPlatformUtils::Initialize(), true);
+    (void)initialised;
     const std::u16string text(data, data + size);
     AnimationCore::Utilities::StringIsValidMotionXML(text);
     MotionTest::TestAnimationCore core;
