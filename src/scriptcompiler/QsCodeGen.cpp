@@ -18,7 +18,7 @@
 namespace {
 
 // Far more actions than any script compiles to; beyond it the compile fails as too large.
-constexpr int kMaxActionBytes = 64 << 20;
+constexpr int kMaxActionBytes = 16 << 20;
 
 enum ActionCode : int {
     kActionNextFrame = 0x04,
