@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the binary archive as an object graph: class records, new objects and
-// back-references, with strings, numbers and collections inside them. Loading must end in a
+// back-references, with strings, numbers and string collections inside them. Loading must end in a
 // framework exception or in objects, never anything else.
-#include "framework/ArrayClasses.h"
+#include "framework/ListClasses.h"
 #include "framework/CArchive.h"
 #include "framework/CException.h"
 #include "framework/CMemFile.h"
@@ -12,8 +12,9 @@
 #include <set>
 #include <vector>
 
-// A node of a graph: a name, a number, two collections of values and a link to any node, itself
-// included. The nodes keep a list of the live ones, since a failed load leaves the nodes it linked.
+// A node of a graph: a name, a number, a list of strings, a map of strings and a link to any node,
+// itself included. The nodes keep a list of the live ones, since a failed load leaves the nodes it
+// linked.
 class CArchiveFuzzNode : public CObject {
     DECLARE_SERIAL(CArchiveFuzzNode)
 public:
@@ -38,7 +39,7 @@ public:
     }
     CString m_name;
     double m_value = 0;
-    CStringArray m_strings;
+    CStringList m_strings;
     CMapStringToString m_map;
     CArchiveFuzzNode* m_next = nullptr;
 };
