@@ -1,7 +1,8 @@
 # The two entry points are `make run` and `make test`; see README.md.
-.PHONY: all deps build run test bench format install clean
+.PHONY: all deps build run test fuzz bench format install clean
 
 JOBS ?= 15
+FUZZ_SECONDS ?= 60
 SAMPLES ?= samples
 
 all: build
@@ -24,6 +25,17 @@ test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan
+
+# Builds the readers of outside input with clang's libFuzzer and the sanitizers, then runs each
+# target for FUZZ_SECONDS (`make test` only replays their saved inputs).
+fuzz:
+	@scripts/install-deps --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_C_FLAGS_DEBUG="-O1 -g -fsanitize=fuzzer-no-link" \
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g -fsanitize=fuzzer-no-link" \
+		-DORVEX_SANITIZE=ON -DORVEX_FUZZ=ON -DORVEX_WERROR=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target $$(cut -d' ' -f1 build/fuzz/tests/fuzz/targets.txt)
+	@tests/fuzz/run-fuzz build/fuzz $(FUZZ_SECONDS)
 
 bench: build
 	@for b in build/release/bench/*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || true; done

@@ -124,7 +124,10 @@ void BM_RovingRecalcAfterPointEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_RovingRecalcAfterPointEdit)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// The chord lengths the roving pass uses, for every segment of the path.
+// The chord lengths the roving pass uses, for every segment of the path. The rule fixes the samples (one
+// chord per unit of control polygon, up to 100: 80 to 100 a segment here) and roving times depend on the
+// exact sum, so this does five times the square roots of the 15-point Gauss-Kronrod peer below; the square
+// roots are nearly all of its time.
 double ChordLengths(const COrvexAnimationCore& core) {
     double total = 0.0;
     for (std::uint32_t i = 0; i + 1 < core.GetTotalPathBezierPoints(); ++i) {

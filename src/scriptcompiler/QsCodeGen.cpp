@@ -13,6 +13,9 @@
 
 namespace {
 
+// Far more actions than any script compiles to; beyond it the compile fails as too large.
+constexpr int kMaxActionBytes = 16 << 20;
+
 // The kinds of the timeline and clip actions, which leave no value in the player.
 bool IsBuiltInAction(int kind) {
     switch (kind) {
@@ -595,6 +598,12 @@ void QsCodeGen::GenerateNegatedCondition(QsNode* condition) {
 void QsCodeGen::GenerateNode(QsNode* node) {
     if (!node)
         return;
+    // Output positions are ints, and an operator that generates an operand twice (a modulo before
+    // player 5) doubles the output with every level of nesting: a short text could ask for more.
+    if (m_output && m_sink->GetPos() > kMaxActionBytes) {
+        GenerateError(kQsErrorActionTooLarge);
+        return;
+    }
     int player = GetPlayerVersion();
     int warnings = m_warningsShown;
     switch (node->kind) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {} // namespace
 
@@ -40,13 +41,25 @@ TEST(AfxGlobals, WindowClasses) {
     EXPECT_EQ(info.hCursor, reinterpret_cast<HCURSOR>(1));
 
     // A background of a system colour plus one becomes a brush of that colour, in the caller's record too.
+    // Classes cannot be unregistered, so every run of this test registers a name of its own.
+    static int run = 0;
+    const CString colourClass(CString(u"ColourClass") + CString(std::to_string(++run).c_str()));
     tagWNDCLASSW wndcls{};
-    wndcls.lpszClassName = char16_units(u"ColourClass");
+    wndcls.lpszClassName = colourClass;
     wndcls.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(5 + 1));
     ASSERT_TRUE(AfxRegisterClass(&wndcls));
     auto* brush = reinterpret_cast<CBrush*>(wndcls.hbrBackground);
     EXPECT_EQ(brush->m_color, GetSysColor(5));
-    ASSERT_TRUE(GetClassInfo(nullptr, char16_units(u"ColourClass"), &info));
+    ASSERT_TRUE(GetClassInfo(nullptr, colourClass, &info));
+    EXPECT_EQ(info.hbrBackground, wndcls.hbrBackground);
+
+    // A second registration of the name changes nothing, the caller's record included.
+    tagWNDCLASSW again{};
+    again.lpszClassName = colourClass;
+    again.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(7 + 1));
+    EXPECT_TRUE(AfxRegisterClass(&again));
+    EXPECT_EQ(again.hbrBackground, reinterpret_cast<HBRUSH>(uintptr_t(7 + 1)));
+    ASSERT_TRUE(GetClassInfo(nullptr, colourClass, &info));
     EXPECT_EQ(info.hbrBackground, wndcls.hbrBackground);
 }
 

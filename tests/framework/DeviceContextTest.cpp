@@ -107,6 +107,9 @@ TEST(DeviceContextTest, MeasuredTextSizesAreCachedPerFontAndText) {
     Point size;
     int16_t ascent;
     int16_t descent;
+    // The cache lives for the process: start from an empty one, so that an earlier run of this test
+    // or a neighbour that measured the same text cannot have filled it.
+    TextSizeCache().RemoveAll();
     const int before = TextSizeCache().GetCount();
     const int32_t first = dc.MeasureUnicodeText(w, 0, 14, &size, &ascent, &descent, FALSE);
     EXPECT_EQ(TextSizeCache().GetCount(), before + 1);
@@ -137,6 +140,7 @@ TEST(DeviceContextTest, MeasuredTextSizesAreCachedPerFontAndText) {
     dc.m_isPrintDC = 1;
     dc.MeasureUnicodeText(w, 1, 5, &size, &ascent, &descent, FALSE);
     EXPECT_EQ(TextSizeCache().GetCount(), before + 2);
+    TextSizeCache().RemoveAll();
 }
 
 TEST(DeviceContextTest, InitTakesTheFontFromThePortsTextSettings) {

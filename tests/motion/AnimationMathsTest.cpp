@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 
 using namespace AnimationCore::Utilities;
 
@@ -103,6 +106,49 @@ TEST(AnimationMaths, SplineSplitMeetsTheCurve) {
     const double cross =
         (split[4] - split[2]) * (split[7] - split[5]) - (split[5] - split[3]) * (split[6] - split[4]);
     EXPECT_NEAR(cross, 0.0, 1e-9);
+}
+
+// The chord sum as the sampling formula reads, one chord at a time: the length must equal it bit for bit,
+// since roving keyframe times are derived from it.
+double ChordSumOneByOne(const double (&x)[4], const double (&y)[4], const double (&z)[4], bool threeD) {
+    const double polygon = threeD
+                               ? CalcDistance(x[0], y[0], z[0], x[1], y[1], z[1]) +
+                                     CalcDistance(x[1], y[1], z[1], x[2], y[2], z[2]) +
+                                     CalcDistance(x[2], y[2], z[2], x[3], y[3], z[3])
+                               : CalcDistance(x[0], y[0], x[1], y[1]) + CalcDistance(x[1], y[1], x[2], y[2]) +
+                                     CalcDistance(x[2], y[2], x[3], y[3]);
+    const auto chords = static_cast<std::uint32_t>(std::trunc(std::min(polygon, 100.0)));
+    auto at = [](const double(&v)[4], double s) {
+        return v[0] + 3.0 * (v[1] - v[0]) * s + 3.0 * (v[2] - 2.0 * v[1] + v[0]) * s * s +
+               (v[3] - 3.0 * v[2] + 3.0 * v[1] - v[0]) * s * s * s;
+    };
+    double sum = 0.0, px = x[0], py = y[0], pz = z[0];
+    for (std::uint32_t i = 1; i <= chords; ++i) {
+        const double s = static_cast<double>(i) / chords;
+        const double qx = at(x, s), qy = at(y, s), qz = at(z, s);
+        sum += threeD ? CalcDistance(px, py, pz, qx, qy, qz) : CalcDistance(px, py, qx, qy);
+        px = qx, py = qy, pz = qz;
+    }
+    return std::fabs(sum);
+}
+
+TEST(AnimationMaths, LengthsEqualTheChordSumTakenOneByOne) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-80.0, 80.0);
+    for (int round = 0; round < 2000; ++round) {
+        double x[4], y[4], z[4];
+        for (int i = 0; i < 4; ++i)
+            x[i] = coordinate(random), y[i] = coordinate(random),
+            z[i] = round % 3 == 0 ? 0.0 : coordinate(random);
+        if (round % 7 == 0)
+            x[2] = x[1], y[2] = y[1], z[2] = z[1]; // a repeated control point
+        double flat = -1, solid = -1;
+        ASSERT_TRUE(CalculateSplineLength(x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], flat));
+        ASSERT_TRUE(CalculateSplineLength(x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2], x[3], y[3],
+                                          z[3], solid));
+        ASSERT_EQ(flat, ChordSumOneByOne(x, y, z, false)) << round;
+        ASSERT_EQ(solid, ChordSumOneByOne(x, y, z, true)) << round;
+    }
 }
 
 TEST(AnimationMaths, LengthsAndChords) {

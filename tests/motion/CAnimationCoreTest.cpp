@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace AnimationCore;
 using namespace AnimationCore::Properties;
@@ -189,6 +190,49 @@ TEST(CAnimationCore, TimeMapsAndTheirUsers) {
     EXPECT_EQ(core.GetTotalTimeMaps(), 1u);
 }
 
+TEST(CAnimationCore, ReadingADescriptionMarksAChange) {
+    TestAnimationCore source;
+    Populate(source);
+    TestAnimationCore core;
+    core.ClearHasChanges();
+    EXPECT_FALSE(core.SetXmlDescription(u"<AnimationCore", true));
+    EXPECT_FALSE(core.HasChanges());
+    ASSERT_TRUE(core.SetXmlDescription(Describe(source), true));
+    EXPECT_TRUE(core.HasChanges());
+}
+
+TEST(CAnimationCore, AppendingPutsTheOtherKeyframesAfterThisDuration) {
+    TestAnimationCore core, next;
+    Populate(core);
+    Populate(next);
+    core.ClearHasChanges();
+    ASSERT_TRUE(core.AppendAnimation(&next));
+    EXPECT_TRUE(core.HasChanges());
+    EXPECT_EQ(core.GetDuration(), CRationalTime(24000, 24000));
+    auto* x = core.GetHeadContainer().GetChildContainer(0)->GetPropertyAsCubicBezier(u"Motion_X");
+    std::vector<std::int32_t> times;
+    for (std::uint32_t i = 0; i < x->GetTotalKeyframes(); ++i) {
+        CRationalTime t;
+        x->GetKeyframeTime(i, t);
+        times.push_back(t.GetValue());
+    }
+    EXPECT_EQ(times, (std::vector<std::int32_t>{0, 10000, 23000, 24000, 34000, 47000}));
+    double value = 0;
+    ASSERT_TRUE(x->GetSimpleValueAtTime(CRationalTime(47000, 24000), value, true));
+    EXPECT_EQ(value, 1234567.0);
+
+    // Trees of another shape are refused and nothing changes.
+    TestAnimationCore other;
+    other.GetHeadContainer().AddPropertyContainer(u"Basic_Motion");
+    const std::u16string before = Describe(core);
+    core.ClearHasChanges();
+    EXPECT_FALSE(core.CanAppendAnimation(&other));
+    EXPECT_FALSE(core.AppendAnimation(&other));
+    EXPECT_FALSE(core.AppendAnimation(nullptr));
+    EXPECT_FALSE(core.HasChanges());
+    EXPECT_EQ(Describe(core), before);
+}
+
 TEST(CPropertyContainer, FlatIndexesAndMoves) {
     TestAnimationCore core;
     CPropertyContainer& head = core.GetHeadContainer();
@@ -204,6 +248,8 @@ TEST(CPropertyContainer, FlatIndexesAndMoves) {
     EXPECT_EQ(head.GetPropertyFromPropIndex(0, 7), nullptr);
     EXPECT_EQ(head.GetChildContainerFromIndex(0, 4), b);
     EXPECT_EQ(head.GetChildContainerFromIndex(0, 5), nullptr);
+    EXPECT_EQ(head.GetTotalChildren(), 6u);
+    EXPECT_EQ(a->GetTotalChildren(), 2u);
     EXPECT_EQ(core.GetProperty(1), a->GetProperty(u"p1"));
     EXPECT_FALSE(a->AddProperty(u"p1", u"Constant_Double"));
     EXPECT_FALSE(a->AddPropertyAfterId(u"p9", u"zz", u"Constant_Int"));

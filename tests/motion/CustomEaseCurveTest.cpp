@@ -66,6 +66,45 @@ TEST(CustomEaseCurve, ValuesAndSplits) {
     EXPECT_FALSE(split.FindPointAfter(1.0, index));
 }
 
+TEST(CustomEaseCurve, PointEditsByValueIndexAndHandle) {
+    CustomEaseCurve curve;
+    ASSERT_TRUE(curve.SetValue(0.5, 0.8));
+    // A value at the x of an existing point moves that point, handles and all, instead of adding one.
+    CubicBezierEasePoint before;
+    ASSERT_TRUE(curve.GetPoint(1, before));
+    ASSERT_TRUE(curve.SetValue(before.anchor.x, 0.3));
+    ASSERT_EQ(curve.GetCount(), 3u);
+    CubicBezierEasePoint p;
+    ASSERT_TRUE(curve.GetPoint(1, p));
+    EXPECT_DOUBLE_EQ(p.anchor.y, 0.3);
+    EXPECT_DOUBLE_EQ(p.previous.y, before.previous.y - 0.5);
+    EXPECT_DOUBLE_EQ(p.next.y, before.next.y - 0.5);
+
+    // An index past the end changes nothing.
+    curve.SetPoint(3, PointAt(0.7, 0.1));
+    EXPECT_EQ(curve.GetCount(), 3u);
+    EXPECT_FALSE(curve.GetPoint(3, p));
+
+    // Pulling the previous handle in puts it on the anchor and leaves the next one out.
+    ASSERT_TRUE(curve.GetPoint(1, p));
+    ASSERT_FALSE(p.PrevIsIn());
+    curve.SetCustomPointHandleStatus(1, true, false);
+    ASSERT_TRUE(curve.GetPoint(1, p));
+    EXPECT_TRUE(p.PrevIsIn());
+    EXPECT_FALSE(p.NextIsIn());
+
+    // The range of all points is the whole unit span; of the selection, its anchors.
+    double minX = -1, maxX = -1;
+    ASSERT_TRUE(curve.GetXRangeOfPoints(minX, maxX, false));
+    EXPECT_EQ(minX, 0.0);
+    EXPECT_EQ(maxX, 1.0);
+    EXPECT_FALSE(curve.GetXRangeOfPoints(minX, maxX, true));
+    curve.SelectPoint(1, true);
+    ASSERT_TRUE(curve.GetXRangeOfPoints(minX, maxX, true));
+    EXPECT_EQ(minX, p.anchor.x);
+    EXPECT_EQ(maxX, p.anchor.x);
+}
+
 TEST(CustomEaseCurve, SetPointSnapsNearTheDiagonal) {
     struct Case {
         double y, stored;

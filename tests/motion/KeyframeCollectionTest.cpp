@@ -108,6 +108,11 @@ TEST(CKeyframeCollectionType, SearchesByBisectionAndScan) {
     DoubleCollection moved = Make({0, 1000, 2000, 3000, 4000});
     ASSERT_TRUE(moved.MoveKeyframe(T(0), T(500), true, true));
     EXPECT_TRUE(moved.KeyframeExistsAtTime(T(500), false));
+    // Before the first keyframe, bisecting or not, the one after is the first.
+    std::uint32_t first = 99;
+    ASSERT_TRUE(moved.SearchForKeyframe(T(200), C::kKeyframeAfterTime, first));
+    EXPECT_EQ(first, 0u);
+    EXPECT_FALSE(moved.SearchForKeyframe(T(200), C::kKeyframeBeforeTime, first));
 
     DoubleCollection unordered = Make({0, 1000, 2000});
     unordered.m_bBinaryKeyframeSearchesEnabled = false;

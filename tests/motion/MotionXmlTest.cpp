@@ -3,8 +3,11 @@
 #include "motion/animation-core/CAnimCoreXmlNode.h"
 #include "motion/animation-core/CAnimCoreXmlReader.h"
 #include "motion/animation-core/CAnimCoreXmlWriter.h"
+#include "motion/animation-core/CPropertyContainer.h"
 #include "motion/animation-core/CubicBezierPoint.h"
+#include "motion/animation-core/KeyframedDoubleProperty.h"
 #include "motion/animation-core/MotionXMLUtilities.h"
+#include "motion/animation-core/TimeMap.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace AnimationCore;
@@ -210,6 +214,63 @@ TEST(CAnimCoreXmlNode, ChildLookUpsByNameAndPosition) {
     EXPECT_EQ(root->GetChildNode(1)->GetName(), u"");
     EXPECT_EQ(root->GetChildNode(u"Property", 0)->GetName(), u"Property"); // backwards after the cursor
     EXPECT_EQ(root->GetChildNode(u"Property", 2), nullptr);
+}
+
+TEST(CAnimCoreXmlReader, ValidatingLoadsRefuseWhatTheSchemaForbids) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "motion-schema";
+    std::filesystem::create_directories(folder);
+    const std::string schema = (folder / "core.xsd").string();
+    std::ofstream(schema)
+        << "<?xml version=\"1.0\"?><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+           "<xs:element name=\"AnimationCore\"><xs:complexType>"
+           "<xs:attribute name=\"Version\" type=\"xs:integer\"/>"
+           "</xs:complexType></xs:element></xs:schema>";
+    const std::u16string location(schema.begin(), schema.end());
+    // Validation is automatic: a document is checked when it names a schema.
+    const std::string schemaUse = " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                  "xsi:noNamespaceSchemaLocation=\"core.xsd\"";
+    const std::string goodText = "<AnimationCore Version=\"1\"" + schemaUse + "/>";
+    const std::string badText = "<AnimationCore Version=\"one\"" + schemaUse + "/>";
+    const std::u16string good(goodText.begin(), goodText.end()), bad(badText.begin(), badText.end());
+    const std::string badFile = (folder / "bad.xml").string();
+    std::ofstream(badFile) << badText;
+    const std::u16string badPath(badFile.begin(), badFile.end());
+
+    auto load = [&](bool validate, const std::u16string& text) {
+        CAnimCoreXmlReader reader;
+        EXPECT_TRUE(reader.Initialize(validate, nullptr));
+        return reader.LoadXmlBuffer(text.data(), text.size(), location.c_str(), nullptr);
+    };
+    EXPECT_TRUE(load(true, good));
+    EXPECT_FALSE(load(true, bad));
+    EXPECT_TRUE(load(false, bad));
+    CAnimCoreXmlReader fromFile;
+    ASSERT_TRUE(fromFile.Initialize(true, nullptr));
+    EXPECT_FALSE(fromFile.LoadXmlFile(badPath.c_str(), location.c_str(), nullptr));
+    CAnimCoreXmlReader withoutSchema;
+    ASSERT_TRUE(withoutSchema.Initialize(true, nullptr));
+    EXPECT_FALSE(withoutSchema.LoadXmlFile(badPath.c_str(), nullptr, nullptr));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CAnimCoreXmlWriter, ElementsWithoutAParentAreRefused) {
+    CAnimCoreXmlWriter writer;
+    ASSERT_TRUE(writer.CreateDocument(nullptr, u"AnimationCore"));
+    AnimationCore::Easing::TimeMap map;
+    map.SetToLinear();
+    AnimationCore::Properties::CPropertyContainer container;
+    AnimationCore::Properties::KeyframedDoubleProperty property;
+    EXPECT_FALSE(map.WriteXml(writer, nullptr));
+    EXPECT_FALSE(container.WriteXml(writer, nullptr));
+    EXPECT_FALSE(property.WriteXml(writer, nullptr));
+    EXPECT_TRUE(map.WriteXml(writer, writer.GetDocumentElement()));
+    EXPECT_TRUE(container.WriteXml(writer, writer.GetDocumentElement()));
+    EXPECT_TRUE(property.WriteXml(writer, writer.GetDocumentElement()));
+    std::u16string text;
+    ASSERT_TRUE(writer.GetXmlString(text, false));
+    EXPECT_NE(text.find(u"<TimeMap"), std::u16string::npos);
+    EXPECT_NE(text.find(u"<PropertyContainer"), std::u16string::npos);
+    EXPECT_NE(text.find(u"<Property "), std::u16string::npos);
 }
 
 TEST(MotionXMLUtilities, ValidityAndComparison) {

@@ -88,6 +88,24 @@ TEST_F(PropertyXmlTest, KeyframeReadingRules) {
     EXPECT_EQ(detached.GetTotalKeyframes(), 0u);
 }
 
+TEST_F(PropertyXmlTest, FirstAcceptedKeyframeLiesAtZeroAndTheTextReadsBackAlike) {
+    const std::u16string text = u"<c><Property id=\"p\">"
+                                u"<Keyframe roving=\"0\" value=\"1\"/>" // no time: refused
+                                u"<Keyframe roving=\"0\" timevalue=\"2000\" value=\"2\"/>"
+                                u"<Keyframe roving=\"0\" timevalue=\"3000\" value=\"3\"/>"
+                                u"</Property></c>";
+    KeyframedDoubleProperty p;
+    p.SetCorePointer(&core);
+    ASSERT_TRUE(Read(text, p));
+    EXPECT_EQ(Times(p), (std::vector<std::int32_t>{0, 3000}));
+    const std::u16string written = Write(p);
+    KeyframedDoubleProperty again;
+    again.SetCorePointer(&core);
+    ASSERT_TRUE(Read(written, again));
+    EXPECT_EQ(Times(again), Times(p));
+    EXPECT_EQ(Write(again), written);
+}
+
 TEST_F(PropertyXmlTest, ConstantPropertyNeedsItsValue) {
     ConstantIntProperty c;
     c.SetValue(3);

@@ -151,6 +151,44 @@ TEST_F(SpatialPathManagerTest, RovingStatusChanges) {
     EXPECT_TRUE(path.GetPathKeyframeRovingStatus(2));
 }
 
+TEST_F(SpatialPathManagerTest, RovingForTheWholePathRetimesItsInnerKeys) {
+    Build({{0, 0, 0}, {1000, 25, 0}, {9000, 50, 0}, {10000, 100, 0}});
+    core.ClearHasChanges();
+    path.SetPathKeyframesRovingStatus(true);
+    EXPECT_TRUE(core.HasChanges());
+    EXPECT_FALSE(path.GetPathKeyframeRovingStatus(0));
+    EXPECT_TRUE(path.GetPathKeyframeRovingStatus(1));
+    EXPECT_TRUE(path.GetPathKeyframeRovingStatus(2));
+    EXPECT_FALSE(path.GetPathKeyframeRovingStatus(3));
+    EXPECT_EQ(TimeOf(1), 2500);
+    EXPECT_EQ(TimeOf(2), 5000);
+
+    // Moving a rover to a time between frames fixes it on the nearest frame.
+    CRationalTime out;
+    core.ClearHasChanges();
+    ASSERT_TRUE(path.SetPathKeyframeValues(&x, 1, T(3100), &x.GetKeyframePtr(1)->Value(), out));
+    EXPECT_EQ(out, T(3000));
+    EXPECT_EQ(TimeOf(1), 3000);
+    EXPECT_FALSE(path.GetPathKeyframeRovingStatus(1));
+    EXPECT_FALSE(y.GetKeyframePtr(1)->GetIsRoving());
+    EXPECT_TRUE(path.GetPathKeyframeRovingStatus(2));
+    EXPECT_TRUE(core.HasChanges());
+}
+
+TEST_F(SpatialPathManagerTest, PointsPastTheEndAreRefused) {
+    CubicBezierProperty z;
+    z.SetCorePointer(&core);
+    path.SetZProperty(&z);
+    Build({{0, 0, 0}, {5000, 50, 0}});
+    Add(z, 0, 0, false);
+    Add(z, 5000, 0, false);
+    EXPECT_FALSE(path.Set3DBezierPointData(2, 1, 1, 1, 2, 2, 2, 3, 3, 3));
+    EXPECT_FALSE(path.Set2DBezierPointData(2, 1, 1, 2, 2, 3, 3));
+    EXPECT_EQ(x.GetTotalKeyframes(), 2u);
+    ASSERT_TRUE(path.Set3DBezierPointData(1, 40, 1, 1, 60, 2, 2, 60, 2, 2));
+    ExpectAnchor(1, 60, 2);
+}
+
 TEST_F(SpatialPathManagerTest, RoversAreTimedByDistance) {
     Build({{0, 0, 0}, {3000, 25, 0, true}, {6000, 50, 0, true}, {10000, 100, 0}, {20000, 200, 0}});
     EXPECT_TRUE(path.RecalcRovingKeyframeTimes());

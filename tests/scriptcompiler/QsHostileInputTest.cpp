@@ -33,6 +33,22 @@ TEST(QsHostileInputTest, DeepNestingGivesOneError) {
     }
 }
 
+// Before player 5 a modulo generates both operands twice, so every level of nesting doubles the output:
+// thirty levels ask for gigabytes, which is refused as too large instead of being generated.
+TEST(QsHostileInputTest, OutputThatDoublesWithNestingIsRefused) {
+    std::string expression = "a";
+    for (int level = 0; level < 30; ++level)
+        expression = "(" + expression + " % a)";
+    CompileResult result = CompileUTF8("x = " + expression + ";", 4);
+    EXPECT_TRUE(result.errors);
+    EXPECT_EQ(ReportList(result), "1301@1");
+    EXPECT_EQ(result.hex, "00");
+
+    // A few levels still compile, each operand twice.
+    CompileResult shallow = CompileUTF8("x = (a % b) % c;", 4);
+    EXPECT_FALSE(shallow.errors) << ReportList(shallow);
+}
+
 TEST(QsHostileInputTest, ModerateNestingStillCompiles) {
     CompileResult parens = CompileUTF8("x = " + Repeat("(", 200) + "1" + Repeat(")", 200) + ";", 6);
     EXPECT_FALSE(parens.errors) << ReportList(parens);

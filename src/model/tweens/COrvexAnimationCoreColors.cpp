@@ -1,7 +1,6 @@
 #include "model/tweens/COrvexAnimationCore.h"
 
 #include "model/tweens/COrvexPropertyGroupKind.h"
-#include "model/tweens/COrvexPropertyValueAccess.h"
 #include "motion/animation-core/BasicColorProperty.h"
 #include "motion/animation-core/CPropertyContainer.h"
 #include "motion/animation-core/CubicBezierProperty.h"
@@ -11,29 +10,32 @@ namespace OrvexMotion {
 namespace {
 
 constexpr char16_t kColorsId[] = u"Colors";
-constexpr char16_t kAlphaId[] = u"Alpha_ColorXform";
-constexpr char16_t kBrightnessId[] = u"Brightness_ColorXform";
-constexpr char16_t kTintId[] = u"Tint_ColorXform";
-constexpr char16_t kAdvancedId[] = u"Advanced_ColorXform";
+using Kind = COrvexPropertyGroupKind;
 
-// The active transform when its id names the given kind.
+// The active transform when it is of the given kind.
 const AnimationCore::Properties::CPropertyContainer* ActiveOfKind(const COrvexAnimationCore& core,
-                                                                  const char16_t* kindId) {
+                                                                  Kind::ColorXform kind) {
     const auto* active = core.GetActiveColorXformContainerConst();
-    return active != nullptr && active->MatchesId(kindId) ? active : nullptr;
+    return active != nullptr && active->MatchesId(std::u16string(Kind::ColorXformKind(kind).GetId()))
+               ? active
+               : nullptr;
 }
 
-// Runs a read or a write of values at t on the active transform when it is of the kind named.
-template <typename F>
-bool WithTransform(const COrvexAnimationCore& core, const char16_t* kindId,
-                   const COrvexAnimationCore::Time& t, F&& access) {
-    const AnimationCore::Properties::CPropertyContainer* xform = ActiveOfKind(core, kindId);
-    return xform != nullptr && access(COrvexPropertyValueAccess(*xform, t));
+bool SetTransformValues(const COrvexAnimationCore& core, Kind::ColorXform kind,
+                        const COrvexAnimationCore::Time& t, std::initializer_list<OrvexValueIn> values) {
+    const auto* xform = ActiveOfKind(core, kind);
+    return xform != nullptr && Kind::ColorXformKind(kind).SetValues(*xform, t, values);
 }
 
-void SetRangesOfKind(const COrvexAnimationCore& core, const char16_t* kindId) {
-    if (const auto* active = ActiveOfKind(core, kindId))
-        COrvexPropertyGroupKind::FindColorXformKind(kindId)->SetRanges(*active);
+bool GetTransformValues(const COrvexAnimationCore& core, Kind::ColorXform kind,
+                        const COrvexAnimationCore::Time& t, std::initializer_list<OrvexValueOut> values) {
+    const auto* xform = ActiveOfKind(core, kind);
+    return xform != nullptr && Kind::ColorXformKind(kind).GetValues(*xform, t, values);
+}
+
+void SetRangesOfKind(const COrvexAnimationCore& core, Kind::ColorXform kind) {
+    if (const auto* active = ActiveOfKind(core, kind))
+        Kind::ColorXformKind(kind).SetRanges(*active);
 }
 
 } // namespace
@@ -71,19 +73,19 @@ bool COrvexAnimationCore::GetActiveColorTransformID(std::u16string& id) const {
 }
 
 bool COrvexAnimationCore::ActiveColorXformIsAlpha() const {
-    return ActiveOfKind(*this, kAlphaId) != nullptr;
+    return ActiveOfKind(*this, Kind::kAlpha) != nullptr;
 }
 
 bool COrvexAnimationCore::ActiveColorXformIsBrightness() const {
-    return ActiveOfKind(*this, kBrightnessId) != nullptr;
+    return ActiveOfKind(*this, Kind::kBrightness) != nullptr;
 }
 
 bool COrvexAnimationCore::ActiveColorXformIsTint() const {
-    return ActiveOfKind(*this, kTintId) != nullptr;
+    return ActiveOfKind(*this, Kind::kTint) != nullptr;
 }
 
 bool COrvexAnimationCore::ActiveColorXformIsAdvanced() const {
-    return ActiveOfKind(*this, kAdvancedId) != nullptr;
+    return ActiveOfKind(*this, Kind::kAdvanced) != nullptr;
 }
 
 COrvexAnimationCore::BezierProperty*
@@ -133,78 +135,60 @@ void COrvexAnimationCore::ResetColorTransform(bool onlyNamedProperty, const std:
 }
 
 void COrvexAnimationCore::SetAlphaMinMaxValue() {
-    SetRangesOfKind(*this, kAlphaId);
+    SetRangesOfKind(*this, Kind::kAlpha);
 }
 
 void COrvexAnimationCore::SetBrightnessMinMaxValue() {
-    SetRangesOfKind(*this, kBrightnessId);
+    SetRangesOfKind(*this, Kind::kBrightness);
 }
 
 void COrvexAnimationCore::SetTintMinMaxValues() {
-    SetRangesOfKind(*this, kTintId);
+    SetRangesOfKind(*this, Kind::kTint);
 }
 
 void COrvexAnimationCore::SetAdvancedColorMinMaxValues() {
-    SetRangesOfKind(*this, kAdvancedId);
+    SetRangesOfKind(*this, Kind::kAdvanced);
 }
 
 bool COrvexAnimationCore::GetAlphaValue(const Time& t, double& amount) const {
-    return WithTransform(*this, kAlphaId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.GetBezier(u"Alpha_Amount", amount);
-    });
+    return GetTransformValues(*this, Kind::kAlpha, t, {&amount});
 }
 
 bool COrvexAnimationCore::SetAlphaValue(const Time& t, double amount) {
-    return WithTransform(*this, kAlphaId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.SetBezier(u"Alpha_Amount", amount);
-    });
+    return SetTransformValues(*this, Kind::kAlpha, t, {amount});
 }
 
 bool COrvexAnimationCore::GetBrightnessValue(const Time& t, double& amount) const {
-    return WithTransform(*this, kBrightnessId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.GetBezier(u"Brightness_Amount", amount);
-    });
+    return GetTransformValues(*this, Kind::kBrightness, t, {&amount});
 }
 
 bool COrvexAnimationCore::SetBrightnessValue(const Time& t, double amount) {
-    return WithTransform(*this, kBrightnessId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.SetBezier(u"Brightness_Amount", amount);
-    });
+    return SetTransformValues(*this, Kind::kBrightness, t, {amount});
 }
 
 bool COrvexAnimationCore::GetTintValues(const Time& t, double& amount, Color& color) const {
-    return WithTransform(*this, kTintId, t, [&](const COrvexPropertyValueAccess& values) {
-        return values.GetBezier(u"Tint_Amount", amount) && values.GetColor(u"Tint_Color", color);
-    });
+    return GetTransformValues(*this, Kind::kTint, t, {&amount, &color});
 }
 
 bool COrvexAnimationCore::SetTintValues(const Time& t, double amount, const Color& color) {
-    return WithTransform(*this, kTintId, t, [&](const COrvexPropertyValueAccess& values) {
-        return values.SetBezier(u"Tint_Amount", amount) && values.SetColor(u"Tint_Color", color);
-    });
+    return SetTransformValues(*this, Kind::kTint, t, {amount, color});
 }
 
 bool COrvexAnimationCore::GetAdvancedColorValues(const Time& t, double& redPct, double& redOffset,
                                                  double& greenPct, double& greenOffset, double& bluePct,
                                                  double& blueOffset, double& alphaPct,
                                                  double& alphaOffset) const {
-    return WithTransform(*this, kAdvancedId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.GetBezier(u"AdvClr_R_Pct", redPct) && v.GetBezier(u"AdvClr_R_Offset", redOffset) &&
-               v.GetBezier(u"AdvClr_G_Pct", greenPct) && v.GetBezier(u"AdvClr_G_Offset", greenOffset) &&
-               v.GetBezier(u"AdvClr_B_Pct", bluePct) && v.GetBezier(u"AdvClr_B_Offset", blueOffset) &&
-               v.GetBezier(u"AdvClr_A_Pct", alphaPct) && v.GetBezier(u"AdvClr_A_Offset", alphaOffset);
-    });
+    return GetTransformValues(
+        *this, Kind::kAdvanced, t,
+        {&redPct, &redOffset, &greenPct, &greenOffset, &bluePct, &blueOffset, &alphaPct, &alphaOffset});
 }
 
 bool COrvexAnimationCore::SetAdvancedColorValues(const Time& t, double redPct, double redOffset,
                                                  double greenPct, double greenOffset, double bluePct,
                                                  double blueOffset, double alphaPct, double alphaOffset) {
-    return WithTransform(*this, kAdvancedId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.SetBezier(u"AdvClr_R_Pct", redPct) && v.SetBezier(u"AdvClr_R_Offset", redOffset) &&
-               v.SetBezier(u"AdvClr_G_Pct", greenPct) && v.SetBezier(u"AdvClr_G_Offset", greenOffset) &&
-               v.SetBezier(u"AdvClr_B_Pct", bluePct) && v.SetBezier(u"AdvClr_B_Offset", blueOffset) &&
-               v.SetBezier(u"AdvClr_A_Pct", alphaPct) && v.SetBezier(u"AdvClr_A_Offset", alphaOffset);
-    });
+    return SetTransformValues(
+        *this, Kind::kAdvanced, t,
+        {redPct, redOffset, greenPct, greenOffset, bluePct, blueOffset, alphaPct, alphaOffset});
 }
 
 } // namespace OrvexMotion

@@ -1,7 +1,6 @@
 #include "model/tweens/COrvexAnimationCore.h"
 
 #include "model/tweens/COrvexPropertyGroupKind.h"
-#include "model/tweens/COrvexPropertyValueAccess.h"
 #include "motion/animation-core/BasicColorProperty.h"
 #include "motion/animation-core/BasicGradientProperty.h"
 #include "motion/animation-core/CPropertyContainer.h"
@@ -16,31 +15,31 @@ namespace {
 using Container = AnimationCore::Properties::CPropertyContainer;
 
 constexpr char16_t kFiltersId[] = u"Filters";
-constexpr char16_t kDropShadowId[] = u"DropShadow_Filter";
-constexpr char16_t kBlurId[] = u"Blur_Filter";
-constexpr char16_t kGlowId[] = u"Glow_Filter";
-constexpr char16_t kBevelId[] = u"Bevel_Filter";
-constexpr char16_t kGradientGlowId[] = u"GradientGlow_Filter";
-constexpr char16_t kGradientBevelId[] = u"GradientBevel_Filter";
-constexpr char16_t kAdjustColorId[] = u"AdjustColor_Filter";
+using Kind = COrvexPropertyGroupKind;
 
-// The filter at the index when it is of the kind named; a filter of another kind is never touched.
-const Container* FilterOfKind(const COrvexAnimationCore& core, std::uint32_t index, const char16_t* kindId) {
+// The filter at the index when it is of the kind; a filter of another kind is never touched.
+const Container* FilterOfKind(const COrvexAnimationCore& core, std::uint32_t index, const Kind& kind) {
     const Container* filter = core.GetFilterChildContainerConst(index);
-    return filter != nullptr && filter->MatchesId(kindId) ? filter : nullptr;
+    return filter != nullptr && filter->MatchesId(std::u16string(kind.GetId())) ? filter : nullptr;
 }
 
-// Runs a read or a write of values at t on the filter at the index when it is of the kind named.
-template <typename F>
-bool WithFilter(const COrvexAnimationCore& core, std::uint32_t index, const char16_t* kindId,
-                const COrvexAnimationCore::Time& t, F&& access) {
-    const Container* filter = FilterOfKind(core, index, kindId);
-    return filter != nullptr && access(COrvexPropertyValueAccess(*filter, t));
+bool SetFilterValues(const COrvexAnimationCore& core, std::uint32_t index, Kind::Filter kind,
+                     const COrvexAnimationCore::Time& t, std::initializer_list<OrvexValueIn> values) {
+    const Kind& filterKind = Kind::FilterKind(kind);
+    const Container* filter = FilterOfKind(core, index, filterKind);
+    return filter != nullptr && filterKind.SetValues(*filter, t, values);
 }
 
-void SetRangesOfKind(const COrvexAnimationCore& core, std::uint32_t index, const char16_t* kindId) {
-    if (const Container* filter = FilterOfKind(core, index, kindId))
-        COrvexPropertyGroupKind::FindFilterKind(kindId)->SetRanges(*filter);
+bool GetFilterValues(const COrvexAnimationCore& core, std::uint32_t index, Kind::Filter kind,
+                     const COrvexAnimationCore::Time& t, std::initializer_list<OrvexValueOut> values) {
+    const Kind& filterKind = Kind::FilterKind(kind);
+    const Container* filter = FilterOfKind(core, index, filterKind);
+    return filter != nullptr && filterKind.GetValues(*filter, t, values);
+}
+
+void SetRangesOfKind(const COrvexAnimationCore& core, std::uint32_t index, Kind::Filter kind) {
+    if (const Container* filter = FilterOfKind(core, index, Kind::FilterKind(kind)))
+        Kind::FilterKind(kind).SetRanges(*filter);
 }
 
 } // namespace
@@ -152,31 +151,31 @@ bool COrvexAnimationCore::FilterIsEnabled(std::uint32_t index) const {
 }
 
 void COrvexAnimationCore::SetDropShadowFilterMinMaxValues(std::uint32_t index) {
-    SetRangesOfKind(*this, index, kDropShadowId);
+    SetRangesOfKind(*this, index, Kind::kDropShadow);
 }
 
 void COrvexAnimationCore::SetBlurFilterMinMaxValues(std::uint32_t index) {
-    SetRangesOfKind(*this, index, kBlurId);
+    SetRangesOfKind(*this, index, Kind::kBlur);
 }
 
 void COrvexAnimationCore::SetGlowFilterMinMaxValues(std::uint32_t index) {
-    SetRangesOfKind(*this, index, kGlowId);
+    SetRangesOfKind(*this, index, Kind::kGlow);
 }
 
 void COrvexAnimationCore::SetBevelFilterMinMaxValues(std::uint32_t index) {
-    SetRangesOfKind(*this, index, kBevelId);
+    SetRangesOfKind(*this, index, Kind::kBevel);
 }
 
 void COrvexAnimationCore::SetGradientGlowFilterMinMaxValues(std::uint32_t index) {
-    SetRangesOfKind(*this, index, kGradientGlowId);
+    SetRangesOfKind(*this, index, Kind::kGradientGlow);
 }
 
 void COrvexAnimationCore::SetGradientBevelFilterMinMaxValues(std::uint32_t index) {
-    SetRangesOfKind(*this, index, kGradientBevelId);
+    SetRangesOfKind(*this, index, Kind::kGradientBevel);
 }
 
 void COrvexAnimationCore::SetAdjustColorFilterMinMaxValues(std::uint32_t index) {
-    SetRangesOfKind(*this, index, kAdjustColorId);
+    SetRangesOfKind(*this, index, Kind::kAdjustColor);
 }
 
 void COrvexAnimationCore::ResetFilter(Container* filter, bool singleProperty,
@@ -197,14 +196,9 @@ bool COrvexAnimationCore::SetDropShadowFilterValues(std::uint32_t index, const T
                                                     double distance, const Color& color, bool knockout,
                                                     bool innerShadow, bool hideObject,
                                                     std::uint32_t quality) {
-    return WithFilter(*this, index, kDropShadowId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.SetBezier(u"DropShadow_BlurX", blurX) && v.SetBezier(u"DropShadow_BlurY", blurY) &&
-               v.SetBezier(u"DropShadow_Strength", strength) && v.SetBezier(u"DropShadow_Angle", angle) &&
-               v.SetBezier(u"DropShadow_Distance", distance) && v.SetColor(u"DropShadow_Color", color) &&
-               v.SetBool(u"DropShadow_Knockout", knockout) &&
-               v.SetBool(u"DropShadow_InnerShadow", innerShadow) &&
-               v.SetBool(u"DropShadow_HideObject", hideObject) && v.SetUInt(u"DropShadow_Quality", quality);
-    });
+    return SetFilterValues(
+        *this, index, Kind::kDropShadow, t,
+        {blurX, blurY, strength, angle, distance, color, knockout, innerShadow, hideObject, quality});
 }
 
 bool COrvexAnimationCore::GetDropShadowFilterValues(std::uint32_t index, const Time& t, double& blurX,
@@ -212,65 +206,42 @@ bool COrvexAnimationCore::GetDropShadowFilterValues(std::uint32_t index, const T
                                                     double& distance, Color& color, bool& knockout,
                                                     bool& innerShadow, bool& hideObject,
                                                     std::uint32_t& quality) const {
-    return WithFilter(*this, index, kDropShadowId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.GetBezier(u"DropShadow_BlurX", blurX) && v.GetBezier(u"DropShadow_BlurY", blurY) &&
-               v.GetBezier(u"DropShadow_Strength", strength) && v.GetBezier(u"DropShadow_Angle", angle) &&
-               v.GetBezier(u"DropShadow_Distance", distance) && v.GetColor(u"DropShadow_Color", color) &&
-               v.GetBool(u"DropShadow_Knockout", knockout) &&
-               v.GetBool(u"DropShadow_InnerShadow", innerShadow) &&
-               v.GetBool(u"DropShadow_HideObject", hideObject) && v.GetUInt(u"DropShadow_Quality", quality);
-    });
+    return GetFilterValues(*this, index, Kind::kDropShadow, t,
+                           {&blurX, &blurY, &strength, &angle, &distance, &color, &knockout, &innerShadow,
+                            &hideObject, &quality});
 }
 
 bool COrvexAnimationCore::SetBlurFilterValues(std::uint32_t index, const Time& t, double blurX, double blurY,
                                               std::uint32_t quality) {
-    return WithFilter(*this, index, kBlurId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.SetBezier(u"Blur_BlurX", blurX) && v.SetBezier(u"Blur_BlurY", blurY) &&
-               v.SetUInt(u"Blur_Quality", quality);
-    });
+    return SetFilterValues(*this, index, Kind::kBlur, t, {blurX, blurY, quality});
 }
 
 bool COrvexAnimationCore::GetBlurFilterValues(std::uint32_t index, const Time& t, double& blurX,
                                               double& blurY, std::uint32_t& quality) const {
-    return WithFilter(*this, index, kBlurId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.GetBezier(u"Blur_BlurX", blurX) && v.GetBezier(u"Blur_BlurY", blurY) &&
-               v.GetUInt(u"Blur_Quality", quality);
-    });
+    return GetFilterValues(*this, index, Kind::kBlur, t, {&blurX, &blurY, &quality});
 }
 
 bool COrvexAnimationCore::SetGlowFilterValues(std::uint32_t index, const Time& t, double blurX, double blurY,
                                               double strength, const Color& color, bool knockout,
                                               bool innerGlow, std::uint32_t quality) {
-    return WithFilter(*this, index, kGlowId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.SetBezier(u"Glow_BlurX", blurX) && v.SetBezier(u"Glow_BlurY", blurY) &&
-               v.SetBezier(u"Glow_Strength", strength) && v.SetColor(u"Glow_Color", color) &&
-               v.SetBool(u"Glow_Knockout", knockout) && v.SetBool(u"Glow_InnerGlow", innerGlow) &&
-               v.SetUInt(u"Glow_Quality", quality);
-    });
+    return SetFilterValues(*this, index, Kind::kGlow, t,
+                           {blurX, blurY, strength, color, knockout, innerGlow, quality});
 }
 
 bool COrvexAnimationCore::GetGlowFilterValues(std::uint32_t index, const Time& t, double& blurX,
                                               double& blurY, double& strength, Color& color, bool& knockout,
                                               bool& innerGlow, std::uint32_t& quality) const {
-    return WithFilter(*this, index, kGlowId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.GetBezier(u"Glow_BlurX", blurX) && v.GetBezier(u"Glow_BlurY", blurY) &&
-               v.GetBezier(u"Glow_Strength", strength) && v.GetColor(u"Glow_Color", color) &&
-               v.GetBool(u"Glow_Knockout", knockout) && v.GetBool(u"Glow_InnerGlow", innerGlow) &&
-               v.GetUInt(u"Glow_Quality", quality);
-    });
+    return GetFilterValues(*this, index, Kind::kGlow, t,
+                           {&blurX, &blurY, &strength, &color, &knockout, &innerGlow, &quality});
 }
 
 bool COrvexAnimationCore::SetBevelFilterValues(std::uint32_t index, const Time& t, double blurX, double blurY,
                                                double strength, double angle, double distance,
                                                const Color& shadowColor, const Color& highlightColor,
                                                bool knockout, std::uint32_t type, std::uint32_t quality) {
-    return WithFilter(*this, index, kBevelId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.SetBezier(u"Bevel_BlurX", blurX) && v.SetBezier(u"Bevel_BlurY", blurY) &&
-               v.SetBezier(u"Bevel_Strength", strength) && v.SetBezier(u"Bevel_Angle", angle) &&
-               v.SetBezier(u"Bevel_Distance", distance) && v.SetColor(u"Bevel_ShadowColor", shadowColor) &&
-               v.SetColor(u"Bevel_HilightColor", highlightColor) && v.SetBool(u"Bevel_Knockout", knockout) &&
-               v.SetUInt(u"Bevel_Type", type) && v.SetUInt(u"Bevel_Quality", quality);
-    });
+    return SetFilterValues(
+        *this, index, Kind::kBevel, t,
+        {blurX, blurY, strength, angle, distance, shadowColor, highlightColor, knockout, type, quality});
 }
 
 bool COrvexAnimationCore::GetBevelFilterValues(std::uint32_t index, const Time& t, double& blurX,
@@ -278,64 +249,28 @@ bool COrvexAnimationCore::GetBevelFilterValues(std::uint32_t index, const Time& 
                                                double& distance, Color& shadowColor, Color& highlightColor,
                                                bool& knockout, std::uint32_t& type,
                                                std::uint32_t& quality) const {
-    return WithFilter(*this, index, kBevelId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.GetBezier(u"Bevel_BlurX", blurX) && v.GetBezier(u"Bevel_BlurY", blurY) &&
-               v.GetBezier(u"Bevel_Strength", strength) && v.GetBezier(u"Bevel_Angle", angle) &&
-               v.GetBezier(u"Bevel_Distance", distance) && v.GetColor(u"Bevel_ShadowColor", shadowColor) &&
-               v.GetColor(u"Bevel_HilightColor", highlightColor) && v.GetBool(u"Bevel_Knockout", knockout) &&
-               v.GetUInt(u"Bevel_Type", type) && v.GetUInt(u"Bevel_Quality", quality);
-    });
+    return GetFilterValues(*this, index, Kind::kBevel, t,
+                           {&blurX, &blurY, &strength, &angle, &distance, &shadowColor, &highlightColor,
+                            &knockout, &type, &quality});
 }
 
-namespace {
-
-// The two gradient filters differ only in their ids' prefix.
-bool SetGradientFilterValues(const Container* filter, const std::u16string& prefix,
-                             const COrvexAnimationCore::Time& t, double blurX, double blurY, double strength,
-                             double angle, double distance, const COrvexAnimationCore::Gradient& gradient,
-                             bool knockout, std::uint32_t type, std::uint32_t quality) {
-    if (filter == nullptr)
-        return false;
-    const COrvexPropertyValueAccess v(*filter, t);
-    return v.SetBezier(prefix + u"_BlurX", blurX) && v.SetBezier(prefix + u"_BlurY", blurY) &&
-           v.SetBezier(prefix + u"_Strength", strength) && v.SetBezier(prefix + u"_Angle", angle) &&
-           v.SetBezier(prefix + u"_Distance", distance) && v.SetBool(prefix + u"_Knockout", knockout) &&
-           v.SetUInt(prefix + u"_Type", type) && v.SetGradient(prefix + u"_Gradient", gradient) &&
-           v.SetUInt(prefix + u"_Quality", quality);
-}
-
-bool GetGradientFilterValues(const Container* filter, const std::u16string& prefix,
-                             const COrvexAnimationCore::Time& t, double& blurX, double& blurY,
-                             double& strength, double& angle, double& distance, bool& knockout,
-                             std::uint32_t& type, COrvexAnimationCore::Gradient& gradient,
-                             std::uint32_t& quality) {
-    if (filter == nullptr)
-        return false;
-    const COrvexPropertyValueAccess v(*filter, t);
-    return v.GetBezier(prefix + u"_BlurX", blurX) && v.GetBezier(prefix + u"_BlurY", blurY) &&
-           v.GetBezier(prefix + u"_Strength", strength) && v.GetBezier(prefix + u"_Angle", angle) &&
-           v.GetBezier(prefix + u"_Distance", distance) && v.GetBool(prefix + u"_Knockout", knockout) &&
-           v.GetUInt(prefix + u"_Type", type) && v.GetGradient(prefix + u"_Gradient", gradient) &&
-           v.GetUInt(prefix + u"_Quality", quality);
-}
-
-} // namespace
-
+// The gradient kinds write knockout and type before the gradient, as their getters take them.
 bool COrvexAnimationCore::SetGradientGlowFilterValues(std::uint32_t index, const Time& t, double blurX,
                                                       double blurY, double strength, double angle,
                                                       double distance, const Gradient& gradient,
                                                       bool knockout, std::uint32_t type,
                                                       std::uint32_t quality) {
-    return SetGradientFilterValues(FilterOfKind(*this, index, kGradientGlowId), u"GradientGlow", t, blurX,
-                                   blurY, strength, angle, distance, gradient, knockout, type, quality);
+    return SetFilterValues(*this, index, Kind::kGradientGlow, t,
+                           {blurX, blurY, strength, angle, distance, knockout, type, gradient, quality});
 }
 
 bool COrvexAnimationCore::GetGradientGlowFilterValues(std::uint32_t index, const Time& t, double& blurX,
                                                       double& blurY, double& strength, double& angle,
                                                       double& distance, bool& knockout, std::uint32_t& type,
                                                       Gradient& gradient, std::uint32_t& quality) const {
-    return GetGradientFilterValues(FilterOfKind(*this, index, kGradientGlowId), u"GradientGlow", t, blurX,
-                                   blurY, strength, angle, distance, knockout, type, gradient, quality);
+    return GetFilterValues(
+        *this, index, Kind::kGradientGlow, t,
+        {&blurX, &blurY, &strength, &angle, &distance, &knockout, &type, &gradient, &quality});
 }
 
 bool COrvexAnimationCore::SetGradientBevelFilterValues(std::uint32_t index, const Time& t, double blurX,
@@ -343,35 +278,28 @@ bool COrvexAnimationCore::SetGradientBevelFilterValues(std::uint32_t index, cons
                                                        double distance, const Gradient& gradient,
                                                        bool knockout, std::uint32_t type,
                                                        std::uint32_t quality) {
-    return SetGradientFilterValues(FilterOfKind(*this, index, kGradientBevelId), u"GradientBevel", t, blurX,
-                                   blurY, strength, angle, distance, gradient, knockout, type, quality);
+    return SetFilterValues(*this, index, Kind::kGradientBevel, t,
+                           {blurX, blurY, strength, angle, distance, knockout, type, gradient, quality});
 }
 
 bool COrvexAnimationCore::GetGradientBevelFilterValues(std::uint32_t index, const Time& t, double& blurX,
                                                        double& blurY, double& strength, double& angle,
                                                        double& distance, bool& knockout, std::uint32_t& type,
                                                        Gradient& gradient, std::uint32_t& quality) const {
-    return GetGradientFilterValues(FilterOfKind(*this, index, kGradientBevelId), u"GradientBevel", t, blurX,
-                                   blurY, strength, angle, distance, knockout, type, gradient, quality);
+    return GetFilterValues(
+        *this, index, Kind::kGradientBevel, t,
+        {&blurX, &blurY, &strength, &angle, &distance, &knockout, &type, &gradient, &quality});
 }
 
 bool COrvexAnimationCore::SetAdjustColorFilterValues(std::uint32_t index, const Time& t, double brightness,
                                                      double contrast, double saturation, double hue) {
-    return WithFilter(*this, index, kAdjustColorId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.SetBezier(u"AdjColor_Brightness", brightness) &&
-               v.SetBezier(u"AdjColor_Contrast", contrast) &&
-               v.SetBezier(u"AdjColor_Saturation", saturation) && v.SetBezier(u"AdjColor_Hue", hue);
-    });
+    return SetFilterValues(*this, index, Kind::kAdjustColor, t, {brightness, contrast, saturation, hue});
 }
 
 bool COrvexAnimationCore::GetAdjustColorFilterValues(std::uint32_t index, const Time& t, double& brightness,
                                                      double& contrast, double& saturation,
                                                      double& hue) const {
-    return WithFilter(*this, index, kAdjustColorId, t, [&](const COrvexPropertyValueAccess& v) {
-        return v.GetBezier(u"AdjColor_Brightness", brightness) &&
-               v.GetBezier(u"AdjColor_Contrast", contrast) &&
-               v.GetBezier(u"AdjColor_Saturation", saturation) && v.GetBezier(u"AdjColor_Hue", hue);
-    });
+    return GetFilterValues(*this, index, Kind::kAdjustColor, t, {&brightness, &contrast, &saturation, &hue});
 }
 
 } // namespace OrvexMotion

@@ -3,7 +3,13 @@
 #include "motion/animation-core/NumericConversions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace AnimationCore::Utilities {
 
@@ -257,7 +263,24 @@ bool FindBezierTimeAlongSpline(double x, double x0, double, double x1, double, d
 
 namespace {
 
-// Sums chords over the curve, one per unit of control-polygon length, at most 100.
+constexpr std::uint32_t kMaxChords = 100;
+
+// Square roots of a run of values, two at a time where the processor has paired instructions. Each root
+// is correctly rounded either way, so the lengths do not depend on the path taken.
+void SquareRoots(double* values, std::uint32_t count) {
+    std::uint32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 1 < count; i += 2)
+        _mm_storeu_pd(values + i, _mm_sqrt_pd(_mm_loadu_pd(values + i)));
+#endif
+    for (; i < count; ++i)
+        values[i] = std::sqrt(values[i]);
+}
+
+// Sums chords over the curve, one per unit of control-polygon length, at most 100. Each step works on
+// all samples before the next (sample times, points, squared chords, roots), so that every step runs on
+// pairs of values; the chords are still added one after another from the start, so the sum is the same
+// as adding each chord as it is sampled. Squared chords are never negative, so their roots need no guard.
 template <std::size_t N> double ChordedLength(const std::array<std::array<double, N>, 4>& p) {
     double polygon = 0.0;
     auto distance = [](const std::array<double, N>& a, const std::array<double, N>& b) {
@@ -268,20 +291,37 @@ template <std::size_t N> double ChordedLength(const std::array<std::array<double
     };
     for (int i = 0; i < 3; ++i)
         polygon += distance(p[i], p[i + 1]);
-    const std::uint32_t chords = SaturateToUInt32(std::trunc(std::min(polygon, 100.0)));
-    double sum = 0.0;
-    std::array<double, N> previous = p[0];
-    for (std::uint32_t i = 1; i <= chords; ++i) {
-        const double s = static_cast<double>(i) / chords;
-        std::array<double, N> q;
-        for (std::size_t c = 0; c < N; ++c) {
-            const double p0 = p[0][c], p1 = p[1][c], p2 = p[2][c], p3 = p[3][c];
-            q[c] = p0 + 3.0 * (p1 - p0) * s + 3.0 * (p2 - 2.0 * p1 + p0) * s * s +
-                   (p3 - 3.0 * p2 + 3.0 * p1 - p0) * s * s * s;
+    const std::uint32_t chords = SaturateToUInt32(std::trunc(std::min(polygon, double(kMaxChords))));
+    double times[kMaxChords + 1];
+    for (std::uint32_t i = 0; i <= chords; ++i)
+        times[i] = static_cast<double>(i) / chords;
+    // The power form B(s) = P0 + c1 s + c2 s² + c3 s³, its terms grouped as the sampling formula has them;
+    // sample 0 is P0 itself.
+    double points[N][kMaxChords + 1];
+    for (std::size_t c = 0; c < N; ++c) {
+        const double p0 = p[0][c], p1 = p[1][c], p2 = p[2][c], p3 = p[3][c];
+        const double c1 = 3.0 * (p1 - p0), c2 = 3.0 * (p2 - 2.0 * p1 + p0),
+                     c3 = p3 - 3.0 * p2 + 3.0 * p1 - p0;
+        for (std::uint32_t i = 1; i <= chords; ++i) {
+            const double t = times[i];
+            points[c][i] = p0 + c1 * t + c2 * t * t + c3 * t * t * t;
         }
-        sum += distance(previous, q);
-        previous = q;
+        points[c][0] = p0;
     }
+    double squares[kMaxChords];
+    for (std::uint32_t i = 0; i < chords; ++i) {
+        const double d = points[0][i + 1] - points[0][i];
+        squares[i] = d * d;
+    }
+    for (std::size_t c = 1; c < N; ++c)
+        for (std::uint32_t i = 0; i < chords; ++i) {
+            const double d = points[c][i + 1] - points[c][i];
+            squares[i] = squares[i] + d * d;
+        }
+    SquareRoots(squares, chords);
+    double sum = 0.0;
+    for (std::uint32_t i = 0; i < chords; ++i)
+        sum += squares[i];
     return std::fabs(sum);
 }
 

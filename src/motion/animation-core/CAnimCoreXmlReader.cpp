@@ -5,7 +5,10 @@
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
@@ -22,12 +25,29 @@ constexpr XMLSize_t kEntityExpansionLimit = 1000;
 
 } // namespace
 
+// Hands the parser the schema of the current load and refuses every other outside resource.
+class CAnimCoreSchemaResolver : public xercesc::XMLEntityResolver {
+public:
+    void Allow(const char16_t* location) { m_location = location != nullptr ? location : u""; }
+
+    xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier* resource) override {
+        const XMLCh* systemId = resource != nullptr ? resource->getSystemId() : nullptr;
+        if (m_location.empty() || systemId == nullptr || m_location != systemId)
+            return nullptr;
+        return new xercesc::LocalFileInputSource(systemId);
+    }
+
+private:
+    std::u16string m_location;
+};
+
 CAnimCoreXmlReader::CAnimCoreXmlReader() = default;
 
 CAnimCoreXmlReader::~CAnimCoreXmlReader() {
     m_nodes.clear();
     m_parser.reset();
     m_errorHandler.reset();
+    m_schemaResolver.reset();
     m_securityManager.reset();
     if (m_initialized)
         xercesc::XMLPlatformUtils::Terminate();
@@ -59,9 +79,12 @@ bool CAnimCoreXmlReader::Initialize(bool validate, const char16_t*) {
         m_parser->setSecurityManager(m_securityManager.get());
         m_errorHandler = std::make_unique<CAnimCoreXmlErrorHandler>();
         m_parser->setErrorHandler(m_errorHandler.get());
+        m_schemaResolver = std::make_unique<CAnimCoreSchemaResolver>();
+        m_parser->setXMLEntityResolver(m_schemaResolver.get());
     } catch (...) {
         m_parser.reset();
         m_errorHandler.reset();
+        m_schemaResolver.reset();
         m_securityManager.reset();
         xercesc::XMLPlatformUtils::Terminate();
         return false;
@@ -75,10 +98,12 @@ bool CAnimCoreXmlReader::PrepareLoad(const char16_t* schemaLocation, const char1
     m_parser->reset();
     m_parser->resetDocumentPool();
     m_errorHandler->resetErrors();
+    m_schemaResolver->Allow(nullptr);
     if (!m_validate)
         return true;
     if (schemaLocation == nullptr)
         return false;
+    m_schemaResolver->Allow(schemaLocation);
     if (schemaNamespace != nullptr && schemaNamespace[0] != 0) {
         const std::u16string pair = std::u16string(schemaNamespace) + schemaLocation;
         m_parser->setExternalSchemaLocation(pair.c_str());

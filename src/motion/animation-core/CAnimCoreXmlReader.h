@@ -17,9 +17,11 @@ namespace AnimationCore::XML {
 
 class CAnimCoreXmlErrorHandler;
 class CAnimCoreXmlNode;
+class CAnimCoreSchemaResolver;
 
 // Loads one motion XML document into a DOM tree. External DTDs and entities are never fetched and entity
-// expansion is bounded, since the text comes from documents, the clipboard and scripts.
+// expansion is bounded, since the text comes from documents, the clipboard and scripts; a validating load
+// reads the one schema its caller names and nothing a document names.
 class CAnimCoreXmlReader {
 public:
     CAnimCoreXmlReader();
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<xercesc::XercesDOMParser> m_parser;
     std::unique_ptr<xercesc::SecurityManager> m_securityManager;
     std::unique_ptr<CAnimCoreXmlErrorHandler> m_errorHandler;
+    std::unique_ptr<CAnimCoreSchemaResolver> m_schemaResolver;
     std::vector<std::unique_ptr<CAnimCoreXmlNode>> m_nodes;
 };
 

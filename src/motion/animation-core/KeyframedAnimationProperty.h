@@ -276,13 +276,17 @@ public:
             K scratch;
             scratch.SetTimeScale(core->GetTimeScale());
             const std::uint32_t count = node.GetTotalChildren(u"Keyframe");
+            bool first = true;
             for (std::uint32_t i = 0; i < count; ++i) {
                 XML::CAnimCoreXmlNode* child = node.GetChildNode(u"Keyframe", i);
                 if (child == nullptr || !scratch.ReadXml(*child, version))
                     continue;
+                // The first keyframe accepted lies at zero, also when elements before it were refused:
+                // otherwise the text written now would load differently next time.
                 Time t = scratch.GetTime();
-                if (i == 0 && t.GetValue() != 0)
+                if (first)
                     t.SetValue(0);
+                first = false;
                 if (t.GetValue() < 0)
                     continue;
                 if (m_keyframes.m_bBinaryKeyframeSearchesEnabled && m_keyframes.Count() > 0 &&

@@ -331,6 +331,91 @@ TEST_F(TweenFilters, AFailedWriteKeepsWhatWasWrittenBeforeIt) {
     EXPECT_EQ(bx, 20.0);
 }
 
+TEST_F(TweenFilters, EachValueLandsInThePropertyItNamesAndReadsBack) {
+    AddFilters({u"Bevel_Filter", u"GradientBevel_Filter", u"Glow_Filter"});
+    const Time t = Frame(6);
+    auto bezier = [&](std::uint32_t filter, const char16_t* id) {
+        double value = -1;
+        EXPECT_TRUE(core.GetFilterBezierProperty(filter, id)->GetSimpleValueAtTime(t, value, false));
+        return value;
+    };
+    auto count = [&](std::uint32_t filter, const char16_t* id) {
+        std::uint32_t value = 99;
+        core.GetFilterUintProperty(filter, id)->GetValue(value);
+        return value;
+    };
+    auto flag = [&](std::uint32_t filter, const char16_t* id) {
+        bool value = false;
+        core.GetFilterBoolProperty(filter, id)->GetValue(value);
+        return value;
+    };
+    auto colour = [&](std::uint32_t filter, const char16_t* id) {
+        Color value;
+        EXPECT_TRUE(core.GetFilterColorProperty(filter, id)->GetValueAtTime(t, value, false));
+        return value;
+    };
+
+    ASSERT_TRUE(core.SetBevelFilterValues(0, t, 11, 12, 13, 14, 15, Color(1, 2, 3, 255), Color(4, 5, 6, 255),
+                                          true, 2, 3));
+    EXPECT_EQ(bezier(0, u"Bevel_BlurX"), 11.0);
+    EXPECT_EQ(bezier(0, u"Bevel_BlurY"), 12.0);
+    EXPECT_EQ(bezier(0, u"Bevel_Strength"), 13.0);
+    EXPECT_EQ(bezier(0, u"Bevel_Angle"), 14.0);
+    EXPECT_EQ(bezier(0, u"Bevel_Distance"), 15.0);
+    EXPECT_EQ(colour(0, u"Bevel_ShadowColor"), Color(1, 2, 3, 255));
+    EXPECT_EQ(colour(0, u"Bevel_HilightColor"), Color(4, 5, 6, 255));
+    EXPECT_TRUE(flag(0, u"Bevel_Knockout"));
+    EXPECT_EQ(count(0, u"Bevel_Type"), 2u);
+    EXPECT_EQ(count(0, u"Bevel_Quality"), 3u);
+    double bx, by, strength, angle, distance;
+    Color shadow, highlight;
+    bool knockout = false;
+    std::uint32_t type = 0, quality = 0;
+    ASSERT_TRUE(core.GetBevelFilterValues(0, t, bx, by, strength, angle, distance, shadow, highlight,
+                                          knockout, type, quality));
+    EXPECT_EQ(std::vector<double>({bx, by, strength, angle, distance}),
+              std::vector<double>({11, 12, 13, 14, 15}));
+    EXPECT_EQ(shadow, Color(1, 2, 3, 255));
+    EXPECT_EQ(highlight, Color(4, 5, 6, 255));
+    EXPECT_TRUE(knockout);
+    EXPECT_EQ(type, 2u);
+    EXPECT_EQ(quality, 3u);
+
+    Gradient gradient;
+    gradient.SetCount(2);
+    gradient.positions[0] = 10;
+    gradient.positions[1] = 200;
+    gradient.colors[0] = Color(7, 8, 9, 255);
+    gradient.colors[1] = Color(10, 11, 12, 128);
+    ASSERT_TRUE(core.SetGradientBevelFilterValues(1, t, 21, 22, 23, 24, 25, gradient, true, 1, 2));
+    EXPECT_EQ(bezier(1, u"GradientBevel_Angle"), 24.0);
+    EXPECT_EQ(bezier(1, u"GradientBevel_Distance"), 25.0);
+    EXPECT_TRUE(flag(1, u"GradientBevel_Knockout"));
+    EXPECT_EQ(count(1, u"GradientBevel_Type"), 1u);
+    EXPECT_EQ(count(1, u"GradientBevel_Quality"), 2u);
+    Gradient stored;
+    ASSERT_TRUE(
+        core.GetFilterGradientProperty(1, u"GradientBevel_Gradient")->GetValueAtTime(t, stored, false));
+    EXPECT_EQ(stored, gradient);
+    Gradient back;
+    knockout = false;
+    ASSERT_TRUE(core.GetGradientBevelFilterValues(1, t, bx, by, strength, angle, distance, knockout, type,
+                                                  back, quality));
+    EXPECT_EQ(std::vector<double>({bx, by, strength, angle, distance}),
+              std::vector<double>({21, 22, 23, 24, 25}));
+    EXPECT_TRUE(knockout);
+    EXPECT_EQ(type, 1u);
+    EXPECT_EQ(back, gradient);
+    EXPECT_EQ(quality, 2u);
+
+    ASSERT_TRUE(core.SetGlowFilterValues(2, t, 31, 32, 33, Color(9, 9, 9, 255), false, true, 1));
+    EXPECT_EQ(bezier(2, u"Glow_Strength"), 33.0);
+    EXPECT_EQ(colour(2, u"Glow_Color"), Color(9, 9, 9, 255));
+    EXPECT_FALSE(flag(2, u"Glow_Knockout"));
+    EXPECT_TRUE(flag(2, u"Glow_InnerGlow"));
+    EXPECT_EQ(count(2, u"Glow_Quality"), 1u);
+}
+
 TEST_F(TweenFilters, PropertiesOfAnotherClassUnderKnownIdsAreNeverCast) {
     // Motion XML may hold a filter container whose properties have unexpected classes.
     auto* filters = core.GetFiltersContainer();
