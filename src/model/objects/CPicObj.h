@@ -1,0 +1,337 @@
+#pragma once
+
+#include "framework/CObject.h"
+#include "framework/CObserverLink.h"
+#include "imported/coretypes/CString.h"
+#include "model/objects/COXBHelper.h"
+#include "model/objects/CPIInspectable.h"
+#include "model/objects/CPicBounds.h"
+#include "model/objects/CPicHitTest.h"
+#include "model/objects/CPicUpdate.h"
+#include "model/objects/StagePicObject.h"
+#include "model/objects/TVectorOfPicObj.h"
+#include "raster/Geometry.h"
+
+#include <cstdint>
+
+class CArchive;
+class CDocumentPage;
+class CPersistentData;
+class CPersistentDataItem;
+class CPicLayer;
+class CPicFrame;
+class CStringArray;
+class CZadozuDoc;
+class CZadozuView;
+class ConnectionAcceptor;
+class ConnectionInitiator;
+class GraphicEffectInstance;
+class JSPicObjData;
+class ThreeDInstance;
+struct SHAPE;
+namespace egrt {
+class IOXLHandler;
+class COXMatrix;
+class COQElementAttrs;
+class COXReal;
+} // namespace egrt
+
+// Low-memory check between archive reads and before undo records.
+void CheckMem();
+
+// The base of everything in a document's object tree. Children run from the first (top of the
+// stacking order) to the last (bottom); a parent owns its children.
+class CPicObj : public CObject, public CPIInspectable, public StagePicObject, public CObservedObject {
+    DECLARE_SERIAL(CPicObj)
+
+public:
+    // Flag bits.
+    enum : uint32_t {
+        kSelected = 1u << 0,
+        kLocked = 1u << 1,
+        kBackground = 1u << 2,
+        kFloating = 1u << 3,
+        kExtentsRecorded = 1u << 4,
+        kUpdatePending = 1u << 5,
+        kAdmitToIKSpan = 1u << 6,
+        kUndoRecorded = 1u << 7,
+        kNeedsResolve = 1u << 8,
+        kDragging = 1u << 10,
+        kStageVisited = 1u << 11,
+    };
+    // AddChild modes.
+    enum { kAddTop = 0, kAddBottom = 1, kAddAbove = 2, kAddBelow = 3 };
+    // Invalidate kinds.
+    enum { kInvalSelf = 1, kInvalChild = 2, kInvalAdded = 3 };
+    // SaveUndo kinds.
+    enum { kUndoChanged = 0, kUndoAdded = 1, kUndoDeleted = 2 };
+
+    static constexpr int32_t kCenterUnset = INT32_MIN;
+    static constexpr int kFrameBefore = -16000;
+    static constexpr int kFrameAfter = 16000;
+    // The record version the reader knows last.
+    static constexpr int kNewestVersion = 6;
+
+    explicit CPicObj(int recordUndo = 0);
+    ~CPicObj() override;
+    CPicObj(const CPicObj&) = delete;
+    CPicObj& operator=(const CPicObj&) = delete;
+
+    // object
+    void Serialize(CArchive& ar) override;
+
+    // kind queries
+    virtual bool IsPicPage() const { return false; }
+    virtual bool IsPicShape() const { return false; }
+    virtual bool IsPicFrame() const { return false; }
+    virtual bool IsPicLayer() const { return false; }
+    virtual bool IsPicSymbol() const { return false; }
+    virtual bool IsPicSprite() const { return false; }
+    virtual bool IsPicSwf() const { return false; }
+    virtual bool IsPicText() const { return false; }
+    virtual bool IsPicOval() const { return false; }
+    virtual bool IsPicRect() const { return false; }
+    virtual bool IsPicBitmap() const { return false; }
+    virtual bool IsPicSound() const { return false; }
+    virtual bool IsPicFont() const { return false; }
+    virtual bool IsPicQSObj() const { return false; }
+    virtual bool IsPicKLXText() const { return false; }
+
+    // tree
+    virtual void SetParent(CPicObj* parent) { m_pParent = parent; }
+
+    // animation capability
+    virtual bool IsTweenable() { return false; }
+    virtual bool CanApplyIK() { return false; }
+    virtual bool IsIKContainer() { return false; }
+
+    // deletion
+    virtual void NotifyClear();
+    virtual void OnDelete();
+
+    // persistence
+    virtual int GetSerializeWarning(int formatVersion, CStringArray& warnings);
+    virtual bool AllowSerialize(CArchive&) { return true; }
+    // The matrix the package gets; false for the identity.
+    virtual bool GetOXLMatrix(egrt::COXMatrix& out);
+    virtual bool WriteOXL(egrt::IOXLHandler*) { return true; }
+
+    // library and media
+    virtual bool GetObjectsInTree(TVectorOfPicObj& out);
+
+    // bounds and content
+    virtual void GetBounds(CPicBounds* bounds, int excludeCenter, int second);
+    virtual bool HasFilterInside();
+    virtual bool Has3DInside(bool first);
+    virtual bool CanLaunchAndEdit();
+    virtual bool HasHiddenLayer();
+    virtual void GetScale9Info(bool* has, bool* second, bool* third);
+    virtual void GetRawBounds(CPicBounds* bounds);
+    virtual bool HasTransformableChildObjects();
+
+    // snapping
+    virtual void Snap(SPOINT* pt, int32_t* distance);
+
+    // transform
+    virtual void Transform(MATRIX* m, int how);
+    virtual void PreTransform(MATRIX* m, int how);
+
+    // selection
+    virtual void Select(bool wanted, bool quiet = false);
+
+    // break apart: -32000 asks only whether breaking apart is possible
+    virtual int BreakApart(int how);
+    int BreakApartTest() { return BreakApart(-32000); }
+
+    // centre
+    virtual void GetCenter(SPOINT* out);
+    virtual void ResetCenter();
+    virtual void GetXformCenter(SPOINT* out);
+
+    // time
+    virtual int CalcLocalFrameNum(int frame);
+    virtual int NextChange(int frame);
+
+    // change
+    virtual void Clear();
+    virtual void Invalidate(int kind);
+    virtual void InvalidateAdjustBounds(SRECT*) {}
+    virtual bool HitTest(CPicHitTest* test);
+    virtual void CalcUpdateSelf();
+    virtual void Resolve();
+    virtual bool PathCompare(CPicObj* other);
+
+    // matrix
+    virtual int GetMatrix(MATRIX* out);
+    virtual int SetMatrix(MATRIX*) { return 0; }
+
+    // tree
+    virtual CPicObj* Orphan();
+    virtual void ChildAdded(CPicObj* child);
+    virtual void ChildRemoved(CPicObj* child);
+    virtual void PreRemoveChild(CPicObj*) {}
+
+    // library
+    virtual bool CheckCycle(CDocumentPage* page);
+
+    // user interface
+    virtual void DoDoubleClick() { ShowRelevantPanels(); }
+    virtual void ShowRelevantPanels() {}
+    virtual int GetContextPopupCode() { return 16; }
+    virtual int GetInstanceIconID() { return 671; }
+    virtual bool IsDropTarget() { return false; }
+
+    // snap transform
+    virtual void GetSnapTransform(bool active, SPOINT* pt, int* mode, CPicBounds* bounds, MATRIX* m);
+
+    // persistent data
+    virtual CPersistentData* GetPersistentData() { return nullptr; }
+    virtual void SetPersistentData(CPersistentData*) {}
+    virtual bool ObjSupportsPersistentData() { return false; }
+    virtual void AddPersistentDataItem(CPersistentDataItem* item);
+    virtual void RemovePersistentDataItem(const CString& name);
+
+    // classification
+    virtual bool IsComponent() { return false; }
+    virtual bool IsScreenObj() { return false; }
+
+    // pins and registration
+    virtual int GetPinDisplay() { return 0; }
+    virtual void SetPinDisplay(int) {}
+    virtual void BuildPinDisplayList(TVectorOfPicObj& out);
+    virtual int GetAutoRegUpdate() { return -1; }
+    virtual void SetAutoRegUpdate(int) {}
+
+    virtual bool IsMotionObjectPath() { return false; }
+
+    // property inspector
+    int GetPIID() override { return 22; }
+    SRECT PIGetRect() override;
+
+    virtual bool IsTabOrderOn();
+
+    // interaction
+    virtual int GetTextBehavior() { return 0; }
+    virtual bool WantStageInteraction() { return false; }
+    virtual bool WantsInitialClick() { return false; }
+
+    // stage renderer
+    StagePicObject* stageFirstChild() override;
+    StagePicObject* stageNextSibling() override;
+    bool stageIsFloater() override { return (m_flags & kFloating) != 0; }
+    void stageCenterPoint(SPOINT* out) override;
+
+    // Non-virtual operations.
+    void AddChild(CPicObj* child, int mode, CPicObj* reference = nullptr);
+    bool SetSelected(bool on);
+    void Lock(int locked, int background);
+    void SetFloater(int on);
+    bool IsFloaterGroup();
+    bool GetMultiPicObj();
+    void SetCenter(SPOINT* pt);
+    void SetXformCenter(SPOINT* pt);
+    bool IsCenterSet() const { return m_center.x != kCenterUnset; }
+    // Everything drawn, without the centre, in the parent's coordinates.
+    void GetExtents(SRECT* out);
+    // The geometric frame (selection handles), without strokes.
+    void GetFrame(SRECT* out);
+    void InvalidateFlag(int bits);
+    void CalcUpdate(CPicUpdate* outer);
+    CDocumentPage* OwnerPage();
+    CZadozuDoc* OwnerDoc();
+    CPicLayer* OwnerLayer();
+    bool FrameEqual(int a, int b);
+    void SaveUndo(int kind);
+
+    // persistence
+    int GetVersionForStore(const CArchive& ar) const;
+    static void FreeLostList(int deleteObjects);
+    const char* GetUniqueID(bool generate);
+    void WriteOXLMatrix(egrt::IOXLHandler* handler);
+    void ReadOXLMatrix(const egrt::COXMatrix& matrix);
+    void WriteOXLFlags(egrt::COQElementAttrs& attrs);
+    void ReadOXLFlags(const egrt::COQElementAttrs& attrs);
+    void WriteOXLTransformationPoint(egrt::IOXLHandler* handler);
+    void ReadOXLTransformationPoint(const egrt::COXReal& x, const egrt::COXReal& y);
+
+    // script wrappers
+    JSPicObjData* GetJSPicObjData() const { return m_pJSData; }
+    void SetJSPicObjData(JSPicObjData* data);
+    JSPicObjData* GetJSPicObjDataInDOM2() const { return m_pJSDataDOM2; }
+    void SetJSPicObjDataInDOM2(JSPicObjData* data);
+    void ReassignJSPicObjData(CPicObj* other);
+    void ReassignJSPicObjDataInDOM2(CPicObj* other);
+
+    // envelope
+    SHAPE* GetEnvelopeShape() const;
+    bool GetProxyEnvelopePoints(SPOINT* out, bool all25) const;
+    void SetProxyEnvelopePoints(const SPOINT* in, bool all25);
+    void ClearEnvelope(int recordUndo);
+
+    // links
+    CPicObj* GetPrev() const { return m_pPrev; }
+    CPicObj* GetNext() const { return m_pNext; }
+    CPicObj* GetFirstChild() const { return m_pFirstChild; }
+    CPicObj* GetLastChild() const { return m_pLastChild; }
+    CPicObj* GetParent() const { return m_pParent; }
+    CPicObj* GetRoot();
+    bool IsOnLostList() const { return m_pLostNext != nullptr; }
+
+    uint32_t GetFlags() const { return m_flags; }
+    bool IsSelected() const { return (m_flags & kSelected) != 0; }
+    bool IsLocked() const { return (m_flags & kLocked) != 0; }
+    bool IsBackground() const { return (m_flags & kBackground) != 0; }
+    bool IsFloater() const { return (m_flags & kFloating) != 0; }
+    const SPOINT& GetStoredCenter() const { return m_center; }
+    uint8_t GetDrawingObjectKind() const { return m_drawingObjectKind; }
+    void SetDrawingObjectKind(uint8_t kind) { m_drawingObjectKind = kind; }
+    CPicUpdate& GetUpdate() { return m_update; }
+    bool HasOpaqueChildren() const { return m_opaqueChildren != 0; }
+
+    GraphicEffectInstance* m_pGraphicEffectInstance = nullptr;
+    ThreeDInstance* m_pThreeDInstance = nullptr;
+    ConnectionAcceptor* m_pConnectionAcceptor = nullptr;
+    ConnectionInitiator* m_pConnectionInitiator = nullptr;
+    COXBHelper m_oxbHelper;
+    MATRIX m_savedMatrix;
+    uint8_t m_savedMatrixValid = 0;
+    uint8_t m_opaqueChildren = 0;
+
+    static CPicObj* sTheLostList;
+    static bool sTransformUpdatesStageCore;
+    static bool sInvalidateUpdatesStageCore;
+    static CZadozuDoc* sDeleteContext;
+    // Pairs of (record version, lowest document format version).
+    static const int verArray[6][2];
+
+protected:
+    // Whether edits of this object are gathered for the views.
+    bool TracksUpdates();
+    void MarkNeedsResolve();
+    void UnlinkFromSiblings();
+    void WarnDocumentOfDeletion();
+    // The version for a document format, from a table of (version, format) pairs.
+    static int VersionForFormat(const int (*table)[2], int count, int newest, const CArchive& ar);
+
+    uint32_t m_flags = 0;
+    uint32_t m_undoId = 0;
+
+private:
+    struct Envelope;
+
+    CPicObj* m_pPrev = nullptr;
+    CPicObj* m_pNext = nullptr;
+    CPicObj* m_pFirstChild = nullptr;
+    CPicObj* m_pLastChild = nullptr;
+    CPicObj* m_pParent = nullptr;
+    JSPicObjData* m_pJSData = nullptr;
+    JSPicObjData* m_pJSDataDOM2 = nullptr;
+    CPicUpdate m_update;
+    SPOINT m_center{kCenterUnset, kCenterUnset};
+    uint8_t m_drawingObjectKind = 0;
+    Envelope* m_pEnvelope = nullptr;
+    CPicObj* m_pLostNext = nullptr;
+};
+
+// Reads one object reference of any class derived from CPicObj.
+CArchive& operator>>(CArchive& ar, CPicObj*& obj);
