@@ -7,6 +7,7 @@
 #include "platform/ui/Alerts.h"
 #include "platform/ui/OutputSink.h"
 #include "utility/ScreenRects.h"
+#include "utility/WaylineAlerts.h"
 #include "utility/ZadozuAppServices.h"
 #include "utility/ZadozuUtilities.h"
 
@@ -134,6 +135,20 @@ TEST_F(MessageBoxTest, CheckboxDialogShowsAgainAndReportsTheBox) {
     // Batch mode is off while the forced dialog is up, and back on afterwards.
     EXPECT_EQ(app.m_batchChanges, (std::vector<bool>{false, true}));
     EXPECT_TRUE(app.m_batch);
+}
+
+TEST_F(MessageBoxTest, OptionalWarningStaysQuietOnceTheBoxIsTicked) {
+    TestApp app;
+    const CString key(u"IK and Motion Objects do not support sound");
+    WaylineOptionalDialog(key, CString(u"Not here."), 0, nullptr, 0, 1).DoModal();
+    ASSERT_EQ(plat::ui::Alerts().size(), 1u);
+    EXPECT_EQ(plat::ui::Alerts()[0].text, u"Not here.");
+
+    plat::ui::PushCheckBoxAnswer(true);
+    EXPECT_EQ(WaylineOptionalDialog(key, CString(u"Not here."), 0, nullptr, 0, 1).DoModal(), 1);
+    EXPECT_EQ(app.m_profile[TestApp::Key(CString(u"Warning Dialog Windows"), key)], u"TRUE");
+    EXPECT_EQ(WaylineOptionalDialog(key, CString(u"Not here."), 0, nullptr, 0, 1).DoModal(), 1);
+    EXPECT_EQ(plat::ui::Alerts().size(), 2u);
 }
 
 TEST_F(MessageBoxTest, InvalidDoubleByteNameBeepsAndTells) {
