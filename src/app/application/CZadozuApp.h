@@ -9,6 +9,7 @@
 #include "utility/labkit/Dictionary.h"
 
 #include <memory>
+#include <vector>
 
 class CAcceleratorTable;
 class CTraceHost;
@@ -71,6 +72,7 @@ public:
     int GetBusyDepth() const { return m_busyDepth; }
     // Records a usage event in the application log.
     void LogUMVEvent(const char* category, const CString& text);
+    const std::vector<CString>& GetUsageEvents() const { return m_usageEvents; }
     // Frees memory by paging out idle pages; every document when doc is null.
     void FlushMemory(CZadozuDoc* doc);
     void SetDocumentDirty(int dirty);
@@ -121,6 +123,7 @@ private:
     CZadozuView* m_pActiveView = nullptr;
     CZadozuView* m_pTopmostView = nullptr;
     int m_busyDepth = 0;
+    std::vector<CString> m_usageEvents;
     int m_documentDirty = 0;
 };
 

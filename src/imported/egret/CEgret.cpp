@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -65,6 +66,31 @@ private:
 class FolderOXLFile : public egrt::COXLFile {
 public:
     explicit FolderOXLFile(std::string folder) : m_folder(std::move(folder)) {}
+
+    bool readItem(const char* path, std::string* contents) override {
+        std::FILE* file = std::fopen((m_folder + "/" + path).c_str(), "rb");
+        if (file == nullptr)
+            return false;
+        contents->clear();
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            contents->append(buffer, n);
+        const bool ok = std::ferror(file) == 0;
+        std::fclose(file);
+        return ok;
+    }
+
+    bool writeItem(const char* path, const std::string& contents) override {
+        const std::string full = m_folder + "/" + path;
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path(), error);
+        std::FILE* file = std::fopen(full.c_str(), "wb");
+        if (file == nullptr)
+            return false;
+        const bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+        return std::fclose(file) == 0 && ok;
+    }
 
 protected:
     bool ReadDocumentHead(std::string* head, size_t cap) override {

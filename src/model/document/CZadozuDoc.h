@@ -1,15 +1,20 @@
 #pragma once
 
+#include "app/publishsettings/CPublishProfilesDocument.h"
 #include "framework/CDocument.h"
 #include "imported/coretypes/CString.h"
 #include "model/objects/TVectorOfPicObj.h"
+#include "platform/powerplant/LListener.h"
 
 #include <map>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class CDocumentPage;
 class CLibraryController;
 class CLibraryItem;
+class OpenProject;
 class CPicObj;
 class CPicPage;
 class CStagePlayerManager;
@@ -18,10 +23,14 @@ class CZadozuView;
 // The application's document: pages, library, undo context and the switches the model reads.
 // FIXME: saving and opening, the library and the scratch storage arrive with their owners; pages
 // written out are kept in memory meanwhile.
-class CZadozuDoc : public CDocument {
+class CZadozuDoc : public CDocument, public LListener {
 public:
     CZadozuDoc();
+    // Deletes the pages still listed, with the document as the objects' delete context.
     ~CZadozuDoc() override;
+
+    // Pages broadcast their usage changes (2), their destruction (3) and their deletion (80).
+    void ListenToMessage(MessageT message, void* ioParam) override;
 
     // The release the document is being saved for; every record maps it to its record version.
     int GetOxaVersionForSaveAs() const { return m_oxaVersionForSaveAs; }
@@ -57,13 +66,35 @@ public:
     CStagePlayerManager* GetStagePlayerManager() { return m_pStagePlayerManager.get(); }
     CLibraryController* GetLibraryController() { return m_pLibraryController.get(); }
     CZadozuView* FindEditWindowZadozuView(int which);
+    CPublishProfilesDocument& GetPublishProfiles() { return m_publishProfiles; }
+    // The project the document belongs to, or null.
+    OpenProject* GetProject(bool) const { return m_pProject; }
+    void SetProject(OpenProject* project) { m_pProject = project; }
+
+    // Frames per second, 16.16.
+    int32_t GetFrameRate() const { return m_frameRate; }
+    void SetFrameRate(int32_t rate) { m_frameRate = rate; }
+    // Samples at 44.1 kHz per frame, rounded to a multiple of 8.
+    int32_t GetFrameDelay44() const;
+
+    // Links a page at the head of the scene or symbol list when after is null, else after it.
+    void AddPage(CDocumentPage* page, CDocumentPage* after);
+    void AddSymbol(CDocumentPage* page, CDocumentPage* after, int);
+    // Takes a page out of the scene or symbol list; the caller owns it then.
+    void RemovePage(CDocumentPage* page);
+    const std::vector<CDocumentPage*>& GetScenes() const { return m_scenes; }
+    const std::vector<CDocumentPage*>& GetSymbols() const { return m_symbols; }
+    int GetNextSceneNumber() { return ++m_sceneCounter; }
+    int GetNextSymbolNumber() { return ++m_symbolCounter; }
+
+    // The document log: one dated line per message.
+    void WriteMessageToLog(const CString& text, int indentChange, int level);
+    const std::vector<CString>& GetLog() const { return m_log; }
 
     TVectorOfPicObj m_deletedObjects;
     bool m_bUpdatesAllowed = true; // update tracking; off during bulk paste, import and duplication
     bool m_bTabOrderOn = true;
     int m_kind = 0;
-    CDocumentPage* m_pSceneList = nullptr;
-    CDocumentPage* m_pSymbolList = nullptr;
     int m_symbolCounter = 0;
     int m_sceneCounter = 0;
     CDocumentPage* m_pCurrentPage = nullptr;
@@ -79,6 +110,12 @@ private:
     int m_breakpointCount = 0;
     bool m_failPageReads = false;
     std::map<CDocumentPage*, CPicPage*> m_storedPages;
+    std::vector<CDocumentPage*> m_scenes;
+    std::vector<CDocumentPage*> m_symbols;
+    std::vector<CString> m_log;
+    CPublishProfilesDocument m_publishProfiles;
+    OpenProject* m_pProject = nullptr;
+    int32_t m_frameRate = 12 << 16;
     std::unique_ptr<CStagePlayerManager> m_pStagePlayerManager;
     std::unique_ptr<CLibraryController> m_pLibraryController;
 };

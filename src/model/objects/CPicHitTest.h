@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster/Geometry.h"
+#include "raster/RColor.h"
 
 #include <cstdint>
 
@@ -22,6 +23,15 @@ public:
     SPOINT pt{0, 0};
     int32_t tolerance1 = 0;
     int32_t tolerance2 = 0;
+    int32_t reserved = 0;
+    // What the derived tests look for.
+    int32_t mode = 0;
     // The object found, filled by the containers that report one.
     CPicObj* hitObj = nullptr;
+    // Asks for the colour under the point; a found colour is never all zero.
+    bool wantsColor = false;
+    bool colorFound = false;
+    SRGB color{0, 0, 0, 0};
+    // Primitive handles count as hits.
+    bool acceptsHandles = false;
 };

@@ -39,6 +39,19 @@ class COXReal;
 // Low-memory check between archive reads and before undo records.
 void CheckMem();
 
+// Turns a class-wide switch off for a scope and puts the previous value back.
+class StSwitchOff {
+public:
+    explicit StSwitchOff(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = false; }
+    ~StSwitchOff() { m_flag = m_saved; }
+    StSwitchOff(const StSwitchOff&) = delete;
+    StSwitchOff& operator=(const StSwitchOff&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_saved;
+};
+
 // The base of everything in a document's object tree. Children run from the first (top of the
 // stacking order) to the last (bottom); a parent owns its children.
 class CPicObj : public CObject, public CPIInspectable, public StagePicObject, public CObservedObject {
@@ -46,19 +59,17 @@ class CPicObj : public CObject, public CPIInspectable, public StagePicObject, pu
 
 public:
     // Flag bits.
-    enum : uint32_t {
-        kSelected = 1u << 0,
-        kLocked = 1u << 1,
-        kBackground = 1u << 2,
-        kFloating = 1u << 3,
-        kExtentsRecorded = 1u << 4,
-        kUpdatePending = 1u << 5,
-        kAdmitToIKSpan = 1u << 6,
-        kUndoRecorded = 1u << 7,
-        kNeedsResolve = 1u << 8,
-        kDragging = 1u << 10,
-        kStageVisited = 1u << 11,
-    };
+    static constexpr uint32_t kSelected = 1u << 0;
+    static constexpr uint32_t kLocked = 1u << 1;
+    static constexpr uint32_t kBackground = 1u << 2;
+    static constexpr uint32_t kFloating = 1u << 3;
+    static constexpr uint32_t kExtentsRecorded = 1u << 4;
+    static constexpr uint32_t kUpdatePending = 1u << 5;
+    static constexpr uint32_t kAdmitToIKSpan = 1u << 6;
+    static constexpr uint32_t kUndoRecorded = 1u << 7;
+    static constexpr uint32_t kNeedsResolve = 1u << 8;
+    static constexpr uint32_t kDragging = 1u << 10;
+    static constexpr uint32_t kStageVisited = 1u << 11;
     // AddChild modes.
     enum { kAddTop = 0, kAddBottom = 1, kAddAbove = 2, kAddBelow = 3 };
     // Invalidate kinds.

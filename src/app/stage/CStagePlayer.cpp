@@ -1,0 +1,14 @@
+#include "app/stage/CStagePlayer.h"
+
+void CStagePlayer::AddChild(CPicObj*, CPicObj*, CPicObj*) {}
+void CStagePlayer::CacheChangedObjects(CPicObj*) {}
+void CStagePlayer::CacheObjectAdded(CPicObj*) {}
+void CStagePlayer::UpdateTransform(CPicObj*, const MATRIX*) {}
+void CStagePlayer::DeleteObject(CPicObj*) {}
+void CStagePlayer::RemoveChild(CPicObj*, CPicObj*) {}
+void CStagePlayer::SelectObject(CPicObj*, bool) {}
+void CStagePlayer::SetFloater(CPicObj*) {}
+void CStagePlayer::HideObject(CPicObj*, bool) {}
+void CStagePlayer::MaskObject(CPicObj*, CPicObj*) {}
+void CStagePlayer::BuildShape(CPicObj*) {}
+void CStagePlayer::ForceRefresh(bool) {}

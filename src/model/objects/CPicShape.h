@@ -1,0 +1,103 @@
+#pragma once
+
+#include "model/geometry/Shape.h"
+#include "model/objects/CPicObj.h"
+
+#include <cstdint>
+
+class CDraw;
+class CDrawSelectionBits;
+class CZadozuDoc;
+class JSShapeHelper;
+class StagePlayerFunctor;
+
+// Vector artwork placed by a matrix of its own. The same class is a merge-drawing shape, a group
+// (a non-floating shape that is no drawing object), a drawing object (kind 1) and the base of the
+// primitives and of the keyframe.
+class CPicShape : public CPicObj {
+    DECLARE_SERIAL(CPicShape)
+
+public:
+    explicit CPicShape(int recordUndo = 1);
+    ~CPicShape() override;
+
+    void Serialize(CArchive& ar) override;
+    bool IsPicShape() const override { return true; }
+    int GetSerializeWarning(int formatVersion, CStringArray& warnings) override;
+    bool WriteOXL(egrt::IOXLHandler* handler) override;
+    void GetBounds(CPicBounds* bounds, int excludeCenter, int second) override;
+    bool CanLaunchAndEdit() override;
+    void GetRawBounds(CPicBounds* bounds) override;
+    void Transform(MATRIX* m, int how) override;
+    void PreTransform(MATRIX* m, int how) override;
+    int BreakApart(int how) override;
+    bool HitTest(CPicHitTest* test) override;
+    void CalcUpdateSelf() override;
+    int GetMatrix(MATRIX* out) override;
+    int SetMatrix(MATRIX* m) override;
+    void ShowRelevantPanels() override {}
+    int GetContextPopupCode() override;
+    int GetInstanceIconID() override;
+    int GetPIID() override { return 5; }
+    CString GetPIObjectDescription(CZadozuView* view) override;
+
+    // Added operations; the primitives and the keyframe answer for themselves.
+    virtual int GetPrimitiveControlPts(SPOINT* out);
+    virtual int ResolveHandleOverLap(int handle, SPOINT*, SPOINT*) { return handle; }
+    virtual void ResizePrimitiveControlPt(int, SPOINT*, SRECT*) {}
+    virtual void GetPrimitiveLine(SHAPE_LINE*) {}
+    virtual void GetPrimitiveFill(SHAPE_FILL*) {}
+    virtual void SetPrimitiveLine(const SHAPE_LINE&) {}
+    virtual void SetPrimitiveFill(const SHAPE_FILL&) {}
+    // The engine's report of the first edge change since the last update.
+    virtual void ShapeChanged();
+    virtual CPicShape* GetMotionPathShape() { return nullptr; }
+
+    // Records undo once per transaction and invalidates the cached bounds.
+    void SaveUndo();
+    // Bakes the matrix into the geometry; 0 when there was nothing to do.
+    int Normalize();
+    int NormalizeToMatrix(MATRIX* m);
+    void CalculateCurrentBounds();
+    // Index of the primitive control point under the point, or -1.
+    int HitHandle(SPOINT* outPt, SPOINT* testPt, int32_t tolerance, bool* overlap);
+    void MergerPicShape(CPicShape* target);
+    void MergeChildren(bool floatersOnly);
+    CPicShape* ConvertToDrawingObject();
+    bool IsGroup();
+    bool IsDrawingObjWithChildren();
+    void GetMergeMatrix(MATRIX* out) const { MatrixIdentity(out); }
+    int WriteOXLRawShape(egrt::IOXLHandler* handler, bool inGroup, bool locked, bool selected, bool background,
+                         bool cacheAsBitmap, const char* uniqueID, bool drawingObject);
+    int ReadOXL(const char* utf8Name, bool locked, bool selected, bool background, bool cacheAsBitmap,
+                const char* uniqueID, bool drawingObject);
+
+    SHAPE* GetShape() { return &m_shape; }
+    int EdgeCount() const { return m_shape.EdgeCount(); }
+    bool HasEdges() const { return !m_shape.edges.empty(); }
+    bool BoundsValid() const { return m_boundsValid != 0; }
+    int GetStageRefreshCount() const { return m_stageRefreshCount; }
+    // Answers the stage player's property request.
+    void GetDataForObject(StagePlayerFunctor& functor);
+    // Version of the shape's own record for the archive.
+    int GetShapeVersionForStore(const CArchive& ar) const;
+
+    static const int verArray[5][2];
+
+    uint8_t m_proceduralMarks[2] = {0, 0};
+    MATRIX m_alternateBuildMatrix;
+
+protected:
+    static void ShapeChangeCallback(void* data);
+
+    MATRIX m_matrix;
+    SHAPE m_shape;
+    uint8_t m_undoSaved = 0;
+    uint8_t m_boundsValid = 0;
+    SRECT m_fillBounds;
+    SRECT m_strokeBounds;
+    JSShapeHelper* m_pScriptHelper = nullptr;
+    int32_t m_stageRefreshCount = 0;
+    SHAPE m_preEnvelopeShape;
+    SHAPE m_strokeFillCache;
+};
