@@ -8,6 +8,7 @@
 #include "model/objects/CPicFrame.h"
 #include "model/objects/CPicObj.h"
 #include "model/objects/CPicShape.h"
+#include "model/symbols/CPicSymbol.h"
 #include "model/symbols/ConnectionAcceptor.h"
 #include "model/symbols/GraphicEffectInstance.h"
 #include "model/xml/OXLConversions.h"
@@ -123,6 +124,8 @@ void CPicObj::Serialize(CArchive& ar) {
         if (child->m_pParent || std::find(reading.begin(), reading.end(), child) != reading.end())
             AfxThrowArchiveException(3);
         AddChild(child, kAddTop);
+        if (child->IsPicSymbol() && !static_cast<CPicSymbol*>(child)->Symbol())
+            child->Clear();
         CheckMem();
     }
     if (version > kNewestVersion)

@@ -39,6 +39,19 @@ struct COQElementAttrs {
     std::string uniqueID;
 };
 
+// A library item's record in the package: its id and linkage, texts in UTF-8.
+struct COXLDOMItem {
+    std::string itemID;
+    bool exportForScript = false;
+    bool exportForRuntimeSharing = false;
+    bool importForRuntimeSharing = false;
+    bool exportInFirstFrame = false;
+    std::string identifier;
+    std::string className;
+    std::string baseClassName;
+    std::string url;
+};
+
 enum COXComplexFilterType { kFilterInner = 0, kFilterOuter = 1, kFilterFull = 2 };
 
 // Property elements, by the numbers the handler calls carry.

@@ -1,0 +1,402 @@
+#include "../../framework/ArchiveBytes.h"
+#include "../../framework/TempFolder.h"
+#include "../RecordingOXLHandler.h"
+#include "app/application/CZadozuApp.h"
+#include "app/stage/StagePlayerFunctor.h"
+#include "framework/ArrayClasses.h"
+#include "model/document/CZadozuDoc.h"
+#include "model/objects/CPicShape.h"
+#include "model/symbols/CPicRect.h"
+#include "model/symbols/ConnectionAcceptor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using archive_bytes::Bytes;
+
+namespace {
+
+// Adds a straight edge [twips] with the given styles.
+void AddLine(CPicShape& shape, SPOINT a, SPOINT b, int line, int fill0 = 0, int fill1 = 0) {
+    CURVE c;
+    CurveSetLine(&a, &b, &c);
+    ShapeAddEdge(shape.GetShape(), c, line, fill0, fill1);
+}
+
+// A closed square of edges with a fill inside and a stroke of the given width.
+void AddSquare(CPicShape& shape, int32_t x, int32_t y, int32_t size, int32_t width = 20, SRGB fillColor = {255, 0, 0, 255}) {
+    SHAPE_LINE line;
+    line.width = width;
+    SHAPE_FILL fill;
+    fill.color = fillColor;
+    const int l = ShapeFindLine(shape.GetShape(), line);
+    const int f = ShapeFindFill(shape.GetShape(), fill);
+    const SPOINT p[4] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+    for (int i = 0; i < 4; ++i)
+        AddLine(shape, p[i], p[(i + 1) % 4], l, f, 0);
+}
+
+class PropertyLog : public StagePlayerFunctor {
+public:
+    void BeginObject(CPicObj*) override {}
+    void EndObject() override {}
+    void AddBoolProperty(const char* name, bool value) override {
+        props.push_back(std::string(name) + "=" + (value ? "true" : "false"));
+    }
+    void AddNumberProperty(const char*, double) override {}
+    void AddColorProperty(const char* name, const SRGB&) override { props.push_back(std::string(name) + "=colour"); }
+    bool WantsSelection() const override { return true; }
+    std::vector<std::string> props;
+};
+
+class ConnectedShape : public CPicShape {
+public:
+    ConnectedShape() { m_pConnectionAcceptor = &m_acceptor; }
+    ConnectionAcceptor m_acceptor;
+};
+
+class CPicShapeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", m_folder.Path().c_str(), 1);
+        m_app = std::make_unique<CZadozuApp>();
+        m_doc = std::make_unique<CZadozuDoc>();
+    }
+    void TearDown() override {
+        m_doc.reset();
+        m_app.reset();
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    TempFolder m_folder;
+    std::unique_ptr<CZadozuApp> m_app;
+    std::unique_ptr<CZadozuDoc> m_doc;
+};
+
+TEST_F(CPicShapeTest, BoundsWithAndWithoutStrokesAreCachedUntilAChange) {
+    CPicShape shape;
+    AddSquare(shape, 0, 0, 200, 40);
+    SRECT frame, extents;
+    shape.GetFrame(&frame);
+    EXPECT_TRUE(shape.BoundsValid());
+    shape.GetExtents(&extents);
+    EXPECT_EQ(frame.xmin, 0);
+    EXPECT_EQ(frame.xmax, 200);
+    EXPECT_EQ(extents.xmin, -20) << "half the line width";
+    EXPECT_EQ(extents.ymax, 220);
+
+    MATRIX move;
+    MatrixTranslate(100, 0, &move);
+    shape.Transform(&move, 0);
+    EXPECT_FALSE(shape.BoundsValid());
+    shape.GetFrame(&frame);
+    EXPECT_EQ(frame.xmin, 100);
+    CPicBounds raw;
+    shape.GetRawBounds(&raw);
+    EXPECT_EQ(raw.rect.xmin, -20) << "raw bounds stay in the shape's own space";
+}
+
+TEST_F(CPicShapeTest, NormalizeBakesTheMatrixIn) {
+    CPicShape shape;
+    AddSquare(shape, 0, 0, 100);
+    EXPECT_EQ(shape.Normalize(), 0) << "nothing to do for the identity";
+    MATRIX m;
+    MatrixIdentity(&m);
+    m.a = m.d = 0x20000;
+    m.tx = 50;
+    shape.SetMatrix(&m);
+    SRECT before, after;
+    shape.GetFrame(&before);
+    EXPECT_EQ(shape.Normalize(), 1);
+    MATRIX now;
+    shape.GetMatrix(&now);
+    EXPECT_TRUE(MatrixIsIdentity(&now));
+    shape.GetFrame(&after);
+    EXPECT_EQ(before.xmin, after.xmin);
+    EXPECT_EQ(before.xmax, after.xmax);
+    EXPECT_EQ(after.xmax, 250);
+}
+
+TEST_F(CPicShapeTest, AnEmptyShapeReportsAnEmptyPathAndWritesNothing) {
+    CPicShape shape;
+    shape.SetFloater(1);
+    PropertyLog log;
+    shape.GetDataForObject(log);
+    EXPECT_EQ(log.props[0], "emptyPath=true");
+    EXPECT_EQ(log.props[1], "reload=false");
+    RecordingOXLHandler handler;
+    EXPECT_TRUE(shape.WriteOXL(&handler));
+    EXPECT_TRUE(handler.lines.empty());
+
+    CPicShape drawn;
+    AddSquare(drawn, 0, 0, 10);
+    PropertyLog drawnLog;
+    drawn.GetDataForObject(drawnLog);
+    EXPECT_EQ(drawnLog.props[0], "reload=false") << "an unchanged shape has nothing to reload";
+}
+
+TEST_F(CPicShapeTest, AGroupWithoutEdgesWritesOnlyItsMembers) {
+    CPicShape group;
+    auto* member = new CPicShape;
+    member->SetFloater(1);
+    AddSquare(*member, 0, 0, 10);
+    group.AddChild(member, CPicObj::kAddTop);
+    group.AddChild(new CPicShape, CPicObj::kAddTop); // nothing to write
+    RecordingOXLHandler handler;
+    EXPECT_TRUE(group.WriteOXL(&handler));
+    std::vector<std::string> elements;
+    for (const std::string& line : handler.lines)
+        if (line.rfind("addEdge", 0) != 0 && line.rfind("add", 0) != 0)
+            elements.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(elements, (std::vector<std::string>{"startDOMGroup", "startProperty", "startDOMShape", "endDOMShape",
+                                                  "endProperty", "endDOMGroup"}));
+}
+
+TEST_F(CPicShapeTest, AShapeWritesItsStylesAndEdges) {
+    CPicShape shape;
+    shape.SetFloater(1);
+    AddLine(shape, SPOINT{0, 0}, SPOINT{200, 0}, ShapeFindLine(shape.GetShape(), SHAPE_LINE{}));
+    RecordingOXLHandler handler;
+    EXPECT_TRUE(shape.WriteOXL(&handler));
+    EXPECT_EQ(handler.Transcript(),
+              "startDOMShape {name= locked=0 selected=0 background=0 cache=0 uid=} 0 1\n"
+              "addStrokeStyle 1 0 0 0 1 1\n"
+              "addEdge 0 0 1 0 0 100 0 200 0 1\n"
+              "endDOMShape\n");
+}
+
+TEST_F(CPicShapeTest, TransparentBlackIsReportedAsAFoundColour) {
+    struct Case {
+        const char* name;
+        bool line;
+    };
+    for (const Case& c : {Case{"line", true}, Case{"fill", false}}) {
+        SCOPED_TRACE(c.name);
+        CPicShape shape;
+        if (c.line) {
+            SHAPE_LINE line;
+            line.color = SRGB{0, 0, 0, 0};
+            AddLine(shape, SPOINT{0, 0}, SPOINT{1000, 0}, ShapeFindLine(shape.GetShape(), line));
+        } else {
+            AddSquare(shape, 0, 0, 1000, 20, SRGB{0, 0, 0, 0});
+        }
+        CPicHitTest test(c.line ? SPOINT{500, 5} : SPOINT{500, 500}, 10, 10);
+        test.wantsColor = true;
+        EXPECT_TRUE(shape.HitTest(&test));
+        EXPECT_TRUE(test.colorFound);
+        EXPECT_EQ(test.color.red, 1);
+        EXPECT_EQ(test.color.green, 1);
+        EXPECT_EQ(test.color.blue, 1);
+        EXPECT_EQ(test.color.alpha, 0);
+    }
+}
+
+TEST_F(CPicShapeTest, HitTestingHonoursTheMatrix) {
+    CPicShape shape;
+    AddSquare(shape, 0, 0, 100);
+    MATRIX move;
+    MatrixTranslate(1000, 0, &move);
+    shape.SetMatrix(&move);
+    CPicHitTest inside(SPOINT{1050, 50}, 1, 1);
+    CPicHitTest before(SPOINT{50, 50}, 1, 1);
+    EXPECT_TRUE(shape.HitTest(&inside));
+    EXPECT_FALSE(shape.HitTest(&before));
+}
+
+TEST_F(CPicShapeTest, RectangleHandlesThatCoincideReportAnOverlap) {
+    CPicRect rect;
+    rect.SetRect(SRECT{0, 100, 0, 4}); // handles 0 (corner) and 7 (side middle) lie 2 twips apart
+    SPOINT found, pt{0, 0};
+    bool overlap = false;
+    EXPECT_EQ(rect.HitHandle(&found, &pt, 10, &overlap), 0);
+    EXPECT_TRUE(overlap);
+    CPicRect tall;
+    tall.SetRect(SRECT{0, 100, 0, 400});
+    SPOINT corner{0, 400};
+    EXPECT_EQ(tall.HitHandle(&found, &corner, 10, &overlap), 0);
+    EXPECT_FALSE(overlap);
+    SPOINT far{5000, 5000};
+    EXPECT_EQ(tall.HitHandle(&found, &far, 10, &overlap), -1);
+}
+
+TEST_F(CPicShapeTest, BreakApartOnlyAsksWithTheTestMode) {
+    CPicObj parent;
+    auto* group = new CPicShape;
+    parent.AddChild(group, CPicObj::kAddTop);
+    group->AddChild(new CPicShape, CPicObj::kAddTop);
+    group->AddChild(new CPicShape, CPicObj::kAddTop);
+    EXPECT_EQ(group->BreakApart(-32000), 1);
+    EXPECT_NE(group->GetFirstChild(), nullptr) << "asking changes nothing";
+    EXPECT_EQ(group->GetInstanceIconID(), 669);
+
+    EXPECT_EQ(group->BreakApart(0), 1);
+    EXPECT_EQ(group->GetFirstChild(), nullptr);
+    EXPECT_TRUE(group->IsFloater());
+    int siblings = 0;
+    for (CPicObj* child = parent.GetFirstChild(); child; child = child->GetNext())
+        ++siblings;
+    EXPECT_EQ(siblings, 3);
+
+    EXPECT_EQ(group->BreakApart(-32000), 0) << "a floating shape cannot be broken apart";
+    EXPECT_EQ(group->GetInstanceIconID(), 672);
+}
+
+TEST_F(CPicShapeTest, RecordAndGeometryLevelsFollowTheRelease) {
+    struct Case {
+        int release;
+        int version;
+    };
+    for (const Case& c : {Case{5, 2}, Case{7, 2}, Case{8, 3}, Case{9, 6}, Case{11, 6}, Case{4, 6}}) {
+        SCOPED_TRACE(c.release);
+        m_doc->SetOxaVersionForSaveAs(c.release);
+        CPicShape shape;
+        AddSquare(shape, 10, 20, 300, 60);
+        shape.GetShape()->lines[0].capStyle = 2;
+        const Bytes bytes = archive_bytes::Store([&](CArchive& ar) {
+            ar.m_pDocument = m_doc.get();
+            EXPECT_EQ(shape.GetShapeVersionForStore(ar), c.version);
+            shape.Serialize(ar);
+        });
+        CPicShape copy;
+        archive_bytes::Load(bytes, [&](CArchive& ar) { copy.Serialize(ar); });
+        CPicObj::FreeLostList(0);
+        EXPECT_EQ(copy.EdgeCount(), 4);
+        SRECT a, b;
+        shape.GetFrame(&a);
+        copy.GetFrame(&b);
+        EXPECT_TRUE(RectEqual(&a, &b, 0));
+        // Cap styles exist from geometry level 1 on.
+        EXPECT_EQ(copy.GetShape()->lines[0].capStyle, c.version >= 3 ? 2 : 0);
+    }
+}
+
+TEST_F(CPicShapeTest, UnknownAndMangledShapeRecordsThrow) {
+    CPicShape shape;
+    AddSquare(shape, 0, 0, 10);
+    const Bytes good = archive_bytes::Store([&](CArchive& ar) { shape.Serialize(ar); });
+    const size_t versionAt = 15; // after the base record of a shape without children
+    ASSERT_EQ(good[versionAt], 6);
+
+    auto cause = [](const Bytes& bytes) {
+        const int c = archive_bytes::LoadCause(bytes, [](CArchive& ar) {
+            CPicShape copy;
+            copy.Serialize(ar);
+        });
+        CPicObj::FreeLostList(0);
+        return c;
+    };
+    Bytes newer = good;
+    newer[versionAt] = 7;
+    EXPECT_EQ(cause(newer), 3);
+
+    // An edge naming a style the record does not hold.
+    Bytes badStyle = good;
+    badStyle[badStyle.size() - 6] = 9;
+    EXPECT_NE(cause(badStyle), -1);
+
+    // An edge count far beyond the bytes left.
+    Bytes hugeCount(good.begin(), good.end());
+    const size_t countAt = good.size() - 4 * 23 - 4;
+    hugeCount[countAt + 3] = 0x7F;
+    EXPECT_NE(cause(hugeCount), -1);
+
+    for (size_t cut = 0; cut < good.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_NE(cause(Bytes(good.begin(), good.begin() + cut)), -1);
+    }
+}
+
+TEST_F(CPicShapeTest, OlderReleasesWarnOfEnhancedStrokeBeforeGradients) {
+    CPicShape shape;
+    SHAPE_LINE line;
+    line.enhanced = true;
+    SHAPE_FILL fill;
+    fill.enhanced = true;
+    ShapeFindFill(shape.GetShape(), fill);
+    ShapeFindLine(shape.GetShape(), line);
+    CStringArray warnings;
+    EXPECT_TRUE(shape.GetSerializeWarning(7, warnings));
+    ASSERT_EQ(warnings.GetSize(), 2);
+    EXPECT_EQ(warnings.GetAt(0), CString("Enhanced Stroke"));
+    EXPECT_EQ(warnings.GetAt(1), CString("Enhanced gradients"));
+    CStringArray none;
+    EXPECT_FALSE(shape.GetSerializeWarning(8, none));
+}
+
+TEST_F(CPicShapeTest, ReadOXLTakesOnlyA36CharacterIdentifier) {
+    for (size_t length : {35u, 37u}) {
+        ConnectedShape shape;
+        shape.m_acceptor.SetUniqueID("kept");
+        const std::string id(length, 'z');
+        EXPECT_EQ(shape.ReadOXL("", true, true, false, false, id.c_str(), true), 1);
+        EXPECT_STREQ(shape.m_acceptor.GetUniqueID(), "kept");
+        EXPECT_TRUE(shape.IsLocked());
+        EXPECT_EQ(shape.GetDrawingObjectKind(), 1);
+    }
+    ConnectedShape shape;
+    const std::string id(36, 'q');
+    shape.ReadOXL("", false, false, false, false, id.c_str(), false);
+    EXPECT_EQ(std::string(shape.m_acceptor.GetUniqueID()), id);
+}
+
+TEST_F(CPicShapeTest, MergeChildrenBatchesSmallShapesIntoALargeOne) {
+    CPicShape target;
+    for (int i = 0; i < 50; ++i)
+        AddSquare(target, i * 100, 0, 50); // 200 edges
+    MATRIX move;
+    MatrixTranslate(0, 10000, &move);
+    for (int i = 0; i < 30; ++i) {
+        auto* small = new CPicShape;
+        small->SetFloater(1);
+        AddSquare(*small, i * 100, 0, 50);
+        small->SetMatrix(&move);
+        target.AddChild(small, CPicObj::kAddTop);
+    }
+    auto* notFloating = new CPicShape;
+    AddSquare(*notFloating, 0, 0, 5);
+    target.AddChild(notFloating, CPicObj::kAddTop);
+    target.MergeChildren(true);
+    EXPECT_EQ(target.EdgeCount(), 200 + 30 * 4);
+    EXPECT_EQ(target.GetFirstChild(), notFloating) << "only floaters merge when asked";
+    SRECT frame;
+    target.GetFrame(&frame);
+    EXPECT_EQ(frame.ymax, 10050) << "children are merged under their own matrices";
+}
+
+TEST_F(CPicShapeTest, ConvertToDrawingObjectPlacesTheCopyAboveTheShape) {
+    CPicObj parent;
+    auto* below = new CPicShape;
+    auto* shape = new CPicShape;
+    auto* above = new CPicShape;
+    parent.AddChild(below, CPicObj::kAddTop);
+    parent.AddChild(shape, CPicObj::kAddTop);
+    parent.AddChild(above, CPicObj::kAddTop);
+    AddSquare(*shape, 0, 0, 10);
+    shape->SetSelected(true);
+    CPicShape* copy = shape->ConvertToDrawingObject();
+    EXPECT_EQ(copy->GetDrawingObjectKind(), 1);
+    EXPECT_EQ(copy->EdgeCount(), 4);
+    EXPECT_TRUE(copy->IsSelected());
+    EXPECT_EQ(copy->GetPrev(), above);
+    EXPECT_EQ(copy->GetNext(), shape);
+    EXPECT_FALSE(copy->IsGroup());
+    EXPECT_TRUE(shape->IsGroup());
+}
+
+TEST_F(CPicShapeTest, ChangesAreReportedOnceAndGrowTheUpdate) {
+    CPicObj root;
+    auto* shape = new CPicShape;
+    root.AddChild(shape, CPicObj::kAddTop);
+    CPicUpdate drain;
+    root.CalcUpdate(&drain);
+    AddSquare(*shape, 1000, 1000, 100);
+    CPicUpdate update;
+    root.CalcUpdate(&update);
+    EXPECT_FALSE(update.IsEmpty());
+    EXPECT_LE(update.rect.left, 900) << "the changed area grows by 100 twips";
+    EXPECT_GE(update.rect.right, 1200);
+}
+
+} // namespace
