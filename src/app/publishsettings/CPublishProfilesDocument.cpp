@@ -1,7 +1,14 @@
 #include "app/publishsettings/CPublishProfilesDocument.h"
 
+CPublishProfilesDocument::Key CPublishProfilesDocument::MakeKey(const CString& group, const CString& name) {
+    auto text = [](const CString& s) {
+        return std::u16string(reinterpret_cast<const char16_t*>(s.GetAsUniCharStr()), size_t(s.GetLength()));
+    };
+    return {text(group), text(name)};
+}
+
 bool CPublishProfilesDocument::GetBoolProperty(const CString& group, const CString& name, bool defaultValue) const {
-    const auto found = m_properties.find({group, name});
+    const auto found = m_properties.find(MakeKey(group, name));
     if (found == m_properties.end())
         return defaultValue;
     CString value = found->second;
@@ -20,11 +27,11 @@ bool CPublishProfilesDocument::GetBoolProperty(const CString& group, const CStri
 }
 
 void CPublishProfilesDocument::SetProperty(const CString& group, const CString& name, const CString& value) {
-    m_properties[{group, name}] = value;
+    m_properties[MakeKey(group, name)] = value;
 }
 
 bool CPublishProfilesDocument::HasProperty(const CString& group, const CString& name) const {
-    return m_properties.count({group, name}) != 0;
+    return m_properties.count(MakeKey(group, name)) != 0;
 }
 
 bool CPublishProfilesDocument::GetIncludeInvisibleLayers(bool defaultValue) const {

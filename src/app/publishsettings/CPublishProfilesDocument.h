@@ -3,6 +3,7 @@
 #include "imported/coretypes/CString.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
 // A document's publish properties, kept by group and name as texts.
@@ -18,5 +19,8 @@ public:
     bool GetIncludeInvisibleLayers(bool defaultValue) const;
 
 private:
-    std::map<std::pair<CString, CString>, CString> m_properties;
+    using Key = std::pair<std::u16string, std::u16string>;
+    static Key MakeKey(const CString& group, const CString& name);
+
+    std::map<Key, CString> m_properties;
 };

@@ -13,8 +13,9 @@ class CMediaElem : public CLibraryItem {
 public:
     explicit CMediaElem(uint16_t id = 0) : m_id(id), m_modDate(CTime::GetCurrentTime()) {}
 
-    uint16_t GetID() const { return m_id; }
-    void SetID16(uint16_t id) { m_id = id; }
+    // The media number, beside the library item id.
+    uint16_t GetMediaID() const { return m_id; }
+    void SetMediaID(uint16_t id) { m_id = id; }
     // Users hold references; the library owns the item.
     void AddRef() { ++m_refCount; }
     void Release() {

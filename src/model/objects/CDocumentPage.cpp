@@ -293,11 +293,11 @@ void CDocumentPage::LoadContents() {
     // Every failure is told, naming the page, so that nobody works on a missing timeline unawares.
     CStringZ text;
     if (lowMemory)
-        text.ReplaceInString("$$$/IDS_LOADPAGE_MEM_NAMED=Could not open \"@0\" probably because of low memory. ^n^nTo "
+        text.ReplaceInString("$$$/IDS_LOADPAGE_MEM_NAMED=Could not open @0 probably because of low memory. ^n^nTo "
                              "increase available memory, close open documents.",
                              m_name);
     else
-        text.ReplaceInString("$$$/IDS_LOADPAGE_FAILED=Could not read \"@0\". The document may be damaged.", m_name);
+        text.ReplaceInString("$$$/IDS_LOADPAGE_FAILED=Could not read @0. The document may be damaged.", m_name);
     m_pDoc->WriteMessageToLog(text, 0, 1);
     if (lowMemory) {
         if (AfxMessageBox(text, 1) == 2)

@@ -361,7 +361,7 @@ void CPicFrame::SetSound(CMediaSound* sound) {
     CMediaSound* old = m_pSoundData->sound;
     m_pSoundData->sound = sound;
     m_pSoundData->syncMode = SyncModeDefault();
-    m_pSoundData->soundID = sound != nullptr ? sound->GetID() : 0;
+    m_pSoundData->soundID = sound != nullptr ? sound->GetMediaID() : 0;
     if (sound != nullptr)
         sound->AddRef();
     RecalcEnvelope();

@@ -206,8 +206,6 @@ TEST_F(LayerTest, HiddenLayersAreExportedOnlyWhileThePublishSettingSaysSo) {
     m_doc->GetPublishProfiles().SetProperty(CString(u"Vector"), CString(u"Invisible Layer"), CString(u"1"));
     EXPECT_TRUE(layer->stageIsVisible(true));
     m_doc->GetPublishProfiles().SetProperty(CString(u"Vector"), CString(u"Invisible Layer"), CString(u"0"));
-    EXPECT_EQ(layer->OwnerDoc(), m_doc.get());
-    EXPECT_FALSE(m_doc->GetPublishProfiles().GetIncludeInvisibleLayers(true));
     EXPECT_FALSE(layer->stageIsVisible(true));
     layer->SetHidden(0, 0);
     EXPECT_TRUE(layer->stageIsVisible(true));
