@@ -10,5 +10,10 @@ void CStagePlayer::SelectObject(CPicObj*, bool) {}
 void CStagePlayer::SetFloater(CPicObj*) {}
 void CStagePlayer::HideObject(CPicObj*, bool) {}
 void CStagePlayer::MaskObject(CPicObj*, CPicObj*) {}
-void CStagePlayer::BuildShape(CPicObj*) {}
+void CStagePlayer::RefreshObject(CPicObj*, int) {}
+void CStagePlayer::BuildShape(CPicObj*, const SHAPE*, const MATRIX*) {}
+void CStagePlayer::BuildShapeFill(CPicObj*, const SHAPE*, const MATRIX*, bool) {}
+void CStagePlayer::BuildShapeStroke(CPicObj*, const SHAPE*, const MATRIX*) {}
+void CStagePlayer::BuildMaskShape(CPicObj*, const SHAPE*, const MATRIX*) {}
+void CStagePlayer::BuildOutlineShape(CPicObj*, const SHAPE*, const MATRIX*) {}
 void CStagePlayer::ForceRefresh(bool) {}

@@ -3,6 +3,7 @@
 #include "raster/Geometry.h"
 
 class CPicObj;
+struct SHAPE;
 
 // The stage player of a document: it keeps a live copy of the objects on the stage and is told
 // of every change. Without the external player library there is none; tests derive one.
@@ -23,6 +24,13 @@ public:
     virtual void SetFloater(CPicObj* obj);
     virtual void HideObject(CPicObj* obj, bool hidden);
     virtual void MaskObject(CPicObj* mask, CPicObj* obj);
-    virtual void BuildShape(CPicObj* obj);
+    // The player function "RefreshObject" with the object and a number of flags.
+    virtual void RefreshObject(CPicObj* obj, int flags);
+    // Edges handed over by BuildEdges, mapped by the matrix.
+    virtual void BuildShape(CPicObj* obj, const SHAPE* shape, const MATRIX* m);
+    virtual void BuildShapeFill(CPicObj* obj, const SHAPE* shape, const MATRIX* m, bool outline);
+    virtual void BuildShapeStroke(CPicObj* obj, const SHAPE* shape, const MATRIX* m);
+    virtual void BuildMaskShape(CPicObj* obj, const SHAPE* shape, const MATRIX* m);
+    virtual void BuildOutlineShape(CPicObj* obj, const SHAPE* shape, const MATRIX* m);
     virtual void ForceRefresh(bool force);
 };

@@ -248,6 +248,24 @@ void ShapeCalcUpdate(SHAPE* shape, SRECT* out) {
 
 void ShapeBezierInvalidate(SHAPE*, int) {}
 
+void ShapeInvalidateAll(SHAPE* shape) {
+    SRECT all;
+    RectSetEmpty(&all);
+    for (const SHAPE_EDGE& e : shape->edges) {
+        CURVE twips;
+        ToTwips(e.curve, &twips);
+        SRECT r;
+        CurveTightBounds(&twips, &r);
+        RectUnion(&all, &r, &all);
+    }
+    int32_t widest = 0;
+    for (const SHAPE_LINE& line : shape->lines)
+        widest = std::max(widest, line.width);
+    if (!RectIsEmpty(&all))
+        RectInset(-(widest / 2 + 1), &all);
+    RectUnion(&shape->dirty, &all, &shape->dirty);
+}
+
 void ShapeGetMiterBound(const SHAPE* shape, const MATRIX* m, SRECT* r) {
     if (RectIsEmpty(r))
         return;

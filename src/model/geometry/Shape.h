@@ -101,6 +101,8 @@ void ShapeAddEdge(SHAPE* shape, const CURVE& curveTwips, int line, int fill0, in
 // The rectangle changed since the last update [twips]; empty when none. Clears the change state.
 void ShapeCalcUpdate(SHAPE* shape, SRECT* out);
 void ShapeBezierInvalidate(SHAPE* shape, int index);
+// Marks every edge as changed, grown by the widest line.
+void ShapeInvalidateAll(SHAPE* shape);
 // Grows a stroke rectangle for miter joins.
 void ShapeGetMiterBound(const SHAPE* shape, const MATRIX* m, SRECT* r);
 // Finds the edge and the fill under the test point within its tolerance [twips].

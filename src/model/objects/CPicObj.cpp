@@ -1,6 +1,7 @@
 #include "model/objects/CPicObj.h"
 
 #include "app/application/CZadozuApp.h"
+#include "app/stage/CStagePlayer.h"
 #include "app/stage/CStagePlayerManager.h"
 #include "app/stageview/CZadozuView.h"
 #include "framework/CArchive.h"
@@ -610,6 +611,33 @@ StagePicObject* CPicObj::stageNextSibling() {
     if (m_pPrev)
         m_pPrev->m_flags |= kStageVisited;
     return m_pPrev;
+}
+
+void CPicObj::RecordSelf(CStagePlayer* player) {
+    if (player)
+        player->AddChild(m_pParent, this, m_pNext);
+}
+
+bool CPicObj::UpdateSelf(CStagePlayer* player) {
+    if (player)
+        player->RefreshObject(this, 0);
+    return true;
+}
+
+void CPicObj::DragSelf(CStagePlayer* player, MATRIX* drag, bool animated) {
+    // A child that refers back to an object being dragged must not drag it again.
+    if (!player || (m_flags & kDragging))
+        return;
+    m_flags |= kDragging;
+    // FIXME: objects of motion and armature spans drag their in-between transform once spans exist.
+    MATRIX m;
+    GetMatrix(&m);
+    MatrixConcat(&m, drag, &m);
+    player->UpdateTransform(this, &m);
+    if (!m_opaqueChildren)
+        for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
+            child->DragSelf(player, drag, animated);
+    m_flags &= ~kDragging;
 }
 
 // Time.

@@ -20,6 +20,8 @@ class CPersistentData;
 class CPersistentDataItem;
 class CPicLayer;
 class CPicFrame;
+class CLibraryItem;
+class CStagePlayer;
 class CStringArray;
 class CZadozuDoc;
 class CZadozuView;
@@ -183,6 +185,7 @@ public:
     virtual void PreRemoveChild(CPicObj*) {}
 
     // library
+    virtual CLibraryItem* FindInLibrary() { return nullptr; }
     virtual bool CheckCycle(CDocumentPage* page);
 
     // user interface
@@ -225,6 +228,15 @@ public:
     virtual int GetTextBehavior() { return 0; }
     virtual bool WantStageInteraction() { return false; }
     virtual bool WantsInitialClick() { return false; }
+
+    // stage player
+    // The player adds this object under its parent, above its next sibling.
+    virtual void RecordSelf(CStagePlayer* player);
+    // Asks the player to refresh the object; answers whether the update is complete.
+    virtual bool UpdateSelf(CStagePlayer* player);
+    // The live transform while dragging: the drag matrix after the object's own.
+    virtual void DragSelf(CStagePlayer* player, MATRIX* drag, bool animated);
+    virtual int BuildEdges(CStagePlayer*, int, uint32_t, void*) { return 0; }
 
     // stage renderer
     StagePicObject* stageFirstChild() override;

@@ -1,6 +1,7 @@
 #include "model/objects/CPicShape.h"
 
 #include "app/application/CZadozuApp.h"
+#include "app/stage/CStagePlayer.h"
 #include "app/stage/CStagePlayerManager.h"
 #include "app/stage/StagePlayerFunctor.h"
 #include "app/stageview/CZadozuView.h"
@@ -15,6 +16,8 @@
 #include "model/objects/CUndoTransaction.h"
 #include "model/objects/JSShapeHelper.h"
 #include "model/objects/TransactionBlock.h"
+#include "model/symbols/CPicShapeUndoItem.h"
+#include "model/media/CMediaElem.h"
 #include "model/symbols/ConnectionAcceptor.h"
 #include "model/symbols/GraphicEffectInstance.h"
 #include "package/client/IOXLHandler.h"
@@ -127,7 +130,8 @@ void CPicShape::SaveUndo() {
         m_shape.hasUndoRecord = false;
         return;
     }
-    // FIXME: the shape undo item joins when steps are recorded; no transaction records yet.
+    CUndoTransaction::theUndo->AddItem(new CPicShapeUndoItem(this));
+    m_shape.hasUndoRecord = true;
     m_undoSaved = 1;
 }
 
@@ -483,6 +487,57 @@ void CPicShape::GetDataForObject(StagePlayerFunctor& functor) {
     functor.EndObject();
     if (!m_shape.beingEdited && m_stageRefreshCount > 0)
         --m_stageRefreshCount;
+}
+
+CLibraryItem* CPicShape::FindInLibrary() {
+    for (const SHAPE_FILL& fill : m_shape.fills)
+        if (fill.media)
+            return fill.media;
+    return nullptr;
+}
+
+void CPicShape::RecordSelf(CStagePlayer* player) {
+    CPicObj::RecordSelf(player);
+    if (player && IsFloater() && m_shape.beingEdited)
+        player->CacheChangedObjects(this);
+}
+
+bool CPicShape::UpdateSelf(CStagePlayer* player) {
+    if (player)
+        player->RefreshObject(this, (HasEdges() ? 0 : 1) | (m_stageRefreshCount != 0 ? 2 : 0));
+    if (m_stageRefreshCount != 0 && !m_shape.beingEdited)
+        --m_stageRefreshCount;
+    // FIXME: a keyframe's update is complete on pages of kind 5 once pages have kinds.
+    return !m_shape.beingEdited;
+}
+
+int CPicShape::BuildEdges(CStagePlayer* player, int flag, uint32_t request, void* context) {
+    if (!player)
+        return 1;
+    const SHAPE* shape = (request & kBuildPreEnvelope) ? &m_preEnvelopeShape : &m_shape;
+    const MATRIX* m = (request & kBuildAlternateMatrix) ? &m_alternateBuildMatrix : &m_matrix;
+    if (request & kBuildFills) {
+        player->BuildShapeFill(this, shape, m, (request & kBuildOutline) != 0);
+    } else if (request & kBuildStrokes) {
+        player->BuildShapeStroke(this, shape, m);
+        if (!(request & kBuildNoSelectedStrokes)) {
+            SHAPE selected;
+            SHAPE source = *shape;
+            source.changeCallback = nullptr;
+            ShapeExtractSelected(&source, &selected);
+            player->BuildShapeStroke(this, &selected, m);
+        }
+    } else if (request & kBuildMask) {
+        player->BuildMaskShape(this, shape, m);
+    } else if (request & kBuildOutline) {
+        player->BuildOutlineShape(this, shape, m);
+    } else {
+        player->BuildShape(this, shape, m);
+    }
+    if (request & kBuildChildren)
+        for (CPicObj* child = GetLastChild(); child; child = child->GetPrev())
+            child->BuildEdges(player, flag, request, context);
+    return 1;
 }
 
 // Persistence.

@@ -39,6 +39,10 @@ public:
     int GetContextPopupCode() override;
     int GetInstanceIconID() override;
     int GetPIID() override { return 5; }
+    CLibraryItem* FindInLibrary() override;
+    void RecordSelf(CStagePlayer* player) override;
+    bool UpdateSelf(CStagePlayer* player) override;
+    int BuildEdges(CStagePlayer* player, int flag, uint32_t request, void* context) override;
     CString GetPIObjectDescription(CZadozuView* view) override;
 
     // Added operations; the primitives and the keyframe answer for themselves.
@@ -83,6 +87,15 @@ public:
     int GetShapeVersionForStore(const CArchive& ar) const;
 
     static const int verArray[5][2];
+    // Request bits of BuildEdges.
+    static constexpr uint32_t kBuildChildren = 0x00800000;
+    static constexpr uint32_t kBuildMask = 0x01000000;
+    static constexpr uint32_t kBuildPreEnvelope = 0x02000000;
+    static constexpr uint32_t kBuildNoSelectedStrokes = 0x08000000;
+    static constexpr uint32_t kBuildStrokes = 0x10000000;
+    static constexpr uint32_t kBuildFills = 0x20000000;
+    static constexpr uint32_t kBuildAlternateMatrix = 0x40000000;
+    static constexpr uint32_t kBuildOutline = 0x80000000;
 
     uint8_t m_proceduralMarks[2] = {0, 0};
     MATRIX m_alternateBuildMatrix;
@@ -100,4 +113,6 @@ protected:
     int32_t m_stageRefreshCount = 0;
     SHAPE m_preEnvelopeShape;
     SHAPE m_strokeFillCache;
+
+    friend class CPicShapeUndoItem;
 };

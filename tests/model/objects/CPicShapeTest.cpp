@@ -2,10 +2,15 @@
 #include "../../framework/TempFolder.h"
 #include "../RecordingOXLHandler.h"
 #include "app/application/CZadozuApp.h"
+#include "app/stage/CStagePlayer.h"
 #include "app/stage/StagePlayerFunctor.h"
 #include "framework/ArrayClasses.h"
 #include "model/document/CZadozuDoc.h"
 #include "model/objects/CPicShape.h"
+#include "model/objects/CUndoItem.h"
+#include "model/objects/CUndoTransaction.h"
+#include "model/objects/TransactionBlock.h"
+#include "model/objects/TransactionDescriptor.h"
 #include "model/symbols/CPicRect.h"
 #include "model/symbols/ConnectionAcceptor.h"
 
@@ -397,6 +402,93 @@ TEST_F(CPicShapeTest, ChangesAreReportedOnceAndGrowTheUpdate) {
     EXPECT_FALSE(update.IsEmpty());
     EXPECT_LE(update.rect.left, 900) << "the changed area grows by 100 twips";
     EXPECT_GE(update.rect.right, 1200);
+}
+
+TEST_F(CPicShapeTest, TheFirstChangeOfATransactionRecordsTheShapeOnce) {
+    CPicObj root;
+    auto* shape = new CPicShape;
+    root.AddChild(shape, CPicObj::kAddTop);
+    AddSquare(*shape, 0, 0, 100);
+    MATRIX move;
+    MatrixTranslate(30, 0, &move);
+    CPicUpdate drain;
+    root.CalcUpdate(&drain); // the update pass that ends every transaction
+    CUndoTransaction step;
+    CUndoTransaction::theUndo = &step;
+    {
+        TransactionBlock block(nullptr);
+        block.BeginTransaction(0x100, TransactionDescriptor());
+        AddSquare(*shape, 500, 0, 100);
+        shape->SetMatrix(&move);
+        AddSquare(*shape, 900, 0, 100);
+        block.EndTransaction();
+    }
+    CUndoTransaction::theUndo = nullptr;
+    ASSERT_NE(step.m_pItems, nullptr);
+    EXPECT_EQ(step.m_pItems->m_pNext, nullptr) << "one item for all the changes";
+    EXPECT_EQ(shape->EdgeCount(), 12);
+
+    step.m_pItems->Apply();
+    EXPECT_EQ(shape->EdgeCount(), 4);
+    MATRIX now;
+    shape->GetMatrix(&now);
+    EXPECT_TRUE(MatrixIsIdentity(&now));
+    CPicUpdate update;
+    root.CalcUpdate(&update);
+    EXPECT_GE(update.rect.right, 1000) << "the geometry that went away is redrawn";
+
+    // Without a transaction nothing is recorded.
+    AddSquare(*shape, 0, 500, 10);
+    EXPECT_EQ(step.m_pItems->m_pNext, nullptr);
+}
+
+// A stage player that logs the shape builds and refreshes it is asked for.
+class BuildLog : public CStagePlayer {
+public:
+    void RefreshObject(CPicObj*, int flags) override { log.push_back("refresh " + std::to_string(flags)); }
+    void BuildShape(CPicObj*, const SHAPE* s, const MATRIX*) override { Add("shape", s); }
+    void BuildShapeFill(CPicObj*, const SHAPE* s, const MATRIX*, bool outline) override {
+        Add(outline ? "outline-fill" : "fill", s);
+    }
+    void BuildShapeStroke(CPicObj*, const SHAPE* s, const MATRIX*) override { Add("stroke", s); }
+    void BuildMaskShape(CPicObj*, const SHAPE* s, const MATRIX*) override { Add("mask", s); }
+    void BuildOutlineShape(CPicObj*, const SHAPE* s, const MATRIX*) override { Add("outline", s); }
+    void Add(const char* what, const SHAPE* s) { log.push_back(std::string(what) + " " + std::to_string(s->EdgeCount())); }
+    std::vector<std::string> log;
+};
+
+TEST_F(CPicShapeTest, TheStagePlayerBuildsWhatTheRequestSelects) {
+    CPicShape shape;
+    AddSquare(shape, 0, 0, 100);
+    shape.GetShape()->edges[0].selected = true;
+    auto* child = new CPicShape;
+    AddLine(*child, SPOINT{0, 0}, SPOINT{5, 5}, 0);
+    shape.AddChild(child, CPicObj::kAddTop);
+    BuildLog player;
+    const struct {
+        uint32_t request;
+        std::vector<std::string> log;
+    } cases[] = {
+        {0, {"shape 4"}},
+        {CPicShape::kBuildFills | CPicShape::kBuildOutline, {"outline-fill 4"}},
+        {CPicShape::kBuildStrokes, {"stroke 4", "stroke 1"}},
+        {CPicShape::kBuildStrokes | CPicShape::kBuildNoSelectedStrokes, {"stroke 4"}},
+        {CPicShape::kBuildMask, {"mask 4"}},
+        {CPicShape::kBuildOutline, {"outline 4"}},
+        {CPicShape::kBuildPreEnvelope, {"shape 0"}},
+        {CPicShape::kBuildChildren, {"shape 4", "shape 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        player.log.clear();
+        EXPECT_EQ(shape.BuildEdges(&player, 0, c.request, nullptr), 1);
+        EXPECT_EQ(player.log, c.log);
+    }
+
+    CPicShape empty;
+    player.log.clear();
+    EXPECT_TRUE(empty.UpdateSelf(&player));
+    EXPECT_EQ(player.log, (std::vector<std::string>{"refresh 1"}));
 }
 
 } // namespace
