@@ -13,6 +13,7 @@
 #include "model/objects/CPicPage.h"
 #include "model/objects/CUndoTransaction.h"
 #include "model/objects/JSDocumentPageData.h"
+#include "model/symbols/CPicSymbol.h"
 #include "utility/StringUtilities.h"
 
 #include <algorithm>
@@ -23,6 +24,10 @@ CDocumentPage::CDocumentPage() : m_modDate(CTime::GetCurrentTime()) {}
 
 CDocumentPage::~CDocumentPage() {
     FreeContents();
+    while (CPicSymbol* instance = m_pInstances) {
+        m_pInstances = instance->GetNextInstance();
+        instance->Detach();
+    }
     BroadcastMessage(kMsgDeleting, this);
 }
 
@@ -190,9 +195,11 @@ int CDocumentPage::GetWantType() {
 
 int CDocumentPage::GetUsageForLibrary() {
     int count = 0;
-    for (CDocumentPage* page : m_instanceOwners)
+    for (CPicSymbol* instance = m_pInstances; instance != nullptr; instance = instance->GetNextInstance()) {
+        CDocumentPage* page = instance->RefPage();
         if (page != nullptr && !page->m_scratch && !page->Trashed())
             ++count;
+    }
     return count;
 }
 

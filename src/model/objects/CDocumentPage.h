@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 class CPicFrame;
 class CPicPage;
@@ -145,10 +144,8 @@ public:
     int m_center = -1;
     int m_hasTransformationPoint = 0;
     SPOINT m_transformationPoint{0, 0};
+    // Head of the list of this symbol's instances; the link lives in each instance.
     CPicSymbol* m_pInstances = nullptr;
-    // FIXME: the pages that hold this symbol's instances, one entry per instance, until instances
-    // keep their own list.
-    std::vector<CDocumentPage*> m_instanceOwners;
 
 private:
     // Reads the timeline from the document; on failure the user is told and the page stays empty.

@@ -3,6 +3,7 @@
 #include "app/application/CZadozuApp.h"
 #include "app/publishsettings/CPublishProfilesDocument.h"
 #include "app/stage/CStagePlayerManager.h"
+#include "app/video/CLivePreviewVideoSource.h"
 #include "framework/AfxMessageBox.h"
 #include "framework/CStringZ.h"
 #include "model/document/CZadozuDoc.h"
@@ -484,6 +485,14 @@ void CPicLayer::SetLayerColor(SRGB color) {
 }
 
 void CPicLayer::SetOutlineViewMode(int mode) {
+    // Outlines cannot show a playing video, so its live preview stops.
+    if (mode != 0 && m_outlineMode == 0)
+        for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
+            if (CLivePreviewVideoSource* preview = CLivePreviewVideoSource::GetFor(frame->GetKeyObject()))
+                if (preview->IsPlaying()) {
+                    preview->Mute(true);
+                    preview->Stop();
+                }
     if (IsFolder())
         ForEachDescendant([mode](CPicLayer* layer) { layer->SetOutlineViewMode(mode); });
     if (mode == m_outlineMode)

@@ -1,5 +1,6 @@
 #include "TimelineFixture.h"
 
+#include "model/symbols/CPicSymbol.h"
 #include "platform/powerplant/LListener.h"
 
 #include <vector>
@@ -168,14 +169,27 @@ TEST_F(DocumentPageTest, AFailedReadIsReportedAndLeavesNoTimeline) {
 
 TEST_F(DocumentPageTest, ScratchAndTrashedPagesDoNotCountAsUses) {
     CDocumentPage symbol;
-    CDocumentPage shown;
-    CDocumentPage scratch;
-    CDocumentPage trashed;
-    scratch.m_scratch = 1;
-    trashed.SetParentID(kTrashFolderID);
-    symbol.m_instanceOwners = {&shown, &scratch, &trashed, &shown};
+    CDocumentPage* shown = NewScene();
+    CDocumentPage* scratch = NewScene();
+    CDocumentPage* trashed = NewScene();
+    scratch->m_scratch = 1;
+    trashed->SetParentID(kTrashFolderID);
+    std::vector<CPicSymbol*> instances;
+    for (CDocumentPage* page : {shown, scratch, trashed, shown}) {
+        auto* instance = new CPicSymbol;
+        page->DefaultLayer()->AddChild(instance, CPicObj::kAddTop);
+        instance->Attach(&symbol);
+        instance->SetNextInstance(symbol.m_pInstances);
+        symbol.m_pInstances = instance;
+        instances.push_back(instance);
+    }
+    auto* loose = new CPicSymbol;
+    loose->SetNextInstance(symbol.m_pInstances);
+    symbol.m_pInstances = loose;
     EXPECT_EQ(symbol.GetUsageForLibrary(), 2);
     CString usage;
     symbol.GetUsageStringForLibrary(usage);
     EXPECT_TRUE(usage == u"2");
+    delete loose;
+    symbol.m_pInstances = instances.back();
 }

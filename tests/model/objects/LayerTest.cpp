@@ -2,6 +2,9 @@
 
 #include "app/stage/CStagePlayer.h"
 #include "app/stage/CStagePlayerManager.h"
+#include "app/video/CLivePreviewVideoSource.h"
+#include "model/objects/CUndoItem.h"
+#include "model/objects/CUndoTransaction.h"
 
 #include <map>
 
@@ -235,4 +238,48 @@ TEST_F(LayerTest, ALockedMaskOverLockedLayersIsHiddenOnTheStage) {
     EXPECT_EQ(player.m_mask[second], nullptr);
     EXPECT_TRUE(mask->stageIsVisible(false));
     m_doc->GetStagePlayerManager()->SetPlayer(nullptr);
+}
+
+TEST_F(LayerTest, AnUndoItemRestoresTheDisplayStateOnce) {
+    CPicPage page;
+    CPicLayer* layer = AddLayerWithSpans(page, {2});
+    layer->SetName(CString(u"Before"), 0);
+    const SRGB colorBefore = layer->GetLayerColor();
+    CUndoTransaction step;
+    CUndoTransaction::theUndo = &step;
+    layer->SetName(CString(u"After"), 0);
+    layer->SetHeightMultiplier(3);
+    layer->SetLayerColor(SRGB{1, 2, 3, 255});
+    CUndoTransaction::theUndo = nullptr;
+    std::vector<CPicLayerUndoItem*> layerItems;
+    for (CUndoItem* item = step.m_pItems; item != nullptr; item = item->m_pNext)
+        if (auto* layerItem = dynamic_cast<CPicLayerUndoItem*>(item))
+            layerItems.push_back(layerItem);
+    ASSERT_EQ(layerItems.size(), 1u) << "one layer item per transaction";
+
+    layerItems[0]->Apply();
+    EXPECT_TRUE(layer->GetName() == u"Before");
+    EXPECT_EQ(layer->GetHeightMultiplier(), 1);
+    EXPECT_EQ(layer->GetLayerColor().red, colorBefore.red);
+    EXPECT_EQ(layer->SetHeightMultiplier(0), false);
+    EXPECT_EQ(layer->SetHeightMultiplier(9), true);
+    EXPECT_EQ(layer->GetHeightMultiplier(), 1) << "outside 1 to 5 reads as 1";
+}
+
+TEST_F(LayerTest, OutlinesStopAPlayingLivePreview) {
+    CPicPage page;
+    CPicLayer* layer = AddLayerWithSpans(page, {2});
+    TestBox* video = AddBox(layer->FirstFrameInTime(), SRECT{0, 100, 0, 100});
+    CLivePreviewVideoSource preview;
+    preview.SetSupportedLiveVideoPlaybackComponent(true);
+    preview.EnableLivePreview(true);
+    preview.AllowSetSource(true);
+    preview.LoadAddress(CString(u"clip.flv"));
+    CLivePreviewVideoSource::Attach(video, &preview);
+    ASSERT_TRUE(preview.IsPlaying());
+    layer->SetOutlineViewMode(1);
+    EXPECT_FALSE(preview.IsPlaying());
+    EXPECT_TRUE(preview.IsMuted());
+    EXPECT_EQ(layer->OutlineViewMode(), 1);
+    CLivePreviewVideoSource::Detach(video);
 }
