@@ -8,6 +8,7 @@
 #include "framework/CStringZ.h"
 #include "model/document/CZadozuDoc.h"
 #include "model/library/COxaVersion.h"
+#include "model/media/CMediaElem.h"
 #include "model/media/CMediaSound.h"
 #include "model/objects/CDocumentPage.h"
 #include "model/objects/CPicLayer.h"
@@ -248,8 +249,39 @@ CPicObj* CPicFrame::GetKeyObject() {
 }
 
 void CPicFrame::ChildAdded(CPicObj* child) {
+    ExpandForMedia(child);
     m_keyObjectValid = 0;
     CPicShape::ChildAdded(child);
+}
+
+void CPicFrame::ExpandForMedia(CPicObj* child) {
+    CDocumentPage* page = OwnerPage();
+    CZadozuDoc* doc = OwnerDoc();
+    if (page == nullptr || page->m_scratch || doc == nullptr || doc->GetLibraryController() == nullptr)
+        return;
+    auto* media = dynamic_cast<CMediaElem*>(child->FindInLibrary());
+    const int frames = media != nullptr ? media->GetFrameLength() : 0;
+    if (frames <= GetDuration())
+        return;
+    if (s_autoExpandTimeline) {
+        SetDuration(frames, 0);
+        return;
+    }
+    if (s_autoDontExpandTimeline)
+        return;
+    CStringZ title;
+    title.LoadString("$$$/IDS_REQUEST_FRAMEADDTITLE=Adding frames for media");
+    CStringZ question;
+    question.Format("$$$/IDS_REQUEST_FRAMEADD=This video requires %d frames to display its entire length. The selected "
+                    "timeline span is not long enough. Do you want the required number of frames automatically "
+                    "inserted into the timeline span?",
+                    frames);
+    CStringZ yes;
+    yes.LoadString("$$$/IDS_YES=Yes");
+    CStringZ no;
+    no.LoadString("$$$/IDS_NO=No");
+    if (WaylineWarningDialog(title, question, yes, no, 0, nullptr).DoModal() == 1)
+        SetDuration(frames, 0);
 }
 
 void CPicFrame::ChildRemoved(CPicObj* child) {

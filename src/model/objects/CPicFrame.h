@@ -156,6 +156,8 @@ public:
     static bool s_autoDontExpandTimeline;
 
 private:
+    // Offers to lengthen the span to what an added video needs.
+    void ExpandForMedia(CPicObj* child);
     void SetBetweenFrameOptionsForKeyMode();
     void AdjustMembersForKeyModeChange(int newType);
     void SaveFrameUndo();

@@ -1,6 +1,7 @@
 #include "TimelineFixture.h"
 
 #include "app/video/SndEnvelopeModel.h"
+#include "model/media/CMediaElem.h"
 #include "model/media/CMediaSound.h"
 
 namespace {
@@ -195,4 +196,56 @@ TEST_F(KeyframeTest, AutoExpandSwitchesAreRestored) {
     frames.Add(&a);
     frames.Add(nullptr);
     EXPECT_EQ(frames.size(), 1u);
+}
+
+namespace {
+
+// A video of the library that needs some frames to play through.
+class TestVideo : public CMediaElem {
+public:
+    explicit TestVideo(int frames) : m_frames(frames) {}
+    int GetFrameLength() const override { return m_frames; }
+
+private:
+    int m_frames;
+};
+
+// An instance of a library item.
+class TestInstance : public TestBox {
+public:
+    explicit TestInstance(CLibraryItem* item) : m_pItem(item) {}
+    CLibraryItem* FindInLibrary() override { return m_pItem; }
+
+private:
+    CLibraryItem* m_pItem;
+};
+
+} // namespace
+
+TEST_F(KeyframeTest, LongVideosLengthenTheSpanWhenTheAuthorAgrees) {
+    CDocumentPage* scene = NewScene();
+    CPicFrame* frame = scene->GetTimeline()->GetLayerFromIndex(0)->FirstFrameInTime();
+    TestVideo video(30);
+    plat::ui::PushAnswer(2);
+    frame->AddChild(new TestInstance(&video), CPicObj::kAddTop);
+    EXPECT_EQ(frame->GetDuration(), 1);
+    ASSERT_EQ(plat::ui::Alerts().size(), 1u);
+    EXPECT_NE(plat::ui::Alerts()[0].text.find(u"30 frames"), std::u16string::npos);
+
+    frame->AddChild(new TestInstance(&video), CPicObj::kAddTop);
+    EXPECT_EQ(frame->GetDuration(), 30);
+    EXPECT_EQ(scene->GetTimeline()->GetNumFrames(), 30);
+
+    TestVideo longer(40);
+    {
+        StPicFrameAutoExpandTimeline dont(false);
+        frame->AddChild(new TestInstance(&longer), CPicObj::kAddTop);
+    }
+    EXPECT_EQ(frame->GetDuration(), 30);
+    {
+        StPicFrameAutoExpandTimeline expand(true);
+        frame->AddChild(new TestInstance(&longer), CPicObj::kAddTop);
+    }
+    EXPECT_EQ(frame->GetDuration(), 40);
+    EXPECT_EQ(plat::ui::Alerts().size(), 2u) << "the switches ask nothing";
 }
