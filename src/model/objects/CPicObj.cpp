@@ -540,9 +540,9 @@ void CPicObj::BuildPinDisplayList(TVectorOfPicObj& out) {
     }
 }
 
-void CPicObj::Snap(SPOINT* pt, int32_t* distance) {
+void CPicObj::Snap(SnapRecord* record) {
     for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
-        child->Snap(pt, distance);
+        child->Snap(record);
 }
 
 bool CPicObj::HitTest(CPicHitTest* test) {
@@ -552,8 +552,14 @@ bool CPicObj::HitTest(CPicHitTest* test) {
     return false;
 }
 
-bool CPicObj::PathCompare(CPicObj*) {
-    return false;
+int CPicObj::PathCompare(const std::vector<SPOINT>& path) {
+    int answer = 0;
+    for (CPicObj* child = m_pFirstChild; child; child = child->m_pNext) {
+        answer |= child->PathCompare(path);
+        if (answer == 3)
+            break;
+    }
+    return answer;
 }
 
 bool CPicObj::CheckCycle(CDocumentPage* page) {

@@ -13,6 +13,7 @@
 #include "raster/Geometry.h"
 
 #include <cstdint>
+#include <vector>
 
 class CArchive;
 class CDocumentPage;
@@ -31,6 +32,7 @@ class GraphicEffectInstance;
 class JSPicObjData;
 class ThreeDInstance;
 struct SHAPE;
+struct SnapRecord;
 namespace egrt {
 class IOXLHandler;
 class COXMatrix;
@@ -143,7 +145,7 @@ public:
     virtual bool HasTransformableChildObjects();
 
     // snapping
-    virtual void Snap(SPOINT* pt, int32_t* distance);
+    virtual void Snap(SnapRecord* record);
 
     // transform
     virtual void Transform(MATRIX* m, int how);
@@ -172,7 +174,9 @@ public:
     virtual bool HitTest(CPicHitTest* test);
     virtual void CalcUpdateSelf();
     virtual void Resolve();
-    virtual bool PathCompare(CPicObj* other);
+    // Classifies the object against a closed lasso path [parent coordinates]: 0 nothing to
+    // classify, 1 outside, 2 inside, 3 partly inside.
+    virtual int PathCompare(const std::vector<SPOINT>& path);
 
     // matrix
     virtual int GetMatrix(MATRIX* out);

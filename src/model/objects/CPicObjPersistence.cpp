@@ -8,6 +8,7 @@
 #include "model/objects/CPicFrame.h"
 #include "model/objects/CPicObj.h"
 #include "model/objects/CPicShape.h"
+#include "model/symbols/CPicQSObj.h"
 #include "model/symbols/CPicSymbol.h"
 #include "model/symbols/ConnectionAcceptor.h"
 #include "model/symbols/GraphicEffectInstance.h"
@@ -207,7 +208,10 @@ const char* CPicObj::GetUniqueID(bool generate) {
 
 bool CPicObj::GetOXLMatrix(egrt::COXMatrix& out) {
     MATRIX m;
-    GetMatrix(&m);
+    if (IsPicQSObj())
+        m = static_cast<CPicQSObj*>(this)->GetQSMatrix();
+    else
+        GetMatrix(&m);
     // FIXME: objects of motion and armature spans give their animated transform once spans exist.
     CZadozuApp* app = GetZadozuApp();
     if (app && app->m_exportNestingLevel > 0 && app->m_hasExportMatrix && !IsPicShape())
@@ -228,7 +232,10 @@ void CPicObj::WriteOXLMatrix(egrt::IOXLHandler* handler) {
 void CPicObj::ReadOXLMatrix(const egrt::COXMatrix& matrix) {
     MATRIX m;
     ConvertOXLMatrixtoMATRIX(matrix, m);
-    SetMatrix(&m);
+    if (IsPicQSObj())
+        static_cast<CPicQSObj*>(this)->SetQSMatrix(m);
+    else
+        SetMatrix(&m);
 }
 
 void CPicObj::WriteOXLFlags(egrt::COQElementAttrs& attrs) {

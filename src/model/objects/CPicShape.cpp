@@ -13,6 +13,7 @@
 #include "imported/egret/QRNError.h"
 #include "model/document/CZadozuDoc.h"
 #include "model/library/COxaVersion.h"
+#include "model/geometry/SnapRecord.h"
 #include "model/objects/CUndoTransaction.h"
 #include "model/objects/JSShapeHelper.h"
 #include "model/objects/TransactionBlock.h"
@@ -200,6 +201,30 @@ void CPicShape::GetRawBounds(CPicBounds* bounds) {
 
 bool CPicShape::CanLaunchAndEdit() {
     return HasEdges() || CPicObj::CanLaunchAndEdit();
+}
+
+void CPicShape::Snap(SnapRecord* record) {
+    MATRIX saved;
+    record->Save(&saved);
+    record->Concat(&m_matrix);
+    SnapToShape(record, &m_shape);
+    record->Restore(saved);
+    CPicObj::Snap(record);
+}
+
+int CPicShape::PathCompare(const std::vector<SPOINT>& path) {
+    int answer = CPicObj::PathCompare(path);
+    if (answer == 3)
+        return answer;
+    for (const SHAPE_EDGE& e : m_shape.edges) {
+        CURVE c;
+        CurveShift(&e.curve, -8, &c);
+        CurveTransform(&c, &m_matrix, &c);
+        answer |= ShapeEdgePathCompare(c, path);
+        if (answer == 3)
+            return 3;
+    }
+    return answer;
 }
 
 // Transforming.

@@ -28,6 +28,8 @@ public:
     void GetBounds(CPicBounds* bounds, int excludeCenter, int second) override;
     bool CanLaunchAndEdit() override;
     void GetRawBounds(CPicBounds* bounds) override;
+    void Snap(SnapRecord* record) override;
+    int PathCompare(const std::vector<SPOINT>& path) override;
     void Transform(MATRIX* m, int how) override;
     void PreTransform(MATRIX* m, int how) override;
     int BreakApart(int how) override;

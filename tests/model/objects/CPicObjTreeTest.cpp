@@ -10,6 +10,8 @@
 #include "model/objects/CPicObj.h"
 #include "model/objects/CPicPage.h"
 #include "model/objects/CPicShape.h"
+#include "model/symbols/CPicQSObj.h"
+#include "../RecordingOXLHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +317,35 @@ TEST_F(CPicObjTreeTest, MultiObjectsAndInspectorDefaults) {
     EXPECT_EQ(obj.GetContextPopupCode(), 16);
     EXPECT_EQ(obj.GetInstanceIconID(), 671);
     EXPECT_EQ(obj.BreakApartTest(), 0);
+}
+
+TEST_F(CPicObjTreeTest, ScriptImplementedObjectsKeepTheirChildrenToThemselves) {
+    auto* qs = new CPicQSObj;
+    Probe root("root");
+    root.AddChild(qs, CPicObj::kAddTop);
+    auto* inner = new Probe("inner", SRECT{0, 500, 0, 500});
+    qs->AddChild(inner, CPicObj::kAddTop);
+    SRECT extents;
+    qs->GetExtents(&extents);
+    EXPECT_TRUE(RectIsEmpty(&extents)) << "bounds do not descend";
+
+    MATRIX m;
+    MatrixIdentity(&m);
+    m.a = 0x20000;
+    qs->SetMatrix(&m);
+    RecordingOXLHandler handler;
+    qs->WriteOXLMatrix(&handler);
+    EXPECT_EQ(handler.lines.at(1), "addMatrix 2 0 0 1 0 0");
+    qs->ReadOXLMatrix(egrt::COXMatrix{3, 0, 0, 3, 0, 0});
+    EXPECT_EQ(qs->GetQSMatrix().a, 3 << 16);
+
+    TVectorOfPicObj list;
+    CPicQSObj::AddCPicQSObjToVector(qs, list);
+    CPicQSObj::AddCPicQSObjToVector(inner, list);
+    EXPECT_EQ(list.size(), 1u);
+
+    qs->Clear();
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "clear inner"), 0) << "clearing does not descend";
 }
 
 TEST_F(CPicObjTreeTest, VectorOfObjectsKeepsEachOnce) {

@@ -6,6 +6,7 @@
 #include "app/stage/StagePlayerFunctor.h"
 #include "framework/ArrayClasses.h"
 #include "model/document/CZadozuDoc.h"
+#include "model/geometry/SnapRecord.h"
 #include "model/objects/CPicShape.h"
 #include "model/objects/CUndoItem.h"
 #include "model/objects/CUndoTransaction.h"
@@ -402,6 +403,36 @@ TEST_F(CPicShapeTest, ChangesAreReportedOnceAndGrowTheUpdate) {
     EXPECT_FALSE(update.IsEmpty());
     EXPECT_LE(update.rect.left, 900) << "the changed area grows by 100 twips";
     EXPECT_GE(update.rect.right, 1200);
+}
+
+TEST_F(CPicShapeTest, SnappingAndLassoClassificationUseTheMatrix) {
+    CPicObj root;
+    auto* shape = new CPicShape;
+    root.AddChild(shape, CPicObj::kAddTop);
+    AddSquare(*shape, 0, 0, 100);
+    MATRIX move;
+    MatrixTranslate(1000, 0, &move);
+    shape->SetMatrix(&move);
+
+    SnapRecord record;
+    const SPOINT near{1103, 96};
+    SnapInit(&record, &near, 10);
+    root.Snap(&record);
+    EXPECT_EQ(record.kind, SnapRecord::kVertex);
+    EXPECT_EQ(record.snapped.x, 1100);
+    EXPECT_EQ(record.snapped.y, 100);
+    EXPECT_TRUE(MatrixIsIdentity(&record.matrix)) << "the record's matrix is restored";
+    const SPOINT far{0, 0};
+    SnapInit(&record, &far, 10);
+    root.Snap(&record);
+    EXPECT_EQ(record.kind, SnapRecord::kNone);
+
+    const std::vector<SPOINT> around{{900, -100}, {1200, -100}, {1200, 200}, {900, 200}};
+    const std::vector<SPOINT> half{{900, -100}, {1050, -100}, {1050, 200}, {900, 200}};
+    const std::vector<SPOINT> elsewhere{{0, 0}, {10, 0}, {10, 10}};
+    EXPECT_EQ(root.PathCompare(around), 2);
+    EXPECT_EQ(root.PathCompare(half), 3);
+    EXPECT_EQ(root.PathCompare(elsewhere), 1);
 }
 
 TEST_F(CPicShapeTest, TheFirstChangeOfATransactionRecordsTheShapeOnce) {
