@@ -12,7 +12,9 @@
 #include "model/geometry/Shape.h"
 #include "model/objects/CDocumentPage.h"
 #include "model/objects/CPicLayer.h"
+#include "model/objects/CLibraryItem.h"
 #include "model/objects/CPicPage.h"
+#include "model/objects/CPicShape.h"
 #include "model/objects/CUndoTransaction.h"
 #include "model/objects/JSPicObjData.h"
 #include "model/objects/TransactionBlock.h"
@@ -532,6 +534,17 @@ bool CPicObj::GetObjectsInTree(TVectorOfPicObj& out) {
     return true;
 }
 
+void CPicObj::SelectLibraryItemsUsedInTree(std::vector<CLibraryItem*>* items, void* folders, int itemID) {
+    CLibraryItem* item = FindInLibrary();
+    if (item && !item->IsSelected()) {
+        item->Select(1);
+        if (items)
+            items->push_back(item);
+    }
+    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
+        child->SelectLibraryItemsUsedInTree(items, folders, itemID);
+}
+
 void CPicObj::BuildPinDisplayList(TVectorOfPicObj& out) {
     for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev) {
         if (child->IsScreenObj() && child->GetPinDisplay())
@@ -553,8 +566,10 @@ bool CPicObj::HitTest(CPicHitTest* test) {
 }
 
 int CPicObj::PathCompare(const std::vector<SPOINT>& path) {
+    // FIXME: with contact-sensitive selection, masked and guide layers' partial answers are
+    // ignored once layers report them.
     int answer = 0;
-    for (CPicObj* child = m_pFirstChild; child; child = child->m_pNext) {
+    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev) {
         answer |= child->PathCompare(path);
         if (answer == 3)
             break;
@@ -820,14 +835,83 @@ void CPicObj::SetProxyEnvelopePoints(const SPOINT* in, bool all25) {
     std::memcpy(m_pEnvelope->proxy, in, sizeof(SPOINT) * (all25 ? 25 : 4));
 }
 
-void CPicObj::ClearEnvelope(int recordUndo) {
+namespace {
+
+SHAPE* GeometryOf(CPicObj* obj) {
+    return obj->IsPicShape() ? static_cast<CPicShape*>(obj)->GetShape() : nullptr;
+}
+
+} // namespace
+
+void CPicObj::ClearEnvelope(int which) {
     if (!m_pEnvelope)
         return;
-    if (recordUndo)
-        SaveUndo(kUndoChanged);
+    if ((which == 0 && m_pEnvelope->mode == 0) || (which == 1 && m_pEnvelope->mode != 0))
+        return;
+    if (SHAPE* geometry = GeometryOf(this))
+        ShapeChange(geometry);
     ShapeFree(&m_pEnvelope->shape);
     delete m_pEnvelope;
     m_pEnvelope = nullptr;
+}
+
+void CPicObj::SetEnvelopeShape(SHAPE* shape, bool bezier) {
+    if (!(m_drawingObjectKind & 1) || !IsFloaterGroup() || !shape)
+        return;
+    if (SHAPE* geometry = GeometryOf(this))
+        ShapeChange(geometry);
+    if (!m_pEnvelope) {
+        m_pEnvelope = new Envelope;
+        m_pEnvelope->mode = bezier ? 1 : 0;
+    }
+    ShapeInit(&m_pEnvelope->shape, nullptr);
+    ShapeMerge(shape, &m_pEnvelope->shape, 0);
+}
+
+void CPicObj::DeleteSpecialFillStroke(bool keepStroke, bool, bool dropFills) {
+    SHAPE* geometry = GeometryOf(this);
+    if (!geometry)
+        return;
+    auto special = [&](int lineIndex) {
+        SHAPE_LINE line;
+        return ShapeGetLine(geometry, lineIndex, &line) && (line.flags & 0x30);
+    };
+    auto ordinaryFill = [&](int fillIndex) {
+        SHAPE_FILL fill;
+        return ShapeGetFill(geometry, fillIndex, &fill) && !(fill.flags & 0x04);
+    };
+    int keptLine = 0;
+    if (keepStroke)
+        for (const SHAPE_EDGE& e : geometry->edges)
+            if ((e.line & 0x7FFF) && !special(e.line & 0x7FFF)) {
+                keptLine = e.line & 0x7FFF;
+                break;
+            }
+    std::vector<SHAPE_EDGE> kept;
+    bool changed = false;
+    for (SHAPE_EDGE e : geometry->edges) {
+        if (special(e.line & 0x7FFF)) {
+            changed = true;
+            if (!ordinaryFill(e.fill0) && !ordinaryFill(e.fill1))
+                continue;
+            e.line = static_cast<uint16_t>(keptLine);
+        }
+        if (dropFills) {
+            SHAPE_FILL fill;
+            for (uint16_t* side : {&e.fill0, &e.fill1})
+                if (ShapeGetFill(geometry, *side, &fill) && (fill.flags & 0x04)) {
+                    *side = 0;
+                    changed = true;
+                }
+        }
+        kept.push_back(e);
+    }
+    if (changed) {
+        ShapeChange(geometry);
+        ShapeInvalidateAll(geometry);
+        geometry->edges.swap(kept);
+    }
+    ShapeSimplify(geometry);
 }
 
 // Persistent data.

@@ -133,6 +133,9 @@ public:
 
     // library and media
     virtual bool GetObjectsInTree(TVectorOfPicObj& out);
+    // Selects the library items the tree uses and appends each newly selected one to the list.
+    // FIXME: folders are packed for copying once the library has folders.
+    virtual void SelectLibraryItemsUsedInTree(std::vector<CLibraryItem*>* items, void* folders, int itemID);
 
     // bounds and content
     virtual void GetBounds(CPicBounds* bounds, int excludeCenter, int second);
@@ -293,7 +296,13 @@ public:
     SHAPE* GetEnvelopeShape() const;
     bool GetProxyEnvelopePoints(SPOINT* out, bool all25) const;
     void SetProxyEnvelopePoints(const SPOINT* in, bool all25);
-    void ClearEnvelope(int recordUndo);
+    // 0 removes a bezier envelope only, 1 a corner envelope only, any other value either.
+    void ClearEnvelope(int which);
+    // On floater groups that are drawing objects: the envelope takes the given shape.
+    void SetEnvelopeShape(SHAPE* shape, bool bezier);
+    // Removes the special strokes of a shape's geometry; strokes bordering ordinary fills stay,
+    // with the first ordinary line style when keepStroke is set, else without a line.
+    void DeleteSpecialFillStroke(bool keepStroke, bool, bool dropFills);
 
     // links
     CPicObj* GetPrev() const { return m_pPrev; }

@@ -435,6 +435,62 @@ TEST_F(CPicShapeTest, SnappingAndLassoClassificationUseTheMatrix) {
     EXPECT_EQ(root.PathCompare(elsewhere), 1);
 }
 
+TEST_F(CPicShapeTest, SpecialStrokesGoUnlessTheyBorderAnOrdinaryFill) {
+    CPicShape shape;
+    SHAPE* g = shape.GetShape();
+    SHAPE_LINE plain;
+    plain.width = 40;
+    SHAPE_LINE special;
+    special.flags = 0x10;
+    SHAPE_FILL fill;
+    SHAPE_FILL specialFill;
+    specialFill.flags = 0x04;
+    specialFill.color = SRGB{0, 255, 0, 255};
+    const int lPlain = ShapeFindLine(g, plain), lSpecial = ShapeFindLine(g, special);
+    const int fPlain = ShapeFindFill(g, fill), fSpecial = ShapeFindFill(g, specialFill);
+    AddLine(shape, SPOINT{0, 0}, SPOINT{100, 0}, lPlain);
+    AddLine(shape, SPOINT{0, 10}, SPOINT{100, 10}, lSpecial, fPlain, 0);   // borders an ordinary fill
+    AddLine(shape, SPOINT{0, 20}, SPOINT{100, 20}, lSpecial, fSpecial, 0); // borders only a special fill
+    AddLine(shape, SPOINT{0, 30}, SPOINT{100, 30}, lSpecial);              // borders nothing
+    AddLine(shape, SPOINT{0, 40}, SPOINT{100, 40}, 0, fSpecial, 0);
+
+    shape.DeleteSpecialFillStroke(true, false, true);
+    ASSERT_EQ(shape.EdgeCount(), 3);
+    SHAPE_LINE got;
+    ASSERT_TRUE(ShapeGetLine(g, g->edges[1].line, &got));
+    EXPECT_EQ(got.width, 40) << "the kept special stroke takes the first ordinary line style";
+    EXPECT_EQ(g->edges[2].fill0, 0) << "special fills are dropped";
+}
+
+TEST_F(CPicShapeTest, EnvelopesBelongToDrawingObjectFloaterGroupsOnly) {
+    CPicShape plain;
+    SHAPE outline;
+    CURVE c;
+    SPOINT a{0, 0}, b{10, 10};
+    CurveSetLine(&a, &b, &c);
+    ShapeAddEdge(&outline, c, 0, 0, 0);
+    plain.SetEnvelopeShape(&outline, true);
+    EXPECT_EQ(plain.GetEnvelopeShape(), nullptr);
+
+    CPicShape drawing;
+    drawing.SetDrawingObjectKind(1);
+    drawing.SetEnvelopeShape(&outline, true);
+    ASSERT_NE(drawing.GetEnvelopeShape(), nullptr);
+    EXPECT_EQ(drawing.GetEnvelopeShape()->EdgeCount(), 1);
+    drawing.ClearEnvelope(1);
+    EXPECT_NE(drawing.GetEnvelopeShape(), nullptr) << "1 removes corner envelopes only";
+    drawing.ClearEnvelope(0);
+    EXPECT_EQ(drawing.GetEnvelopeShape(), nullptr);
+
+    SPOINT corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    drawing.SetProxyEnvelopePoints(corners, false);
+    SPOINT out[25];
+    EXPECT_TRUE(drawing.GetProxyEnvelopePoints(out, false));
+    EXPECT_EQ(out[2].x, 1);
+    drawing.ClearEnvelope(2);
+    EXPECT_FALSE(drawing.GetProxyEnvelopePoints(out, false));
+}
+
 TEST_F(CPicShapeTest, TheFirstChangeOfATransactionRecordsTheShapeOnce) {
     CPicObj root;
     auto* shape = new CPicShape;
