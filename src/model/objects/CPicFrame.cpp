@@ -407,36 +407,25 @@ void CPicFrame::SetSound(CMediaSound* sound) {
         m_pSoundData.reset();
 }
 
+bool CPicFrame::SetSoundField(int32_t CSoundFrameData::*field, int value) {
+    AllocateSoundData();
+    if (value == m_pSoundData.get()->*field)
+        return false;
+    SaveFrameUndo();
+    CPicObj::Invalidate(kInvalSelf);
+    InvalidateFlag(2);
+    m_pSoundData.get()->*field = value;
+    return true;
+}
+
 void CPicFrame::SetSoundEffect(int effect) {
-    AllocateSoundData();
-    if (effect == m_pSoundData->effect)
-        return;
-    SaveFrameUndo();
-    CPicObj::Invalidate(kInvalSelf);
-    InvalidateFlag(2);
-    m_pSoundData->effect = effect;
-    RecalcEnvelope();
+    if (SetSoundField(&CSoundFrameData::effect, effect))
+        RecalcEnvelope();
 }
 
-void CPicFrame::SetSoundLoops(int loops) {
-    AllocateSoundData();
-    if (loops == m_pSoundData->loops)
-        return;
-    SaveFrameUndo();
-    CPicObj::Invalidate(kInvalSelf);
-    InvalidateFlag(2);
-    m_pSoundData->loops = loops;
-}
+void CPicFrame::SetSoundLoops(int loops) { SetSoundField(&CSoundFrameData::loops, loops); }
 
-void CPicFrame::SetSoundSyncMode(int mode) {
-    AllocateSoundData();
-    if (mode == m_pSoundData->syncMode)
-        return;
-    SaveFrameUndo();
-    CPicObj::Invalidate(kInvalSelf);
-    InvalidateFlag(2);
-    m_pSoundData->syncMode = mode;
-}
+void CPicFrame::SetSoundSyncMode(int mode) { SetSoundField(&CSoundFrameData::syncMode, mode); }
 
 void CPicFrame::RecalcEnvelope() {
     if (!HasSound())

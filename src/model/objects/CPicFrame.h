@@ -161,6 +161,8 @@ private:
     void SetBetweenFrameOptionsForKeyMode();
     void AdjustMembersForKeyModeChange(int newType);
     void SaveFrameUndo();
+    // Stores one field of the sound record as an edit; false when it already held the value.
+    bool SetSoundField(int32_t CSoundFrameData::*field, int value);
     int SyncModeDefault() const;
 
     int32_t m_duration = 1;

@@ -3,6 +3,7 @@
 #include "app/application/CZadozuApp.h"
 #include "app/publishsettings/CPublishProfilesDocument.h"
 #include "app/stage/CStagePlayerManager.h"
+#include "app/stage/StagePlayerFunctor.h"
 #include "app/video/CLivePreviewVideoSource.h"
 #include "framework/AfxMessageBox.h"
 #include "framework/CStringZ.h"
@@ -352,6 +353,11 @@ void CPicLayer::SetClipLayer(int on) {
     m_kind = on ? kMask : kNormal;
 }
 
+void CPicLayer::InvalidateBetweenOfFrames() {
+    for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
+        frame->InvalidateBetween();
+}
+
 void CPicLayer::AttachGuide(CPicLayer* guide) {
     if (guide == this)
         return;
@@ -363,8 +369,7 @@ void CPicLayer::AttachGuide(CPicLayer* guide) {
     MarkChanged(kInvalSelf);
     guide->SaveUndo();
     guide->m_kind = kGuide;
-    for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
-        frame->InvalidateBetween();
+    InvalidateBetweenOfFrames();
     SaveUndo();
     m_pParentLayer = guide;
 }
@@ -380,8 +385,7 @@ void CPicLayer::AttachMask(CPicLayer* mask) {
     MarkChanged(kInvalSelf);
     mask->CPicObj::Invalidate(kInvalSelf);
     mask->SaveUndo();
-    for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
-        frame->InvalidateBetween();
+    InvalidateBetweenOfFrames();
     SaveUndo();
     m_pParentLayer = mask;
 }
@@ -393,10 +397,8 @@ void CPicLayer::Detach() {
     MarkChanged(kInvalSelf);
     parent->SaveUndo();
     if (parent->IsGuideLayer() || parent->IsClipper()) {
-        for (CPicFrame* frame = parent->FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
-            frame->InvalidateBetween();
-        for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
-            frame->InvalidateBetween();
+        parent->InvalidateBetweenOfFrames();
+        InvalidateBetweenOfFrames();
     }
     SaveUndo();
     if (CZadozuDoc* doc = OwnerDoc()) {
@@ -898,6 +900,16 @@ void CPicLayer::RemoveZeroLengthFrames() {
 }
 
 // ---- Stage ---------------------------------------------------------------------------------
+
+void CPicLayer::GetDataForObject(StagePlayerFunctor& functor) {
+    functor.BeginObject(this);
+    functor.AddBoolProperty("visible", !IsHidden());
+    functor.AddBoolProperty("OutlineMode", m_outlineMode != 0);
+    functor.AddColorProperty("OutlineColor", m_color);
+    functor.AddBoolProperty("Locked", IsLayerLocked());
+    functor.AddBoolProperty("Hidden", IsHidden());
+    functor.EndObject();
+}
 
 bool CPicLayer::stageIsVisible(bool forExport) {
     if (forExport && (IsGuideLayer() || IsClipper()))

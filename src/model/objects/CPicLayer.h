@@ -11,6 +11,7 @@
 
 class CPicFrame;
 class CPicPage;
+class StagePlayerFunctor;
 
 // One row of a timeline: keyframes covering consecutive frames, from the last child (frame 0)
 // to the first, with the row's display state and its place among guides, masks and folders.
@@ -132,6 +133,7 @@ public:
     void SaveUndo();
 
     // Stage player.
+    void GetDataForObject(StagePlayerFunctor& functor);
     bool stageIsVisible(bool forExport);
     CPicLayer* stageMaskLayer(bool force, int frame);
     uint32_t stageOutlineColor() const { return (uint32_t(m_color.red) << 16) | (uint32_t(m_color.green) << 8) | m_color.blue; }
@@ -151,6 +153,8 @@ private:
     CPicFrame* NewKeyframeAfter(CPicFrame* before, int duration);
     CPicFrame* NewKeyframeBefore(CPicFrame* after, int duration);
     void UpdateMasking(CPicLayer* mask);
+    // Drops the cached tween data of every keyframe.
+    void InvalidateBetweenOfFrames();
 
     CString m_name;
     int m_current = 0;

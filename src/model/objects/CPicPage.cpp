@@ -329,6 +329,47 @@ int CPicPage::DeleteLayers(CFrameSelectionList* list) {
     return 1;
 }
 
+void CPicPage::ExpandLayer(CPicLayer* layer, int open, int all) {
+    if (layer == nullptr)
+        all = 1;
+    InTransaction(m_pOwner, layer != nullptr ? 128 : 129, [&] {
+        if (layer != nullptr) {
+            if (open) {
+                layer->SetFolderOpen(1);
+            } else {
+                CPicLayer* folder = layer;
+                while (folder != nullptr && !folder->IsFolder())
+                    folder = folder->GetParentLayer();
+                if (folder != nullptr)
+                    folder->SetFolderOpen(0);
+            }
+        }
+        if (all)
+            for (CPicObj* walk = GetFirstChild(); walk != nullptr; walk = walk->GetNext()) {
+                CPicLayer* folder = AsLayer(walk);
+                if (folder->IsFolder() && (layer == nullptr || folder->IsDescendent(layer)))
+                    folder->SetFolderOpen(open);
+            }
+        if (layer != nullptr)
+            layer->SetCurrent();
+    });
+}
+
+int CPicPage::ShowLayerMasking(CPicLayer* layer) {
+    CPicLayer* mask = layer == nullptr ? nullptr : layer->IsClipper() ? layer : layer->ClippedBy();
+    if (mask == nullptr)
+        return 0;
+    InTransaction(m_pOwner, 135, [&] {
+        for (CPicFrame* frame = mask->FirstFrameInTime(); frame != nullptr; frame = CPicLayer::NextFrameInTime(frame))
+            frame->MergeChildren(true);
+        mask->SetLocked(1, 1);
+        CMaskedLayerIter masked(this, mask);
+        while (CPicLayer* each = masked.Next())
+            each->SetLocked(1, 1);
+    });
+    return 1;
+}
+
 void CPicPage::RemoveLayerFromGroup(CPicLayer* layer) {
     if (layer == nullptr)
         return;
@@ -653,28 +694,27 @@ bool CPicPage::CanLaunchAndEdit() {
 
 // ---- Layer iterators -----------------------------------------------------------------------
 
-CMaskedLayerIter::CMaskedLayerIter(CPicPage* page, CPicLayer* mask)
-    : m_pCursor(page != nullptr ? page->GetFirstChild() : nullptr), m_pMask(mask) {}
+namespace {
 
-CPicLayer* CMaskedLayerIter::Next() {
-    while (m_pCursor != nullptr) {
-        CPicLayer* layer = AsLayer(m_pCursor);
-        m_pCursor = m_pCursor->GetNext();
-        if (layer->ClippedBy() == m_pMask)
+// The next layer from the cursor whose mask or guide is the target.
+CPicLayer* NextAttached(CPicObj*& cursor, const CPicLayer* target, CPicLayer* (CPicLayer::*group)() const) {
+    while (cursor != nullptr) {
+        CPicLayer* layer = AsLayer(cursor);
+        cursor = cursor->GetNext();
+        if ((layer->*group)() == target)
             return layer;
     }
     return nullptr;
 }
+
+} // namespace
+
+CMaskedLayerIter::CMaskedLayerIter(CPicPage* page, CPicLayer* mask)
+    : m_pCursor(page != nullptr ? page->GetFirstChild() : nullptr), m_pMask(mask) {}
+
+CPicLayer* CMaskedLayerIter::Next() { return NextAttached(m_pCursor, m_pMask, &CPicLayer::ClippedBy); }
 
 CGuidedLayerIter::CGuidedLayerIter(CPicPage* page, CPicLayer* guide)
     : m_pCursor(page != nullptr ? page->GetFirstChild() : nullptr), m_pGuide(guide) {}
 
-CPicLayer* CGuidedLayerIter::Next() {
-    while (m_pCursor != nullptr) {
-        CPicLayer* layer = AsLayer(m_pCursor);
-        m_pCursor = m_pCursor->GetNext();
-        if (layer->GetGuide() == m_pGuide)
-            return layer;
-    }
-    return nullptr;
-}
+CPicLayer* CGuidedLayerIter::Next() { return NextAttached(m_pCursor, m_pGuide, &CPicLayer::GetGuide); }

@@ -44,6 +44,9 @@ public:
     CPicLayer* AddMotionGuide(CPicLayer* layer);
     CPicLayer* MoveLayer(CPicLayer* layer, CPicLayer* target, int below, int intoFolder, CPicLayer* newParent);
     int DeleteLayers(CFrameSelectionList* list);
+    void ExpandLayer(CPicLayer* layer, int open, int all);
+    // Merges the mask's floating objects into its drawing and locks the mask with its layers.
+    int ShowLayerMasking(CPicLayer* layer);
     // Takes a layer out of its guide or mask group, or into the group above it.
     void RemoveLayerFromGroup(CPicLayer* layer);
     void GenerateUniqueLayerName(const unsigned short* name, CString& result);

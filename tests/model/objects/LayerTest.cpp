@@ -2,6 +2,7 @@
 
 #include "app/stage/CStagePlayer.h"
 #include "app/stage/CStagePlayerManager.h"
+#include "app/stage/StagePlayerFunctor.h"
 #include "app/video/CLivePreviewVideoSource.h"
 #include "model/objects/CUndoItem.h"
 #include "model/objects/CUndoTransaction.h"
@@ -282,4 +283,35 @@ TEST_F(LayerTest, OutlinesStopAPlayingLivePreview) {
     EXPECT_TRUE(preview.IsMuted());
     EXPECT_EQ(layer->OutlineViewMode(), 1);
     CLivePreviewVideoSource::Detach(video);
+}
+
+namespace {
+
+// Keeps each property as text.
+class PropertyLog : public StagePlayerFunctor {
+public:
+    void BeginObject(CPicObj*) override {}
+    void EndObject() override {}
+    void AddBoolProperty(const char* name, bool value) override { m_log += std::string(name) + (value ? "=1 " : "=0 "); }
+    void AddNumberProperty(const char*, double) override {}
+    void AddColorProperty(const char* name, const SRGB& c) override {
+        m_log += std::string(name) + "=" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+                 std::to_string(c.blue) + " ";
+    }
+    bool WantsSelection() const override { return false; }
+    std::string m_log;
+};
+
+} // namespace
+
+TEST_F(LayerTest, TheStagePlayerReadsTheDisplayState) {
+    CPicPage page;
+    CPicLayer* layer = AddLayerWithSpans(page, {1});
+    layer->SetLayerColor(SRGB{0x12, 0x34, 0x56, 255});
+    layer->SetHidden(1, 1);
+    layer->SetOutlineViewMode(1);
+    PropertyLog log;
+    layer->GetDataForObject(log);
+    EXPECT_EQ(log.m_log, "visible=0 OutlineMode=1 OutlineColor=18,52,86 Locked=0 Hidden=1 ");
+    EXPECT_EQ(layer->stageOutlineColor(), 0x123456u);
 }

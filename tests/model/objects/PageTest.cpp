@@ -247,3 +247,37 @@ TEST_F(PageTest, LayerIteratorsWalkAttachedLayersFromTheTop) {
     CGuidedLayerIter guided(&page, mask);
     EXPECT_EQ(guided.Next(), nullptr);
 }
+
+TEST_F(PageTest, FoldersOpenAndCloseOneOrAll) {
+    CPicPage page;
+    CPicLayer* outer = page.AddFolder();
+    CPicLayer* inner = page.AddFolder();
+    CPicLayer* leaf = page.AddLayer(1, 0);
+    inner->SetParentFolder(outer);
+    leaf->SetParentFolder(inner);
+    page.ExpandLayer(leaf, 0, 0);
+    EXPECT_FALSE(inner->IsFolderOpen()) << "closing a layer closes its folder";
+    EXPECT_TRUE(outer->IsFolderOpen());
+    EXPECT_EQ(leaf->GetHeight(), 0);
+    EXPECT_EQ(page.GetCurrentLayer(), leaf);
+    page.ExpandLayer(nullptr, 0, 1);
+    EXPECT_FALSE(outer->IsFolderOpen());
+    page.ExpandLayer(outer, 1, 1);
+    EXPECT_TRUE(outer->IsFolderOpen());
+    EXPECT_TRUE(inner->IsFolderOpen());
+    EXPECT_TRUE(leaf->InOpenFolder());
+}
+
+TEST_F(PageTest, ShowingMaskingLocksTheMaskAndItsLayers) {
+    CPicPage page;
+    CPicLayer* mask = page.AddLayer(1, 0);
+    CPicLayer* masked = page.AddLayer(1, 0);
+    CPicLayer* plain = page.AddLayer(1, 0);
+    EXPECT_EQ(page.ShowLayerMasking(plain), 0);
+    mask->SetClipper(1, 0);
+    masked->AttachMask(mask);
+    EXPECT_EQ(page.ShowLayerMasking(masked), 1);
+    EXPECT_TRUE(mask->IsLayerLocked());
+    EXPECT_TRUE(masked->IsLayerLocked());
+    EXPECT_FALSE(plain->IsLayerLocked());
+}
