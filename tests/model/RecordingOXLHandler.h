@@ -30,24 +30,29 @@ public:
     xqrn::QRNError* addPoint(const egrt::COXReal& x, const egrt::COXReal& y) override {
         return Record("addPoint", x.value, y.value);
     }
-    xqrn::QRNError* startDOMShape(const egrt::COQElementAttrs& a, bool isDrawingObject, bool isFloating) override {
+    xqrn::QRNError* startDOMShape(const egrt::COQElementAttrs& a, bool isDrawingObject,
+                                  bool isFloating) override {
         return Record("startDOMShape", Attrs(a), isDrawingObject, isFloating);
     }
     xqrn::QRNError* endDOMShape() override { return Record("endDOMShape"); }
-    xqrn::QRNError* startDOMGroup(const egrt::COQElementAttrs& a) override { return Record("startDOMGroup", Attrs(a)); }
+    xqrn::QRNError* startDOMGroup(const egrt::COQElementAttrs& a) override {
+        return Record("startDOMGroup", Attrs(a));
+    }
     xqrn::QRNError* endDOMGroup() override { return Record("endDOMGroup"); }
     xqrn::QRNError* addFillStyle(int index, const egrt::COXColor& c, const egrt::COXReal& alpha) override {
         return Record("addFillStyle", index, int(c.red), int(c.green), int(c.blue), alpha.value);
     }
     xqrn::QRNError* addStrokeStyle(int index, const egrt::COXColor& c, const egrt::COXReal& alpha,
                                    const egrt::COXReal& weight) override {
-        return Record("addStrokeStyle", index, int(c.red), int(c.green), int(c.blue), alpha.value, weight.value);
+        return Record("addStrokeStyle", index, int(c.red), int(c.green), int(c.blue), alpha.value,
+                      weight.value);
     }
     xqrn::QRNError* addEdge(int fill0, int fill1, int stroke, int x0, int y0, int cx, int cy, int x1, int y1,
                             bool isLine) override {
         return Record("addEdge", fill0, fill1, stroke, x0, y0, cx, cy, x1, y1, isLine);
     }
-    xqrn::QRNError* startQuillscript(const char* breakpoints, const char* collapse, const char* fileName) override {
+    xqrn::QRNError* startQuillscript(const char* breakpoints, const char* collapse,
+                                     const char* fileName) override {
         return Record("startQuillscript", Text(breakpoints), Text(collapse), Text(fileName));
     }
     xqrn::QRNError* endQuillscript() override { return Record("endQuillscript"); }

@@ -50,7 +50,8 @@ CDocumentPage* CZadozuDoc::GetUndoContext() {
         CUndoTransaction::theCurrentPage->GetZadozuDoc() == this)
         return CUndoTransaction::theCurrentPage;
     if (CZadozuApp* app = GetZadozuApp()) {
-        CZadozuView* view = app->GetActiveZadozuView() ? app->GetActiveZadozuView() : app->GetTopmostZadozuView();
+        CZadozuView* view =
+            app->GetActiveZadozuView() ? app->GetActiveZadozuView() : app->GetTopmostZadozuView();
         if (view && view->GetDocument() == this && view->PageObj() && view->PageObj()->GetOwner())
             return view->PageObj()->GetOwner();
     }

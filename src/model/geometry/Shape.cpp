@@ -48,8 +48,8 @@ bool SHAPE_LINE::operator==(const SHAPE_LINE& o) const {
 }
 
 bool SHAPE_FILL::operator==(const SHAPE_FILL& o) const {
-    return SameColor(color, o.color) && fillKind == o.fillKind && flags == o.flags && enhanced == o.enhanced &&
-           media == o.media;
+    return SameColor(color, o.color) && fillKind == o.fillKind && flags == o.flags &&
+           enhanced == o.enhanced && media == o.media;
 }
 
 void ShapeInit(SHAPE* shape, SRECT*) {
@@ -115,7 +115,8 @@ void ShapeSimplify(SHAPE* shape) {
         return e.curve.anchor1.x == e.curve.anchor2.x && e.curve.anchor1.y == e.curve.anchor2.y &&
                e.curve.control.x == e.curve.anchor1.x && e.curve.control.y == e.curve.anchor1.y;
     };
-    shape->edges.erase(std::remove_if(shape->edges.begin(), shape->edges.end(), degenerate), shape->edges.end());
+    shape->edges.erase(std::remove_if(shape->edges.begin(), shape->edges.end(), degenerate),
+                       shape->edges.end());
     std::vector<int> lineUse(shape->lines.size() + 1, 0);
     std::vector<int> fillUse(shape->fills.size() + 1, 0);
     for (const SHAPE_EDGE& e : shape->edges) {
@@ -167,7 +168,8 @@ void ShapeSelectAll(SHAPE* shape, bool selected) {
 }
 
 bool ShapeHasSelection(const SHAPE* shape) {
-    return std::any_of(shape->edges.begin(), shape->edges.end(), [](const SHAPE_EDGE& e) { return e.selected; });
+    return std::any_of(shape->edges.begin(), shape->edges.end(),
+                       [](const SHAPE_EDGE& e) { return e.selected; });
 }
 
 bool ShapeHasFill(const SHAPE* shape) {
@@ -192,10 +194,11 @@ void ShapeExtractSelected(SHAPE* src, SHAPE* dst) {
 
 void GetEnhancedFillAndStroke(const SHAPE* shape, bool* fill, bool* stroke, bool) {
     if (fill)
-        *fill = std::any_of(shape->fills.begin(), shape->fills.end(), [](const SHAPE_FILL& f) { return f.enhanced; });
+        *fill = std::any_of(shape->fills.begin(), shape->fills.end(),
+                            [](const SHAPE_FILL& f) { return f.enhanced; });
     if (stroke)
-        *stroke =
-            std::any_of(shape->lines.begin(), shape->lines.end(), [](const SHAPE_LINE& l) { return l.enhanced; });
+        *stroke = std::any_of(shape->lines.begin(), shape->lines.end(),
+                              [](const SHAPE_LINE& l) { return l.enhanced; });
 }
 
 bool ShapeGetLine(const SHAPE* shape, int index, SHAPE_LINE* out) {
@@ -456,7 +459,8 @@ void ShapeSaveOXL(const SHAPE* shape, egrt::IOXLHandler* handler, int, const MAT
     }
     for (size_t i = 0; i < shape->lines.size(); ++i) {
         const SHAPE_LINE& l = shape->lines[i];
-        handler->addStrokeStyle(static_cast<int>(i + 1), egrt::COXColor{l.color.red, l.color.green, l.color.blue},
+        handler->addStrokeStyle(static_cast<int>(i + 1),
+                                egrt::COXColor{l.color.red, l.color.green, l.color.blue},
                                 egrt::COXReal(l.color.alpha / 255.0), egrt::COXReal(l.width / 20.0));
     }
     for (const SHAPE_EDGE& e : shape->edges) {
@@ -464,7 +468,7 @@ void ShapeSaveOXL(const SHAPE* shape, egrt::IOXLHandler* handler, int, const MAT
         ToTwips(e.curve, &c);
         if (m)
             CurveTransform(&c, m, &c);
-        handler->addEdge(e.fill0, e.fill1, e.line & 0x7FFF, c.anchor1.x, c.anchor1.y, c.control.x, c.control.y,
-                         c.anchor2.x, c.anchor2.y, c.isLine != 0);
+        handler->addEdge(e.fill0, e.fill1, e.line & 0x7FFF, c.anchor1.x, c.anchor1.y, c.control.x,
+                         c.control.y, c.anchor2.x, c.anchor2.y, c.isLine != 0);
     }
 }

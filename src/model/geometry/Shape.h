@@ -69,8 +69,8 @@ struct SHAPE {
 
 // What a geometry hit test found.
 struct SHAPE_HIT {
-    int edge = -1;  // index of the edge under the point, or -1
-    int fill = 0;   // 1-based fill style under the point, or 0
+    int edge = -1; // index of the edge under the point, or -1
+    int fill = 0;  // 1-based fill style under the point, or 0
 };
 
 void ShapeInit(SHAPE* shape, SRECT* bounds);

@@ -27,8 +27,8 @@ int32_t NewModuleID() {
 }
 
 void Log(xqrn::QRNError* error, const char* operation) {
-    LogOXLErrorToStdOutFunction(2, " in OXL writer", error, "ObjectStore/ACTIONCONTAINER", __LINE__, operation,
-                                nullptr);
+    LogOXLErrorToStdOutFunction(2, " in OXL writer", error, "ObjectStore/ACTIONCONTAINER", __LINE__,
+                                operation, nullptr);
 }
 
 // A count read from the archive must fit in what is left of it, at 4 bytes per entry.
@@ -390,8 +390,8 @@ int CActionContainer::WriteOXLQuillscript(egrt::IOXLHandler* handler, egrt::COXL
         m_scriptFileName.Empty();
     const std::string fileName = ConvertCStringToUTF8(m_scriptFileName);
 
-    xqrn::QRNError* last = handler->startQuillscript(n ? breakpoints.c_str() : nullptr,
-                                                     folds.empty() ? nullptr : collapse.c_str(), fileName.c_str());
+    xqrn::QRNError* last = handler->startQuillscript(
+        n ? breakpoints.c_str() : nullptr, folds.empty() ? nullptr : collapse.c_str(), fileName.c_str());
     Log(last, "WriteOXLQuillscript");
     if (!fileName.empty()) {
         if (!OXLUtilities::WriteQuillscriptFileToOXL(file, fileName.c_str(), script))
@@ -405,8 +405,9 @@ int CActionContainer::WriteOXLQuillscript(egrt::IOXLHandler* handler, egrt::COXL
     return last ? 0 : 1;
 }
 
-int CActionContainer::ReadOXLQuillscript(egrt::COXLFile* file, const char* breakpointList, const char* collapseList,
-                                         const char* scriptFileName, const char* inlineText) {
+int CActionContainer::ReadOXLQuillscript(egrt::COXLFile* file, const char* breakpointList,
+                                         const char* collapseList, const char* scriptFileName,
+                                         const char* inlineText) {
     m_breakpoints.RemoveAll();
     for (int line : OXLUtilities::StringToIntArray(breakpointList))
         m_breakpoints.SetAt(line, line);

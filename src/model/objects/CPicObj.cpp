@@ -74,7 +74,8 @@ CPicObj::~CPicObj() {
     while (m_pFirstChild)
         delete m_pFirstChild;
     if (IsOnLostList()) {
-        for (CPicObj** link = &sTheLostList; *link != reinterpret_cast<CPicObj*>(1); link = &(*link)->m_pLostNext) {
+        for (CPicObj** link = &sTheLostList; *link != reinterpret_cast<CPicObj*>(1);
+             link = &(*link)->m_pLostNext) {
             if (*link == this) {
                 *link = m_pLostNext;
                 break;

@@ -45,7 +45,8 @@ public:
 };
 
 void LogHandlerResult(xqrn::QRNError* error, const char* operation) {
-    LogOXLErrorToStdOutFunction(2, " in OXL writer", error, "ObjectStore/PICOBJ", __LINE__, operation, nullptr);
+    LogOXLErrorToStdOutFunction(2, " in OXL writer", error, "ObjectStore/PICOBJ", __LINE__, operation,
+                                nullptr);
 }
 
 int32_t RoundHalfAwayFromZero(double v) {
@@ -98,7 +99,8 @@ void CPicObj::Serialize(CArchive& ar) {
         ar << m_center.x << m_center.y;
         if (version >= 4)
             ar << m_drawingObjectKind
-               << static_cast<uint8_t>(m_pGraphicEffectInstance ? m_pGraphicEffectInstance->GetCacheAsBitmap() : 0);
+               << static_cast<uint8_t>(m_pGraphicEffectInstance ? m_pGraphicEffectInstance->GetCacheAsBitmap()
+                                                                : 0);
         if (version >= 6) {
             const char* uid = m_pConnectionAcceptor ? m_pConnectionAcceptor->GetUniqueID() : "";
             ar.Write(uid, static_cast<UINT>(std::strlen(uid) + 1));
@@ -186,7 +188,8 @@ int CPicObj::GetSerializeWarning(int formatVersion, CStringArray& warnings) {
         if (IsPicFrame() && static_cast<CPicFrame*>(this)->GetTweenType() == 2) {
             for (CPicObj* child = m_pFirstChild; child; child = child->m_pNext)
                 if (child->m_drawingObjectKind) {
-                    COxaVersion::AddSerializeString(warnings, "$$$/IDS_WARNING_SHAPETWEEN=Drawing object shape tween");
+                    COxaVersion::AddSerializeString(warnings,
+                                                    "$$$/IDS_WARNING_SHAPETWEEN=Drawing object shape tween");
                     break;
                 }
         }
@@ -267,7 +270,8 @@ void CPicObj::WriteOXLTransformationPoint(egrt::IOXLHandler* handler) {
         x = RoundHalfAwayFromZero(ix * 20.0) / 20.0;
         y = RoundHalfAwayFromZero(iy * 20.0) / 20.0;
     }
-    LogHandlerResult(handler->startProperty(egrt::kPropertyTransformationPoint), "WriteOXLTransformationPoint");
+    LogHandlerResult(handler->startProperty(egrt::kPropertyTransformationPoint),
+                     "WriteOXLTransformationPoint");
     LogHandlerResult(handler->addPoint(egrt::COXReal(x), egrt::COXReal(y)), "WriteOXLTransformationPoint");
     LogHandlerResult(handler->endProperty(egrt::kPropertyTransformationPoint), "WriteOXLTransformationPoint");
 }

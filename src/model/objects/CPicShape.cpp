@@ -43,7 +43,8 @@ constexpr int kLargeShapeEdges = 150;
 constexpr int kBatchFlushEdges = 35;
 
 void Log(xqrn::QRNError* error, const char* operation) {
-    LogOXLErrorToStdOutFunction(2, " in OXL writer", error, "ObjectStore/PICSHAPE", __LINE__, operation, nullptr);
+    LogOXLErrorToStdOutFunction(2, " in OXL writer", error, "ObjectStore/PICSHAPE", __LINE__, operation,
+                                nullptr);
 }
 
 // Tight bounds of an edge [twips], optionally under a matrix.
@@ -183,7 +184,8 @@ void CPicShape::CalculateCurrentBounds() {
 void CPicShape::GetBounds(CPicBounds* bounds, int excludeCenter, int) {
     if (!m_boundsValid)
         CalculateCurrentBounds();
-    bounds->Add(bounds->withStrokes ? &m_strokeBounds : &m_fillBounds, bounds->windowFirst, bounds->windowLast);
+    bounds->Add(bounds->withStrokes ? &m_strokeBounds : &m_fillBounds, bounds->windowFirst,
+                bounds->windowLast);
     CPicObj::GetBounds(bounds, excludeCenter, 1);
 }
 
@@ -506,8 +508,8 @@ void CPicShape::GetDataForObject(StagePlayerFunctor& functor) {
     functor.AddBoolProperty("floater", IsFloater());
     if (IsSelected()) {
         const COLORREF c = CDrawSelectionBits::GetDefaultHiliteColor();
-        functor.AddColorProperty("selected", SRGB{uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF),
-                                                  uint8_t((c >> 16) & 0xFF), 255});
+        functor.AddColorProperty(
+            "selected", SRGB{uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF), 255});
     }
     functor.EndObject();
     if (!m_shape.beingEdited && m_stageRefreshCount > 0)
@@ -601,7 +603,8 @@ int CPicShape::GetSerializeWarning(int formatVersion, CStringArray& warnings) {
         if (stroke)
             COxaVersion::AddSerializeString(warnings, "$$$/IDS_ENHANCEDSTROKE_WARNING=Enhanced Stroke");
         if (fill)
-            COxaVersion::AddSerializeString(warnings, "$$$/IDS_ENHANCEDGRADIENT_OXA_WARNING=Enhanced gradients");
+            COxaVersion::AddSerializeString(warnings,
+                                            "$$$/IDS_ENHANCEDGRADIENT_OXA_WARNING=Enhanced gradients");
     }
     return warnings.GetSize() > before;
 }
@@ -629,18 +632,19 @@ bool CPicShape::WriteOXL(egrt::IOXLHandler* handler) {
             WriteOXLTransformationPoint(handler);
             Log(handler->startProperty(egrt::kPropertyMembers), "WriteOXL");
             if (HasEdges())
-                WriteOXLRawShape(handler, true, attrs.locked, attrs.selected, attrs.background, attrs.cacheAsBitmap,
-                                 attrs.uniqueID.c_str(), GetDrawingObjectKind() == 1);
+                WriteOXLRawShape(handler, true, attrs.locked, attrs.selected, attrs.background,
+                                 attrs.cacheAsBitmap, attrs.uniqueID.c_str(), GetDrawingObjectKind() == 1);
             for (CPicObj* child = GetLastChild(); child; child = child->GetPrev()) {
-                if (child->IsPicShape() && !static_cast<CPicShape*>(child)->HasEdges() && !child->GetFirstChild())
+                if (child->IsPicShape() && !static_cast<CPicShape*>(child)->HasEdges() &&
+                    !child->GetFirstChild())
                     continue;
                 child->WriteOXL(handler);
             }
             Log(handler->endProperty(egrt::kPropertyMembers), "WriteOXL");
             Log(handler->endDOMGroup(), "WriteOXL");
         } else if (HasEdges()) {
-            WriteOXLRawShape(handler, false, attrs.locked, attrs.selected, attrs.background, attrs.cacheAsBitmap,
-                             attrs.uniqueID.c_str(), GetDrawingObjectKind() == 1);
+            WriteOXLRawShape(handler, false, attrs.locked, attrs.selected, attrs.background,
+                             attrs.cacheAsBitmap, attrs.uniqueID.c_str(), GetDrawingObjectKind() == 1);
         }
     } catch (CException* e) {
         e->Delete();
@@ -650,7 +654,8 @@ bool CPicShape::WriteOXL(egrt::IOXLHandler* handler) {
 }
 
 int CPicShape::WriteOXLRawShape(egrt::IOXLHandler* handler, bool inGroup, bool locked, bool selected,
-                                bool background, bool cacheAsBitmap, const char* uniqueID, bool drawingObject) {
+                                bool background, bool cacheAsBitmap, const char* uniqueID,
+                                bool drawingObject) {
     egrt::COQElementAttrs attrs;
     attrs.locked = locked;
     attrs.selected = selected;

@@ -73,8 +73,8 @@ public:
     bool IsGroup();
     bool IsDrawingObjWithChildren();
     void GetMergeMatrix(MATRIX* out) const { MatrixIdentity(out); }
-    int WriteOXLRawShape(egrt::IOXLHandler* handler, bool inGroup, bool locked, bool selected, bool background,
-                         bool cacheAsBitmap, const char* uniqueID, bool drawingObject);
+    int WriteOXLRawShape(egrt::IOXLHandler* handler, bool inGroup, bool locked, bool selected,
+                         bool background, bool cacheAsBitmap, const char* uniqueID, bool drawingObject);
     int ReadOXL(const char* utf8Name, bool locked, bool selected, bool background, bool cacheAsBitmap,
                 const char* uniqueID, bool drawingObject);
 

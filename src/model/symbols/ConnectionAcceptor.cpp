@@ -28,7 +28,7 @@ void ConnectionAcceptor::SetUniqueID(const char* uid) {
 void ConnectionAcceptor::GenerateUniqueID() {
     static std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<unsigned> word(0, 0xFFFF);
-    std::snprintf(m_uid, sizeof m_uid, "%04X%04X-%04X-%04X-%04X-%04X%04X%04X", word(generator), word(generator),
+    std::snprintf(m_uid, sizeof m_uid, "%04X%04X-%04X-%04X-%04X-%04X%04X%04X", word(generator),
                   word(generator), word(generator), word(generator), word(generator), word(generator),
-                  word(generator));
+                  word(generator), word(generator));
 }

@@ -23,7 +23,9 @@ private:
 // FIXME: connections between objects are not built yet; no object has any.
 class ConnectionInitiator {
 public:
-    static bool HasConnections(const ConnectionInitiator* initiator) { return initiator && initiator->m_count > 0; }
+    static bool HasConnections(const ConnectionInitiator* initiator) {
+        return initiator && initiator->m_count > 0;
+    }
 
 private:
     int m_count = 0;

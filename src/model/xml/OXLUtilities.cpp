@@ -51,7 +51,8 @@ bool OXLUtilities::IsSafePackagePath(const char* name) {
     return true;
 }
 
-bool OXLUtilities::WriteQuillscriptFileToOXL(egrt::COXLFile* file, const char* name, const std::string& utf8) {
+bool OXLUtilities::WriteQuillscriptFileToOXL(egrt::COXLFile* file, const char* name,
+                                             const std::string& utf8) {
     if (!file || !IsSafePackagePath(name))
         return false;
     return file->writeItem(name, utf8);

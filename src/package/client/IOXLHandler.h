@@ -19,7 +19,8 @@ public:
     virtual xqrn::QRNError* addMatrix(const COXMatrix& matrix) = 0;
     virtual xqrn::QRNError* addPoint(const COXReal& x, const COXReal& y) = 0;
 
-    virtual xqrn::QRNError* startDOMShape(const COQElementAttrs& attrs, bool isDrawingObject, bool isFloating) = 0;
+    virtual xqrn::QRNError* startDOMShape(const COQElementAttrs& attrs, bool isDrawingObject,
+                                          bool isFloating) = 0;
     virtual xqrn::QRNError* endDOMShape() = 0;
     virtual xqrn::QRNError* startDOMGroup(const COQElementAttrs& attrs) = 0;
     virtual xqrn::QRNError* endDOMGroup() = 0;

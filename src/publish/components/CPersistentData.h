@@ -26,7 +26,8 @@ private:
 // A named string item.
 class CStringPersistentData : public CPersistentDataItem {
 public:
-    CStringPersistentData(const CString& name, const CString& value) : CPersistentDataItem(name), m_value(value) {}
+    CStringPersistentData(const CString& name, const CString& value)
+        : CPersistentDataItem(name), m_value(value) {}
 
     const CString& GetValue() const { return m_value; }
 

@@ -170,7 +170,8 @@ TEST_F(CActionContainerTest, OlderReleasesWriteMultiByteScripts) {
         EXPECT_EQ(copy.GetActionText(), CString("go();")) << "every version reads back what it wrote";
         EXPECT_EQ(copy.HasBreakpoint(1), c.version >= 1);
         if (c.version < 4) {
-            const Bytes script = archive_bytes::Store([](CArchive& ar) { ar << MBCString(CString("go();")); });
+            const Bytes script =
+                archive_bytes::Store([](CArchive& ar) { ar << MBCString(CString("go();")); });
             EXPECT_TRUE(std::equal(script.rbegin(), script.rend(), bytes.rbegin())) << "a multi-byte script";
         }
     }
@@ -213,9 +214,8 @@ TEST_F(CActionContainerTest, LegacyStatementBreakpointsBecomeLines) {
     put(2);
     put(0);
     put(2);
-    const Bytes statements = archive_bytes::Store([](CArchive& ar) {
-        ar << 3 << CString("a();") << CString("b();") << CString("c();");
-    });
+    const Bytes statements = archive_bytes::Store(
+        [](CArchive& ar) { ar << 3 << CString("a();") << CString("b();") << CString("c();"); });
     bytes.insert(bytes.end(), statements.begin(), statements.end());
     CActionContainer container;
     archive_bytes::Load(bytes, [&](CArchive& ar) { container.SerializeActions(ar, false); });
@@ -272,8 +272,9 @@ TEST_F(CActionContainerTest, AScriptFromItsOwnPackageFileKeepsThatName) {
     std::ofstream(folder + "/DOMDocument.xml") << "<DOMDocument/>";
     std::ofstream(folder + "/LIBRARY/main.qs") << "fromFile();";
     egrt::COXLFile* file = nullptr;
-    ASSERT_EQ(egrt::CEgret::OpenOXLCustom(folder.c_str(), egrt::kOpenRead, file, getExplodedOXLContainerFactory()),
-              nullptr);
+    ASSERT_EQ(
+        egrt::CEgret::OpenOXLCustom(folder.c_str(), egrt::kOpenRead, file, getExplodedOXLContainerFactory()),
+        nullptr);
 
     CActionContainer container;
     container.ReadOXLQuillscript(file, nullptr, nullptr, "LIBRARY/main.qs", "inline();");

@@ -93,7 +93,8 @@ protected:
 TEST_F(CPicObjRecordTest, AFreshObjectWritesTheBaseRecord) {
     CPicObj obj;
     Bytes expected = ClassRecord("CPicObj");
-    Append(expected, {0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
+    Append(expected,
+           {0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00});
     EXPECT_EQ(Write(&obj), expected);
 }
 
@@ -126,7 +127,7 @@ TEST_F(CPicObjRecordTest, TheRecordVersionFollowsTheTargetRelease) {
     };
     // version, flags, null child, then the centre from version 1, kind and cache from 4, the
     // identifier at 6.
-    const Case cases[] = {{4, 6, 15}, {5, 1, 12}, {6, 1, 12}, {7, 2, 12}, {8, 4, 14},
+    const Case cases[] = {{4, 6, 15}, {5, 1, 12},  {6, 1, 12},  {7, 2, 12},  {8, 4, 14},
                           {9, 5, 14}, {10, 5, 14}, {11, 6, 15}, {115, 6, 15}};
     const size_t header = ClassRecord("CPicObj").size();
     for (const Case& c : cases) {
@@ -203,8 +204,8 @@ TEST_F(CPicObjRecordTest, IdentifiersAreReadInFullOrConsumed) {
 TEST_F(CPicObjRecordTest, MangledRecordsThrowAndLeakNothing) {
     Bytes tooNew = ClassRecord("CPicObj");
     // Version 7 with one child that reads fine.
-    Append(tooNew, {0x07, 0x00, 0x01, 0x80, 0x06, 0x00, 0x00, 0x00, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0, 0x00,
-                    0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Append(tooNew, {0x07, 0x00, 0x01, 0x80, 0x06, 0x00, 0x00, 0x00, 0, 0, 0, 0x80, 0, 0, 0, 0x80,
+                    0,    0,    0,    0x00, 0x00, 0,    0,    0,    0, 0, 0, 0,    0, 0, 0, 0});
     EXPECT_EQ(archive_bytes::LoadCause(tooNew,
                                        [](CArchive& ar) {
                                            CPicObj* obj = nullptr;
@@ -218,10 +219,11 @@ TEST_F(CPicObjRecordTest, MangledRecordsThrowAndLeakNothing) {
     Append(longID, {0x06, 0x00, 0x00, 0x00, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0, 0});
     longID.insert(longID.end(), 40, 'y');
     longID.push_back(0);
-    EXPECT_EQ(archive_bytes::LoadCause(longID, [](CArchive& ar) {
-                  CPicObj* obj = nullptr;
-                  ar >> obj;
-              }),
+    EXPECT_EQ(archive_bytes::LoadCause(longID,
+                                       [](CArchive& ar) {
+                                           CPicObj* obj = nullptr;
+                                           ar >> obj;
+                                       }),
               3);
     CPicObj::FreeLostList(1);
 
@@ -311,7 +313,8 @@ TEST_F(CPicObjRecordTest, TheMatrixAndTransformationPointInThePackage) {
     shape.SetMatrix(&singular);
     RecordingOXLHandler flat;
     shape.WriteOXLTransformationPoint(&flat);
-    EXPECT_EQ(flat.lines.at(1), "addPoint 20 10") << "a singular matrix writes the point in parent coordinates";
+    EXPECT_EQ(flat.lines.at(1), "addPoint 20 10")
+        << "a singular matrix writes the point in parent coordinates";
 }
 
 TEST_F(CPicObjRecordTest, PackageFlagsAreSetDirectly) {

@@ -369,7 +369,9 @@ public:
     void CacheChangedObjects(CPicObj*) override { log.push_back("cached"); }
     void DeleteObject(CPicObj*) override { log.push_back("deleted"); }
     void RemoveChild(CPicObj*, CPicObj*) override { log.push_back("removed"); }
-    void SelectObject(CPicObj*, bool selected) override { log.push_back(selected ? "selected" : "deselected"); }
+    void SelectObject(CPicObj*, bool selected) override {
+        log.push_back(selected ? "selected" : "deselected");
+    }
     std::vector<std::string> log;
 };
 

@@ -33,7 +33,8 @@ void AddLine(CPicShape& shape, SPOINT a, SPOINT b, int line, int fill0 = 0, int 
 }
 
 // A closed square of edges with a fill inside and a stroke of the given width.
-void AddSquare(CPicShape& shape, int32_t x, int32_t y, int32_t size, int32_t width = 20, SRGB fillColor = {255, 0, 0, 255}) {
+void AddSquare(CPicShape& shape, int32_t x, int32_t y, int32_t size, int32_t width = 20,
+               SRGB fillColor = {255, 0, 0, 255}) {
     SHAPE_LINE line;
     line.width = width;
     SHAPE_FILL fill;
@@ -53,7 +54,9 @@ public:
         props.push_back(std::string(name) + "=" + (value ? "true" : "false"));
     }
     void AddNumberProperty(const char*, double) override {}
-    void AddColorProperty(const char* name, const SRGB&) override { props.push_back(std::string(name) + "=colour"); }
+    void AddColorProperty(const char* name, const SRGB&) override {
+        props.push_back(std::string(name) + "=colour");
+    }
     bool WantsSelection() const override { return true; }
     std::vector<std::string> props;
 };
@@ -156,8 +159,8 @@ TEST_F(CPicShapeTest, AGroupWithoutEdgesWritesOnlyItsMembers) {
     for (const std::string& line : handler.lines)
         if (line.rfind("addEdge", 0) != 0 && line.rfind("add", 0) != 0)
             elements.push_back(line.substr(0, line.find(' ')));
-    EXPECT_EQ(elements, (std::vector<std::string>{"startDOMGroup", "startProperty", "startDOMShape", "endDOMShape",
-                                                  "endProperty", "endDOMGroup"}));
+    EXPECT_EQ(elements, (std::vector<std::string>{"startDOMGroup", "startProperty", "startDOMShape",
+                                                  "endDOMShape", "endProperty", "endDOMGroup"}));
 }
 
 TEST_F(CPicShapeTest, AShapeWritesItsStylesAndEdges) {
@@ -540,7 +543,9 @@ public:
     void BuildShapeStroke(CPicObj*, const SHAPE* s, const MATRIX*) override { Add("stroke", s); }
     void BuildMaskShape(CPicObj*, const SHAPE* s, const MATRIX*) override { Add("mask", s); }
     void BuildOutlineShape(CPicObj*, const SHAPE* s, const MATRIX*) override { Add("outline", s); }
-    void Add(const char* what, const SHAPE* s) { log.push_back(std::string(what) + " " + std::to_string(s->EdgeCount())); }
+    void Add(const char* what, const SHAPE* s) {
+        log.push_back(std::string(what) + " " + std::to_string(s->EdgeCount()));
+    }
     std::vector<std::string> log;
 };
 
