@@ -396,6 +396,66 @@ bool CDocumentPage::IsEmpty() {
     return true;
 }
 
+bool CDocumentPage::IsMultiFrame() {
+    if (m_pTimeline == nullptr)
+        return false;
+    for (int i = 0; i < m_pTimeline->GetNumLayers(); ++i) {
+        CPicFrame* first = m_pTimeline->GetLayerFromIndex(i)->FirstFrameInTime();
+        if (first != nullptr && CPicLayer::NextFrameInTime(first) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+bool CDocumentPage::ContainsNonLibraryItems() {
+    if (m_pTimeline == nullptr)
+        return false;
+    if (m_pTimeline->GetNumLayers() > 1)
+        return true;
+    CPicLayer* layer = m_pTimeline->GetLayerFromIndex(0);
+    for (CPicFrame* frame = layer != nullptr ? layer->FirstFrameInTime() : nullptr; frame != nullptr;
+         frame = CPicLayer::NextFrameInTime(frame))
+        for (CPicObj* obj = frame->GetFirstChild(); obj != nullptr; obj = obj->GetNext())
+            if (obj->FindInLibrary() == nullptr)
+                return true;
+    return false;
+}
+
+CPicSymbol* CDocumentPage::MakeInstance() {
+    CPicSymbol* instance = nullptr;
+    switch (m_symbolType) {
+    case kButton:
+        instance = new CPicButton;
+        break;
+    case kMovieClip:
+        instance = new CPicSprite;
+        break;
+    case kNoInstance:
+        return nullptr;
+    default:
+        instance = new CPicSymbol;
+        break;
+    }
+    instance->Attach(this);
+    if (m_symbolType == kButton)
+        return instance;
+    MATRIX matrix;
+    instance->GetMatrix(&matrix);
+    if (m_hasTransformationPoint) {
+        SPOINT center{matrix.tx + m_transformationPoint.x, matrix.ty + m_transformationPoint.y};
+        instance->SetCenter(&center);
+        return instance;
+    }
+    CPicBounds raw;
+    instance->GetRawBounds(&raw);
+    if (!raw.IsEmpty()) {
+        SPOINT center;
+        RectGetPoint(&raw.rect, 8, &center);
+        instance->SetCenter(&center);
+    }
+    return instance;
+}
+
 CDocumentPageReference::CDocumentPageReference(CDocumentPage* page) : m_pPage(page) {
     if (m_pPage != nullptr)
         m_pPage->AddRef();

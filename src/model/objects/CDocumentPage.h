@@ -136,6 +136,12 @@ public:
     // The first keyframe of the first layer; null without a timeline.
     CPicFrame* DefaultLayer();
     bool IsEmpty();
+    // Some layer has more than one keyframe.
+    bool IsMultiFrame();
+    // More than one layer, or an object on the first layer that is no library instance.
+    bool ContainsNonLibraryItems();
+    // A new instance of the symbol, attached to the page; null for a kind without instances.
+    CPicSymbol* MakeInstance();
 
     int m_modified = 0;
     int m_updatePending = 0;

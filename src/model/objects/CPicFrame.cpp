@@ -40,6 +40,26 @@ void CPicFrame::SetParent(CPicObj* parent) {
         sound->BroadcastUsageChange();
 }
 
+int CPicFrame::GetSerializeWarning(int formatVersion, CStringArray& warnings) {
+    bool any = CPicShape::GetSerializeWarning(formatVersion, warnings) != 0;
+    any = CActionContainer::GetSerializeWarning(formatVersion, warnings) != 0 || any;
+    if (formatVersion <= 7 && m_hasCustomEase) {
+        COxaVersion::AddSerializeString(warnings, "$$$/IDS_CUSTOM_EASE_OXA_WARN=Custom ease");
+        any = true;
+    }
+    return any ? 1 : 0;
+}
+
+void CPicFrame::ShapeChanged() {
+    CPicShape::ShapeChanged();
+    if (CPicLayer* layer = Layer()) {
+        const int start = FrameNum();
+        layer->GuideChanged(start, start + m_duration - 1);
+    }
+    if (GetTweenType() == kTweenShape)
+        m_morphShapeDirty = 1;
+}
+
 // ---- Frame numbers and the span ------------------------------------------------------------
 
 int CPicFrame::FrameNum() {

@@ -54,6 +54,8 @@ public:
     ~CPicFrame() override;
 
     bool IsPicFrame() const override { return true; }
+    int GetSerializeWarning(int formatVersion, CStringArray& warnings) override;
+    void ShapeChanged() override;
     void SetParent(CPicObj* parent) override;
     int CalcLocalFrameNum(int frame) override;
     int NextChange(int frame) override;
@@ -101,6 +103,8 @@ public:
     int GetBetweenCount() const { return m_betweenCount; }
     // Drops the cached tween data.
     void InvalidateBetween() { m_betweenCount = -1; }
+    // The shape tween's data must be built again before it is used.
+    bool IsMorphShapeDirty() const { return m_morphShapeDirty != 0; }
 
     // Labels.
     const CString& GetLabel() const { return m_name; }
@@ -182,6 +186,7 @@ private:
     CObserverLink m_keyObjectLink;
     uint8_t m_keyObjectValid = 0;
     uint8_t m_undoSaved = 0;
+    uint8_t m_morphShapeDirty = 0;
     uint32_t m_keyMode = 0x600;
     std::unique_ptr<CSoundFrameData> m_pSoundData;
 };

@@ -193,3 +193,42 @@ TEST_F(DocumentPageTest, ScratchAndTrashedPagesDoNotCountAsUses) {
     delete loose;
     symbol.m_pInstances = instances.back();
 }
+
+TEST_F(DocumentPageTest, InstancesByTypeAndContentQueries) {
+    CDocumentPage* symbol = NewScene();
+    struct Case {
+        int type;
+        bool made;
+        bool sprite;
+    } cases[] = {{CDocumentPage::kGraphic, true, false},
+                 {CDocumentPage::kMovieClip, true, true},
+                 {CDocumentPage::kNoInstance, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        symbol->SetSymbolType(c.type);
+        std::unique_ptr<CPicSymbol> instance(symbol->MakeInstance());
+        EXPECT_EQ(instance != nullptr, c.made);
+        if (instance) {
+            EXPECT_EQ(instance->Symbol(), symbol);
+            EXPECT_EQ(instance->IsPicSprite(), c.sprite);
+        }
+    }
+    symbol->SetSymbolType(CDocumentPage::kGraphic);
+    symbol->m_hasTransformationPoint = 1;
+    symbol->m_transformationPoint = SPOINT{40, -20};
+    std::unique_ptr<CPicSymbol> placed(symbol->MakeInstance());
+    SPOINT center;
+    placed->GetCenter(&center);
+    EXPECT_EQ(center.x, 40);
+    EXPECT_EQ(center.y, -20);
+
+    EXPECT_TRUE(symbol->IsEmpty());
+    EXPECT_FALSE(symbol->IsMultiFrame());
+    EXPECT_FALSE(symbol->ContainsNonLibraryItems());
+    AddBox(symbol->DefaultLayer(), SRECT{0, 1, 0, 1});
+    EXPECT_FALSE(symbol->IsEmpty());
+    EXPECT_TRUE(symbol->ContainsNonLibraryItems());
+    symbol->GetTimeline()->GetLayerFromIndex(0)->InsertFrameAt(new CPicFrame, 1);
+    EXPECT_TRUE(symbol->IsMultiFrame());
+    EXPECT_EQ(symbol->IsPlayable(), 1);
+}

@@ -249,3 +249,15 @@ TEST_F(KeyframeTest, LongVideosLengthenTheSpanWhenTheAuthorAgrees) {
     EXPECT_EQ(frame->GetDuration(), 40);
     EXPECT_EQ(plat::ui::Alerts().size(), 2u) << "the switches ask nothing";
 }
+
+TEST_F(KeyframeTest, CustomEasesWarnWhenSavedForOlderReleases) {
+    CPicFrame frame;
+    CStringArray warnings;
+    EXPECT_EQ(frame.GetSerializeWarning(7, warnings), 0);
+    frame.SetHasCustomEaseLiteral(true);
+    EXPECT_EQ(frame.GetSerializeWarning(8, warnings), 0);
+    EXPECT_EQ(frame.GetSerializeWarning(7, warnings), 1);
+    EXPECT_EQ(frame.GetSerializeWarning(7, warnings), 1);
+    ASSERT_EQ(warnings.GetSize(), 1) << "each text once";
+    EXPECT_TRUE(warnings[0] == u"Custom ease");
+}
