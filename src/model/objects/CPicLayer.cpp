@@ -463,6 +463,83 @@ void CPicLayer::SetAnimationType(int type) {
         m_animationType = type;
 }
 
+bool CPicLayer::CanBecomTweenLayer(const CPicFrame* except) const {
+    if (IsAttachedToGuide())
+        return false;
+    if (m_kind != kNormal && m_kind != kGuide && m_kind != kMask)
+        return true;
+    for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
+        if (frame != except && !frame->IsBlankKeyFrame() && frame->GetTweenType() != CPicFrame::kTweenNone &&
+            !frame->IsMotionObject())
+            return false;
+    return true;
+}
+
+bool CPicLayer::CanBecomeIKLayer(const CPicFrame* except) const {
+    if (m_kind != kNormal)
+        return true;
+    for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
+        if (frame != except && !frame->IsBlankKeyFrame() && frame->GetTweenType() != CPicFrame::kTweenNone &&
+            !frame->IsIKPose())
+            return false;
+    return true;
+}
+
+bool CPicLayer::FindPoseFrames(TVectorOfPicFrame* out) const {
+    bool found = false;
+    for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
+        if (frame->IsIKPose()) {
+            found = true;
+            if (out != nullptr)
+                out->Add(frame);
+        }
+    return found;
+}
+
+int CPicLayer::GetTotalMotionObjectFrames(const CPicFrame* except) const {
+    if (!IsTweenLayer())
+        return 0;
+    int count = 0;
+    for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
+        if (frame != except && frame->IsMotionObject())
+            ++count;
+    return count;
+}
+
+void CPicLayer::SetToTweenLayer() {
+    MarkChanged(kInvalSelf);
+    SaveUndo();
+    if (IsGuideLayer())
+        ClearAttachedGuides();
+    m_animationType = kTweenLayer;
+}
+
+void CPicLayer::SetToPoseLayer() {
+    MarkChanged(kInvalSelf);
+    // A pose layer always records a fresh item, so that undo restores the layer before it.
+    m_undoSaved = 0;
+    SaveUndo();
+    m_animationType = kPoseLayer;
+}
+
+void CPicLayer::ClearPoseData() {
+    MarkChanged(kInvalSelf);
+    if (m_undoSaved && !m_poseLocations.empty())
+        m_undoSaved = 0;
+    SaveUndo();
+    m_poseLocations.clear();
+    m_animationType = kNoAnimation;
+}
+
+void CPicLayer::MotionObjectRemovedNotify() {
+    for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr; frame = NextFrameInTime(frame))
+        if (frame->IsMotionObject())
+            return;
+    MarkChanged(kInvalSelf);
+    SaveUndo();
+    m_animationType = kNoAnimation;
+}
+
 // ---- Display state -------------------------------------------------------------------------
 
 void CPicLayer::SetName(const CString& name, int autoNamed) {
@@ -676,12 +753,33 @@ void CPicLayerUndoItem::Apply() {
 void CPicLayer::ChildAdded(CPicObj* child) {
     if (CPicFrame* previous = child->GetNext() != nullptr ? static_cast<CPicFrame*>(child->GetNext()) : nullptr)
         previous->InvalidateBetween();
+    if (child->IsPicFrame()) {
+        CPicFrame* frame = static_cast<CPicFrame*>(child);
+        if (frame->IsIKPose() && !IsPoseLayer()) {
+            if (CanBecomeIKLayer(nullptr))
+                SetToPoseLayer();
+            else
+                frame->SetToStatic();
+        } else if (!frame->IsIKPose() && frame->GetTweenType() != CPicFrame::kTweenNone && IsPoseLayer()) {
+            frame->SetToStatic();
+        } else if (!frame->IsMotionObject() && frame->GetTweenType() != CPicFrame::kTweenNone && IsTweenLayer()) {
+            frame->SetToStatic();
+        }
+    }
     FrameChanged();
     CPicObj::ChildAdded(child);
     InvalFrames();
 }
 
 void CPicLayer::ChildRemoved(CPicObj* child) {
+    if (child->IsPicFrame() && (IsPoseLayer() || IsTweenLayer())) {
+        const bool pose = IsPoseLayer();
+        bool left = false;
+        for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr && !left; frame = NextFrameInTime(frame))
+            left = frame != child && (pose ? frame->IsIKPose() : frame->IsMotionObject());
+        if (!left)
+            m_animationType = kNoAnimation;
+    }
     FrameChanged();
     CPicObj::ChildRemoved(child);
     InvalFrames();

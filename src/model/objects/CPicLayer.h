@@ -11,6 +11,7 @@
 
 class CPicFrame;
 class CPicPage;
+class TVectorOfPicFrame;
 class StagePlayerFunctor;
 
 // One row of a timeline: keyframes covering consecutive frames, from the last child (frame 0)
@@ -85,6 +86,12 @@ public:
     static CPicFrame* NextFrameInTime(const CPicFrame* frame);
     CPicFrame* LastFrameInTime() const;
     bool CanHaveParent(const CPicLayer* candidate) const;
+    bool CanBecomTweenLayer(const CPicFrame* except) const;
+    bool CanBecomeIKLayer(const CPicFrame* except) const;
+    // The armature poses in time order; whether there is one.
+    bool FindPoseFrames(TVectorOfPicFrame* out) const;
+    // For a motion-tween layer, the keyframes other than the given one that carry a motion tween.
+    int GetTotalMotionObjectFrames(const CPicFrame* except) const;
 
     // Display state.
     void SetName(const CString& name, int autoNamed);
@@ -117,6 +124,12 @@ public:
     void ClearAttachedLayers();
     void SetParentFolder(CPicLayer* folder);
     void SetAnimationType(int type);
+    void SetToTweenLayer();
+    void SetToPoseLayer();
+    void ClearPoseData();
+    void MotionObjectRemovedNotify();
+    void AssignPoseLocations(const std::vector<int>& locations) { m_poseLocations = locations; }
+    const std::vector<int>& GetPoseLocations() const { return m_poseLocations; }
 
     // Frame editing.
     void Create();

@@ -11,6 +11,7 @@
 #include "model/objects/CPicLayer.h"
 #include "model/objects/TransactionBlock.h"
 #include "model/objects/TransactionDescriptor.h"
+#include "model/symbols/CPicSymbol.h"
 
 #include <algorithm>
 
@@ -85,6 +86,51 @@ CPicLayer* CPicPage::GetCurrentLayer() const {
         if (AsLayer(walk)->IsCurrent())
             return AsLayer(walk);
     return nullptr;
+}
+
+namespace {
+
+// Some layer selected as a whole has the state, or some other layer lacks it.
+bool CanSetOthers(const CPicPage& page, CFrameSelectionList* list, bool (CPicLayer::*state)() const) {
+    if (list == nullptr)
+        return false;
+    for (CPicObj* walk = page.GetFirstChild(); walk != nullptr; walk = walk->GetNext()) {
+        CPicLayer* layer = AsLayer(walk);
+        if (list->IsLayerSelected(layer) ? (layer->*state)() : !(layer->*state)())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CPicPage::CanHideOthers(CFrameSelectionList* list) const { return CanSetOthers(*this, list, &CPicLayer::IsHidden); }
+
+bool CPicPage::CanLockOthers(CFrameSelectionList* list) const {
+    return CanSetOthers(*this, list, &CPicLayer::IsLayerLocked);
+}
+
+bool CPicPage::CanDuplicateLayers(CFrameSelectionList* list) const {
+    if (list == nullptr || !list->HasSelection())
+        return true;
+    CFrameSelection first;
+    list->WinGetItem(0, &first);
+    if (first.layer == nullptr || !(first.layer->IsAttachedToGuide() || first.layer->IsAttachedToMask()))
+        return true;
+    CFrameSelectionConstIter it(*list);
+    while (const CFrameSelection* entry = it.GetNext())
+        if (entry->layer != nullptr && IsGroupKind(entry->layer))
+            return false;
+    return true;
+}
+
+CLibraryItem* CPicPage::FindInLibrary() {
+    if (m_pOwner == nullptr || m_pOwner->m_pInstances == nullptr)
+        return nullptr;
+    const int type = m_pOwner->GetSymbolType();
+    if (!m_pOwner->IsSymbol() && type != CDocumentPage::kButton && type != CDocumentPage::kMovieClip)
+        return nullptr;
+    return m_pOwner->m_pInstances->FindInLibrary();
 }
 
 int CPicPage::GetNextLayerID(int bump) { return bump ? m_nextLayerID++ : m_nextLayerID; }

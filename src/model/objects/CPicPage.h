@@ -33,6 +33,7 @@ public:
     void CalcUpdateSelf() override;
     void ChildAdded(CPicObj* child) override;
     void ChildRemoved(CPicObj* child) override;
+    CLibraryItem* FindInLibrary() override;
 
     // Bounds with the application setting alone deciding on hidden layers when appSettingOnly is set.
     void GetBounds(CPicBounds* bounds, bool excludeCenter, bool second, bool appSettingOnly);
@@ -60,6 +61,9 @@ public:
     // The page index of a layer (0 = top), or -1.
     int GetLayerIndex(const CPicLayer* layer) const;
     CPicLayer* GetCurrentLayer() const;
+    bool CanHideOthers(CFrameSelectionList* list) const;
+    bool CanLockOthers(CFrameSelectionList* list) const;
+    bool CanDuplicateLayers(CFrameSelectionList* list) const;
 
     // Frames.
     int GetNumFrames();

@@ -315,3 +315,36 @@ TEST_F(LayerTest, TheStagePlayerReadsTheDisplayState) {
     EXPECT_EQ(log.m_log, "visible=0 OutlineMode=1 OutlineColor=18,52,86 Locked=0 Hidden=1 ");
     EXPECT_EQ(layer->stageOutlineColor(), 0x123456u);
 }
+
+TEST_F(LayerTest, ArmaturePosesMakeAPoseLayerAndOtherTweensTurnStatic) {
+    CPicPage page;
+    CPicLayer* layer = AddLayerWithSpans(page, {2});
+    auto* pose = new CPicFrame;
+    pose->SetKeyModeLiteral(CPicFrame::kTweenPose);
+    layer->AddChild(pose, CPicObj::kAddTop);
+    EXPECT_TRUE(layer->IsPoseLayer());
+    TVectorOfPicFrame poses;
+    EXPECT_TRUE(layer->FindPoseFrames(&poses));
+    EXPECT_EQ(poses.size(), 1u);
+
+    auto* shapeTween = new CPicFrame;
+    shapeTween->SetKeyModeLiteral(CPicFrame::kTweenShape);
+    layer->AddChild(shapeTween, CPicObj::kAddTop);
+    EXPECT_EQ(shapeTween->GetTweenType(), CPicFrame::kTweenNone);
+
+    pose->Orphan();
+    delete pose;
+    EXPECT_FALSE(layer->IsPoseLayer());
+    EXPECT_FALSE(layer->FindPoseFrames(nullptr));
+    EXPECT_EQ(layer->GetTotalMotionObjectFrames(nullptr), 0);
+
+    // A drawn tween elsewhere keeps a layer from becoming a pose layer.
+    CPicLayer* busy = AddLayerWithSpans(page, {2});
+    busy->FirstFrameInTime()->SetKeyMode(CPicFrame::kTweenMotion);
+    AddBox(busy->FirstFrameInTime(), SRECT{0, 9, 0, 9});
+    auto* refused = new CPicFrame;
+    refused->SetKeyModeLiteral(CPicFrame::kTweenPose);
+    busy->AddChild(refused, CPicObj::kAddTop);
+    EXPECT_FALSE(busy->IsPoseLayer());
+    EXPECT_FALSE(refused->IsIKPose());
+}

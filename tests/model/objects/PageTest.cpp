@@ -281,3 +281,31 @@ TEST_F(PageTest, ShowingMaskingLocksTheMaskAndItsLayers) {
     EXPECT_TRUE(masked->IsLayerLocked());
     EXPECT_FALSE(plain->IsLayerLocked());
 }
+
+TEST_F(PageTest, HideLockAndDuplicateQueriesOverTheSelection) {
+    CPicPage page;
+    CPicLayer* mask = page.AddLayer(1, 0);
+    CPicLayer* masked = page.AddLayer(1, 0);
+    CPicLayer* other = page.AddLayer(1, 0);
+    EXPECT_FALSE(page.CanHideOthers(nullptr));
+    CFrameSelectionList list;
+    CFrameSelection whole(masked);
+    list.AddItem(whole);
+    EXPECT_TRUE(page.CanHideOthers(&list)) << "other layers are shown";
+    mask->SetHidden(1, 0);
+    other->SetHidden(1, 0);
+    EXPECT_FALSE(page.CanHideOthers(&list));
+    masked->SetHidden(1, 0);
+    EXPECT_TRUE(page.CanHideOthers(&list));
+    EXPECT_TRUE(page.CanLockOthers(&list));
+
+    mask->SetClipper(1, 0);
+    masked->AttachMask(mask);
+    EXPECT_TRUE(page.CanDuplicateLayers(&list));
+    CFrameSelection maskSelection(mask);
+    list.AddItem(maskSelection);
+    list.RemoveByLayer(mask);
+    CFrameSelection withFolder(page.AddFolder());
+    list.AddItem(withFolder);
+    EXPECT_FALSE(page.CanDuplicateLayers(&list)) << "a folder among layers of a mask group";
+}
