@@ -41,6 +41,17 @@ int ReadCheckedCount(CArchive& ar) {
     return count;
 }
 
+// A new[] copy the caller deletes, null when empty; the count goes to n.
+int* NewArrayCopy(const std::vector<int>& values, int* n) {
+    if (n)
+        *n = static_cast<int>(values.size());
+    if (values.empty())
+        return nullptr;
+    int* out = new int[values.size()];
+    std::copy(values.begin(), values.end(), out);
+    return out;
+}
+
 } // namespace
 
 CActionContainer::CActionContainer() : m_moduleID(NewModuleID()) {}
@@ -178,13 +189,7 @@ int* CActionContainer::GetBreakpoints(int* n) const {
         lines.push_back(key);
     }
     std::sort(lines.begin(), lines.end());
-    if (n)
-        *n = static_cast<int>(lines.size());
-    if (lines.empty())
-        return nullptr;
-    int* out = new int[lines.size()];
-    std::copy(lines.begin(), lines.end(), out);
-    return out;
+    return NewArrayCopy(lines, n);
 }
 
 // Error markers.
@@ -194,13 +199,7 @@ void CActionContainer::RefreshErrorMarkers(const int* lines, int n) {
 }
 
 int* CActionContainer::GetErrorMarkers(int* n) const {
-    if (n)
-        *n = static_cast<int>(m_errorMarkers.size());
-    if (m_errorMarkers.empty())
-        return nullptr;
-    int* out = new int[m_errorMarkers.size()];
-    std::copy(m_errorMarkers.begin(), m_errorMarkers.end(), out);
-    return out;
+    return NewArrayCopy(m_errorMarkers, n);
 }
 
 int CActionContainer::GetErrorLineAtIndex(int i) const {
@@ -213,14 +212,7 @@ int CActionContainer::GetErrorLineAtIndex(int i) const {
 
 int* CActionContainer::GetOffsetsArray(int* n) {
     SaveLastOffsetString();
-    const std::vector<int> numbers = NTETextExternal::GetOffsetArrayFromString(m_collapseRecord);
-    if (n)
-        *n = static_cast<int>(numbers.size());
-    if (numbers.empty())
-        return nullptr;
-    int* out = new int[numbers.size()];
-    std::copy(numbers.begin(), numbers.end(), out);
-    return out;
+    return NewArrayCopy(NTETextExternal::GetOffsetArrayFromString(m_collapseRecord), n);
 }
 
 void CActionContainer::SetOffsetsArray(const int* numbers, int n) {

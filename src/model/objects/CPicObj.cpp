@@ -492,32 +492,32 @@ bool CPicObj::HasTransformableChildObjects() {
     return false;
 }
 
-bool CPicObj::HasFilterInside() {
-    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
-        if (child->HasFilterInside())
+namespace {
+
+// Whether some child, asked bottom to top, answers true.
+template <class Ask> bool AnyChildBottomUp(CPicObj* last, Ask ask) {
+    for (CPicObj* child = last; child; child = child->GetPrev())
+        if (ask(child))
             return true;
     return false;
+}
+
+} // namespace
+
+bool CPicObj::HasFilterInside() {
+    return AnyChildBottomUp(m_pLastChild, [](CPicObj* child) { return child->HasFilterInside(); });
 }
 
 bool CPicObj::Has3DInside(bool first) {
-    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
-        if (child->Has3DInside(first))
-            return true;
-    return false;
+    return AnyChildBottomUp(m_pLastChild, [first](CPicObj* child) { return child->Has3DInside(first); });
 }
 
 bool CPicObj::CanLaunchAndEdit() {
-    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
-        if (child->CanLaunchAndEdit())
-            return true;
-    return false;
+    return AnyChildBottomUp(m_pLastChild, [](CPicObj* child) { return child->CanLaunchAndEdit(); });
 }
 
 bool CPicObj::HasHiddenLayer() {
-    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
-        if (child->HasHiddenLayer())
-            return true;
-    return false;
+    return AnyChildBottomUp(m_pLastChild, [](CPicObj* child) { return child->HasHiddenLayer(); });
 }
 
 void CPicObj::GetScale9Info(bool* has, bool* second, bool* third) {

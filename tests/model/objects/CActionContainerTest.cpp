@@ -1,6 +1,6 @@
 #include "../../framework/ArchiveBytes.h"
-#include "../../framework/TempFolder.h"
 #include "../RecordingOXLHandler.h"
+#include "DocumentFixture.h"
 #include "app/application/CZadozuApp.h"
 #include "app/editor/NTETextExternal.h"
 #include "app/stageview/CZadozuView.h"
@@ -22,21 +22,18 @@ namespace {
 
 const char16_t* kScript = u"trace(\"\u00e9\");\n";
 
-class CActionContainerTest : public ::testing::Test {
+// The active view shows the document, so scripts find its breakpoint count.
+class CActionContainerTest : public DocumentFixture {
 protected:
     void SetUp() override {
-        setenv("XDG_CONFIG_HOME", m_folder.Path().c_str(), 1);
-        m_app = std::make_unique<CZadozuApp>();
-        m_doc = std::make_unique<CZadozuDoc>();
+        DocumentFixture::SetUp();
         m_view = std::make_unique<CZadozuView>(m_doc.get());
         m_app->SetActiveZadozuView(m_view.get());
     }
     void TearDown() override {
         m_app->SetActiveZadozuView(nullptr);
         m_view.reset();
-        m_doc.reset();
-        m_app.reset();
-        unsetenv("XDG_CONFIG_HOME");
+        DocumentFixture::TearDown();
     }
     Bytes Write(CActionContainer& container, int release) {
         m_doc->SetOxaVersionForSaveAs(release);
@@ -46,9 +43,6 @@ protected:
         });
     }
 
-    TempFolder m_folder;
-    std::unique_ptr<CZadozuApp> m_app;
-    std::unique_ptr<CZadozuDoc> m_doc;
     std::unique_ptr<CZadozuView> m_view;
 };
 

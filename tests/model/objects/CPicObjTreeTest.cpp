@@ -1,4 +1,5 @@
-#include "../../framework/TempFolder.h"
+#include "../RecordingOXLHandler.h"
+#include "DocumentFixture.h"
 #include "app/application/CZadozuApp.h"
 #include "app/stage/CStagePlayer.h"
 #include "app/stage/CStagePlayerManager.h"
@@ -11,7 +12,6 @@
 #include "model/objects/CPicPage.h"
 #include "model/objects/CPicShape.h"
 #include "model/symbols/CPicQSObj.h"
-#include "../RecordingOXLHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -375,12 +375,10 @@ public:
     std::vector<std::string> log;
 };
 
-class CPicObjDocumentTest : public ::testing::Test {
+class CPicObjDocumentTest : public DocumentFixture {
 protected:
     void SetUp() override {
-        setenv("XDG_CONFIG_HOME", m_folder.Path().c_str(), 1);
-        m_app = std::make_unique<CZadozuApp>();
-        m_doc = std::make_unique<CZadozuDoc>();
+        DocumentFixture::SetUp();
         m_page = new CDocumentPage;
         m_page->Create(m_doc.get(), 0);
         m_doc->AddPage(m_page, nullptr);
@@ -388,28 +386,29 @@ protected:
     }
     void TearDown() override {
         m_doc->GetStagePlayerManager()->SetPlayer(nullptr);
-        m_doc.reset();
-        m_app.reset();
-        unsetenv("XDG_CONFIG_HOME");
+        DocumentFixture::TearDown();
     }
-    CPicObj* Frame() {
+    // A probe on the scene's first keyframe, with the update pass done.
+    Probe* AddProbe(const char* name) {
         CPicPage* timeline = m_page->GetTimeline();
         CPicObj* layer = timeline ? timeline->GetFirstChild() : nullptr;
-        return layer ? layer->GetFirstChild() : nullptr;
+        CPicObj* frame = layer ? layer->GetFirstChild() : nullptr;
+        if (!frame)
+            return nullptr;
+        auto* obj = new Probe(name, SRECT{0, 10, 0, 10});
+        frame->AddChild(obj, CPicObj::kAddTop);
+        CPicUpdate drain;
+        timeline->CalcUpdate(&drain);
+        return obj;
     }
 
-    TempFolder m_folder;
-    std::unique_ptr<CZadozuApp> m_app;
-    std::unique_ptr<CZadozuDoc> m_doc;
     CDocumentPage* m_page = nullptr;
     LoggingPlayer m_player;
 };
 
 TEST_F(CPicObjDocumentTest, ADeletedObjectIsKeptByItsDocument) {
-    CPicObj* frame = Frame();
-    ASSERT_NE(frame, nullptr);
-    auto* obj = new Probe("o", SRECT{0, 10, 0, 10});
-    frame->AddChild(obj, CPicObj::kAddTop);
+    Probe* obj = AddProbe("o");
+    ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->OwnerDoc(), m_doc.get());
     obj->Clear();
     EXPECT_EQ(obj->GetParent(), nullptr);
@@ -419,12 +418,8 @@ TEST_F(CPicObjDocumentTest, ADeletedObjectIsKeptByItsDocument) {
 }
 
 TEST_F(CPicObjDocumentTest, TheStagePlayerHearsOfChangesSelectionAndDeletion) {
-    CPicObj* frame = Frame();
-    ASSERT_NE(frame, nullptr);
-    auto* obj = new Probe("o", SRECT{0, 10, 0, 10});
-    frame->AddChild(obj, CPicObj::kAddTop);
-    CPicUpdate drain;
-    m_page->GetTimeline()->CalcUpdate(&drain);
+    Probe* obj = AddProbe("o");
+    ASSERT_NE(obj, nullptr);
     m_player.log.clear();
     obj->Invalidate(CPicObj::kInvalSelf);
     EXPECT_EQ(m_player.log, (std::vector<std::string>{"cached"}));
@@ -435,8 +430,7 @@ TEST_F(CPicObjDocumentTest, TheStagePlayerHearsOfChangesSelectionAndDeletion) {
     obj->Lock(1, 0);
     EXPECT_EQ(m_player.log, (std::vector<std::string>{"deselected"}));
     m_player.log.clear();
-    auto* other = new Probe("other");
-    frame->AddChild(other, CPicObj::kAddTop);
+    Probe* other = AddProbe("other");
     obj->Orphan();
     EXPECT_EQ(m_player.log.back(), "removed");
     delete obj;
@@ -445,12 +439,8 @@ TEST_F(CPicObjDocumentTest, TheStagePlayerHearsOfChangesSelectionAndDeletion) {
 }
 
 TEST_F(CPicObjDocumentTest, UpdateTrackingOffRecordsNoExtents) {
-    CPicObj* frame = Frame();
-    ASSERT_NE(frame, nullptr);
-    auto* obj = new Probe("o", SRECT{0, 10, 0, 10});
-    frame->AddChild(obj, CPicObj::kAddTop);
-    CPicUpdate drain;
-    m_page->GetTimeline()->CalcUpdate(&drain);
+    Probe* obj = AddProbe("o");
+    ASSERT_NE(obj, nullptr);
     m_doc->m_bUpdatesAllowed = false;
     obj->Invalidate(CPicObj::kInvalSelf);
     EXPECT_TRUE(obj->GetUpdate().IsEmpty());

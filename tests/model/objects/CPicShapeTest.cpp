@@ -1,6 +1,6 @@
 #include "../../framework/ArchiveBytes.h"
-#include "../../framework/TempFolder.h"
 #include "../RecordingOXLHandler.h"
+#include "DocumentFixture.h"
 #include "app/application/CZadozuApp.h"
 #include "app/stage/CStagePlayer.h"
 #include "app/stage/StagePlayerFunctor.h"
@@ -67,22 +67,7 @@ public:
     ConnectionAcceptor m_acceptor;
 };
 
-class CPicShapeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("XDG_CONFIG_HOME", m_folder.Path().c_str(), 1);
-        m_app = std::make_unique<CZadozuApp>();
-        m_doc = std::make_unique<CZadozuDoc>();
-    }
-    void TearDown() override {
-        m_doc.reset();
-        m_app.reset();
-        unsetenv("XDG_CONFIG_HOME");
-    }
-    TempFolder m_folder;
-    std::unique_ptr<CZadozuApp> m_app;
-    std::unique_ptr<CZadozuDoc> m_doc;
-};
+using CPicShapeTest = DocumentFixture;
 
 TEST_F(CPicShapeTest, BoundsWithAndWithoutStrokesAreCachedUntilAChange) {
     CPicShape shape;
