@@ -482,6 +482,21 @@ SRECT CPicObj::PIGetRect() {
     return r;
 }
 
+void CPicObj::GetEffectBounds(CPicBounds* bounds, MATRIX* m) {
+    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
+        child->GetEffectBounds(bounds, m);
+}
+
+void CPicObj::GetPerspectiveBounds(CPicBounds* bounds, Matrix3D* m) {
+    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
+        child->GetPerspectiveBounds(bounds, m);
+}
+
+void CPicObj::GetShapeBounds(CPicBounds* bounds) {
+    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
+        child->GetShapeBounds(bounds);
+}
+
 bool CPicObj::HasTransformableChildObjects() {
     for (CPicObj* child = m_pFirstChild; child; child = child->m_pNext) {
         CPicBounds bounds;

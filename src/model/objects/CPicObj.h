@@ -30,6 +30,7 @@ class ConnectionAcceptor;
 class ConnectionInitiator;
 class GraphicEffectInstance;
 class JSPicObjData;
+class Matrix3D;
 class ThreeDInstance;
 struct SHAPE;
 struct SnapRecord;
@@ -139,6 +140,11 @@ public:
 
     // bounds and content
     virtual void GetBounds(CPicBounds* bounds, int excludeCenter, int second);
+    // Bounds with filters, under a matrix when given.
+    virtual void GetEffectBounds(CPicBounds* bounds, MATRIX* m);
+    virtual void GetPerspectiveBounds(CPicBounds* bounds, Matrix3D* m);
+    // The geometry of shapes only.
+    virtual void GetShapeBounds(CPicBounds* bounds);
     virtual bool HasFilterInside();
     virtual bool Has3DInside(bool first);
     virtual bool CanLaunchAndEdit();

@@ -22,6 +22,8 @@
 #include "model/symbols/ConnectionAcceptor.h"
 #include "model/symbols/GraphicEffectInstance.h"
 #include "package/client/IOXLHandler.h"
+#include "raster/Matrix3D.h"
+#include "ui/color/CColorManager.h"
 #include "utility/CUTFConversion.h"
 
 #include <algorithm>
@@ -189,16 +191,82 @@ void CPicShape::GetBounds(CPicBounds* bounds, int excludeCenter, int) {
     CPicObj::GetBounds(bounds, excludeCenter, 1);
 }
 
-void CPicShape::GetRawBounds(CPicBounds* bounds) {
-    for (const SHAPE_EDGE& e : m_shape.edges) {
+namespace {
+
+// Untransformed edges of a geometry, grown by half the line width of styled edges when the record
+// asks for strokes; the line widths come from the styles shape.
+void AddRawEdges(const SHAPE& geometry, const SHAPE& styles, CPicBounds* bounds) {
+    for (const SHAPE_EDGE& e : geometry.edges) {
         SRECT r;
         EdgeBounds(e, nullptr, &r);
         SHAPE_LINE line;
-        if (bounds->withStrokes && ShapeGetLine(&m_shape, e.line & 0x7FFF, &line))
+        if (bounds->withStrokes && ShapeGetLine(&styles, e.line & 0x7FFF, &line))
             RectInset(-(line.width / 2), &r);
         bounds->Add(&r, bounds->windowFirst, bounds->windowLast);
     }
+}
+
+} // namespace
+
+void CPicShape::GetRawBounds(CPicBounds* bounds) {
+    AddRawEdges(m_shape, m_shape, bounds);
     CPicObj::GetRawBounds(bounds);
+}
+
+void CPicShape::GetEnvelopeBounds(CPicBounds* bounds) {
+    const SHAPE* envelope = GetEnvelopeShape();
+    AddRawEdges(envelope ? *envelope : m_shape, m_shape, bounds);
+    CPicObj::GetRawBounds(bounds);
+}
+
+void CPicShape::GetKeylineBounds(SRECT* out) {
+    CPicBounds bounds;
+    GetRawBounds(&bounds);
+    *out = bounds.rect;
+    SHAPE_LINE stroke;
+    stroke.width = 0;
+    CColorManager::GetShapeSelectedStroke(this, &stroke, true);
+    if (!RectIsEmpty(out) && stroke.width > 0)
+        RectInset(stroke.width / 2, out);
+}
+
+void CPicShape::GetShapeBounds(CPicBounds* bounds) {
+    if (!m_boundsValid)
+        CalculateCurrentBounds();
+    bounds->Add(bounds->withStrokes ? &m_strokeBounds : &m_fillBounds, bounds->windowFirst,
+                bounds->windowLast);
+    CPicObj::GetShapeBounds(bounds);
+}
+
+void CPicShape::GetEffectBounds(CPicBounds* bounds, MATRIX* m) {
+    if (!m_boundsValid)
+        CalculateCurrentBounds();
+    SRECT r = m_strokeBounds;
+    if (m && !RectIsEmpty(&r))
+        MatrixTransformRect(m, &r, &r);
+    bounds->Add(&r, bounds->windowFirst, bounds->windowLast);
+    CPicObj::GetEffectBounds(bounds, m);
+}
+
+void CPicShape::GetPerspectiveBounds(CPicBounds* bounds, Matrix3D* m) {
+    if (!m_boundsValid)
+        CalculateCurrentBounds();
+    if (m && !RectIsEmpty(&m_strokeBounds)) {
+        // The corners projected through the 3D matrix.
+        SRECT projected;
+        RectSetEmpty(&projected);
+        for (int i = 0; i < 4; ++i) {
+            SPOINT corner;
+            RectGetPoint(&m_strokeBounds, i, &corner);
+            Point3D p;
+            m->apply(&p, Point3D{float(corner.x), float(corner.y), 0, 1});
+            const float w = p.w != 0 ? p.w : 1;
+            SPOINT mapped{int32_t(p.x / w), int32_t(p.y / w)};
+            RectUnionPoint(&mapped, &projected);
+        }
+        bounds->Add(&projected, bounds->windowFirst, bounds->windowLast);
+    }
+    CPicObj::GetPerspectiveBounds(bounds, m);
 }
 
 bool CPicShape::CanLaunchAndEdit() {

@@ -26,6 +26,9 @@ public:
     int GetSerializeWarning(int formatVersion, CStringArray& warnings) override;
     bool WriteOXL(egrt::IOXLHandler* handler) override;
     void GetBounds(CPicBounds* bounds, int excludeCenter, int second) override;
+    void GetEffectBounds(CPicBounds* bounds, MATRIX* m) override;
+    void GetPerspectiveBounds(CPicBounds* bounds, Matrix3D* m) override;
+    void GetShapeBounds(CPicBounds* bounds) override;
     bool CanLaunchAndEdit() override;
     void GetRawBounds(CPicBounds* bounds) override;
     void Snap(SnapRecord* record) override;
@@ -65,6 +68,10 @@ public:
     int Normalize();
     int NormalizeToMatrix(MATRIX* m);
     void CalculateCurrentBounds();
+    // The raw bounds of the envelope shape when there is one, else of the geometry.
+    void GetEnvelopeBounds(CPicBounds* bounds);
+    // The raw bounds shrunk by half the selected stroke: the path's centre line.
+    void GetKeylineBounds(SRECT* out);
     // Index of the primitive control point under the point, or -1.
     int HitHandle(SPOINT* outPt, SPOINT* testPt, int32_t tolerance, bool* overlap);
     void MergerPicShape(CPicShape* target);

@@ -14,6 +14,7 @@
 #include "model/objects/TransactionDescriptor.h"
 #include "model/symbols/CPicRect.h"
 #include "model/symbols/ConnectionAcceptor.h"
+#include "raster/Matrix3D.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,34 @@ TEST_F(CPicShapeTest, BoundsWithAndWithoutStrokesAreCachedUntilAChange) {
     CPicBounds raw;
     shape.GetRawBounds(&raw);
     EXPECT_EQ(raw.rect.xmin, -20) << "raw bounds stay in the shape's own space";
+}
+
+TEST_F(CPicShapeTest, KeylineEffectPerspectiveAndShapeBounds) {
+    CPicObj group;
+    auto* shape = new CPicShape;
+    group.AddChild(shape, CPicObj::kAddTop);
+    AddSquare(*shape, 0, 0, 200, 40);
+    SRECT keyline;
+    shape->GetKeylineBounds(&keyline);
+    EXPECT_EQ(keyline.xmin, 0) << "the stroke's centre line";
+    EXPECT_EQ(keyline.xmax, 200);
+
+    CPicBounds shapes;
+    group.GetShapeBounds(&shapes);
+    EXPECT_EQ(shapes.rect.xmin, -20);
+
+    MATRIX twice;
+    MatrixIdentity(&twice);
+    twice.a = twice.d = 0x20000;
+    CPicBounds effect;
+    group.GetEffectBounds(&effect, &twice);
+    EXPECT_EQ(effect.rect.xmax, 440);
+
+    Matrix3D move(MATRIX{0x10000, 0, 0, 0x10000, 1000, 0});
+    CPicBounds perspective;
+    group.GetPerspectiveBounds(&perspective, &move);
+    EXPECT_EQ(perspective.rect.xmin, 980);
+    EXPECT_EQ(perspective.rect.xmax, 1220);
 }
 
 TEST_F(CPicShapeTest, NormalizeBakesTheMatrixIn) {
