@@ -20,7 +20,6 @@ class CDocumentPage;
 class CPersistentData;
 class CPersistentDataItem;
 class CPicLayer;
-class CPicFrame;
 class CLibraryItem;
 class CStagePlayer;
 class CStringArray;
@@ -36,9 +35,9 @@ struct SHAPE;
 struct SnapRecord;
 namespace egrt {
 class IOXLHandler;
-class COXMatrix;
-class COQElementAttrs;
-class COXReal;
+struct COXMatrix;
+struct COQElementAttrs;
+struct COXReal;
 } // namespace egrt
 
 // Low-memory check between archive reads and before undo records.

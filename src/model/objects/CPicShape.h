@@ -5,9 +5,6 @@
 
 #include <cstdint>
 
-class CDraw;
-class CDrawSelectionBits;
-class CZadozuDoc;
 class JSShapeHelper;
 class StagePlayerFunctor;
 
