@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <memory>
 #include <string>
 
@@ -251,6 +252,43 @@ TEST_F(CPicObjRecordTest, EveryCutShortRecordThrows) {
         }
         CPicObj::FreeLostList(1);
         EXPECT_TRUE(threw);
+    }
+}
+
+TEST_F(CPicObjRecordTest, MangledBytesGiveAnExceptionOrATreeNeverACrash) {
+    CPicObj root;
+    for (int i = 0; i < 3; ++i) {
+        auto* shape = new CPicShape;
+        SHAPE_LINE line;
+        SHAPE_FILL fill;
+        const int l = ShapeFindLine(shape->GetShape(), line), f = ShapeFindFill(shape->GetShape(), fill);
+        for (int k = 0; k < 3; ++k) {
+            CURVE c;
+            SPOINT a{k * 10, i}, b{k * 10 + 5, i + 7};
+            CurveSetLine(&a, &b, &c);
+            ShapeAddEdge(shape->GetShape(), c, l, f, 0);
+        }
+        shape->AddChild(new TestConnectedObj, CPicObj::kAddTop);
+        root.AddChild(shape, CPicObj::kAddTop);
+    }
+    const Bytes good = Write(&root);
+    std::mt19937 random(1234);
+    for (int round = 0; round < 5000; ++round) {
+        Bytes bytes = good;
+        const int flips = 1 + int(random() % 3);
+        for (int i = 0; i < flips; ++i)
+            bytes[random() % bytes.size()] = BYTE(random());
+        try {
+            archive_bytes::Load(bytes, [](CArchive& ar) {
+                CPicObj* obj = nullptr;
+                ar >> obj;
+                CPicObj::FreeLostList(0);
+                delete obj;
+            });
+        } catch (CException* e) {
+            e->Delete();
+        }
+        CPicObj::FreeLostList(1);
     }
 }
 
