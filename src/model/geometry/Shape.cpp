@@ -52,7 +52,23 @@ bool SHAPE_FILL::operator==(const SHAPE_FILL& o) const {
            enhanced == o.enhanced && media == o.media;
 }
 
+namespace {
+
+uint32_t gShapeEdits = 0;
+
+} // namespace
+
+void ShapeTouch(SHAPE* shape) {
+    ++shape->generation;
+    ++gShapeEdits;
+}
+
+uint32_t ShapeGlobalEditCount() {
+    return gShapeEdits;
+}
+
 void ShapeInit(SHAPE* shape, SRECT*) {
+    ShapeTouch(shape);
     shape->edges.clear();
     shape->lines.clear();
     shape->fills.clear();
@@ -70,6 +86,7 @@ void ShapeFree(SHAPE* shape) {
 }
 
 void ShapeChange(SHAPE* shape) {
+    ShapeTouch(shape);
     if (shape->changed)
         return;
     shape->changed = true;
@@ -427,6 +444,8 @@ void ShapeRestore(SHAPE* shape, CArchive& ar, int level) {
     ar >> edgeCount;
     // Each edge takes at least 23 bytes: refuse counts the data cannot hold before reading on.
     ar.CheckAvailable(uint64_t(edgeCount) * 23);
+    // Counts beyond one buffer are checked against the data; smaller ones cost little.
+    shape->edges.reserve(edgeCount);
     for (uint32_t i = 0; i < edgeCount; ++i) {
         SHAPE_EDGE e;
         uint8_t isLine = 0;

@@ -60,6 +60,8 @@ struct SHAPE {
     void (*changeCallback)(void* data) = nullptr;
     void* callbackData = nullptr;
     bool changed = false;
+    // Advanced by every edit, so that cached bounds know when they are stale.
+    uint32_t generation = 0;
     bool beingEdited = false;
     bool hasUndoRecord = false;
     SRECT dirty{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}; // [twips], since the last update
@@ -77,6 +79,10 @@ void ShapeInit(SHAPE* shape, SRECT* bounds);
 void ShapeFree(SHAPE* shape);
 // Records a change: the first one since the last update calls the shape's callback.
 void ShapeChange(SHAPE* shape);
+// Notes an edit that needs no callback: the shape's generation and the global edit count move.
+void ShapeTouch(SHAPE* shape);
+// Advanced by every edit of any shape.
+uint32_t ShapeGlobalEditCount();
 // Copies the edges and styles of src into dst (styles are appended and re-indexed).
 void ShapeMerge(SHAPE* src, SHAPE* dst, unsigned short mode);
 // Drops degenerate edges and styles no edge uses.

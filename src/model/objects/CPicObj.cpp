@@ -32,6 +32,7 @@ CPicObj* CPicObj::sTheLostList = reinterpret_cast<CPicObj*>(1);
 bool CPicObj::sTransformUpdatesStageCore = true;
 bool CPicObj::sInvalidateUpdatesStageCore = true;
 CZadozuDoc* CPicObj::sDeleteContext = nullptr;
+uint32_t CPicObj::sBoundsEpoch = 0;
 const int CPicObj::verArray[6][2] = {{1, 5}, {2, 7}, {3, 8}, {4, 8}, {5, 9}, {6, 11}};
 
 namespace {
@@ -44,6 +45,24 @@ CZadozuView* ActiveOrTopmostView() {
 }
 
 } // namespace
+
+// The children's answer to one kind of bounds query, kept until anything changes.
+struct CPicObj::ChildBoundsCache {
+    uint32_t epoch;
+    uint32_t shapeEdits;
+    int32_t withStrokes;
+    int32_t nonEmptyOnly;
+    int32_t windowFirst;
+    int32_t windowLast;
+    int excludeCenter;
+    CPicBounds children;
+
+    bool Answers(const CPicBounds& query, int exclude) const {
+        return epoch == CPicObj::sBoundsEpoch && shapeEdits == ShapeGlobalEditCount() &&
+               withStrokes == query.withStrokes && nonEmptyOnly == query.nonEmptyOnly &&
+               windowFirst == query.windowFirst && windowLast == query.windowLast && excludeCenter == exclude;
+    }
+};
 
 struct CPicObj::Envelope {
     uint8_t mode = 0; // non-zero: the 25-point bezier envelope
@@ -63,6 +82,7 @@ CPicObj::CPicObj(int recordUndo) {
 }
 
 CPicObj::~CPicObj() {
+    ++sBoundsEpoch;
     if (CZadozuDoc* doc = OwnerDoc())
         doc->GetStagePlayerManager()->DeleteObject(this);
     else if (sDeleteContext)
@@ -139,9 +159,10 @@ CPicLayer* CPicObj::OwnerLayer() {
 }
 
 void CPicObj::SaveUndo(int kind) {
-    CheckMem();
     if (!CUndoTransaction::theUndo || CUndoTransaction::m_undoDisabled)
         return;
+    // Only before an undo item is made: the check asks the system for its free memory.
+    CheckMem();
     if (kind == kUndoChanged && (m_flags & kUndoRecorded) && m_undoId == CUndoTransaction::theUndoId)
         return;
     // FIXME: the object undo item joins when steps are recorded; with no transaction recording
@@ -157,6 +178,7 @@ void CPicObj::AddChild(CPicObj* child, int mode, CPicObj* reference) {
         return;
     // FIXME: tweenable children join motion and pose spans once objects can be tweened; no
     // object answers IsTweenable or CanApplyIK yet.
+    ++sBoundsEpoch;
     child->SaveUndo(kUndoChanged);
     child->SetParent(this);
     switch (mode) {
@@ -204,6 +226,7 @@ void CPicObj::ChildAdded(CPicObj* child) {
 CPicObj* CPicObj::Orphan() {
     if (!m_pParent)
         return nullptr;
+    ++sBoundsEpoch;
     SaveUndo(kUndoChanged);
     m_pParent->ChildRemoved(this);
     if (m_pPrev)
@@ -424,9 +447,35 @@ int CPicObj::BreakApart(int) {
 // Bounds.
 
 void CPicObj::GetBounds(CPicBounds* bounds, int excludeCenter, int) {
-    if (!m_opaqueChildren)
+    if (!m_opaqueChildren && m_pLastChild && (m_flags & kUpdatePending)) {
+        // While an edit is under way, a descendant may change after it has invalidated.
         for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
             child->GetBounds(bounds, excludeCenter, 1);
+    } else if (!m_opaqueChildren && m_pLastChild) {
+        // Keyframes and groups of thousands of objects are asked again and again between edits.
+        if (!m_pChildBounds || !m_pChildBounds->Answers(*bounds, excludeCenter)) {
+            if (!m_pChildBounds)
+                m_pChildBounds = std::make_unique<ChildBoundsCache>();
+            ChildBoundsCache& cache = *m_pChildBounds;
+            cache.children.SetEmpty();
+            cache.children.withStrokes = bounds->withStrokes;
+            cache.children.nonEmptyOnly = bounds->nonEmptyOnly;
+            cache.children.reserved = bounds->reserved;
+            cache.children.windowFirst = bounds->windowFirst;
+            cache.children.windowLast = bounds->windowLast;
+            for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
+                child->GetBounds(&cache.children, excludeCenter, 1);
+            cache.epoch = sBoundsEpoch;
+            cache.shapeEdits = ShapeGlobalEditCount();
+            cache.withStrokes = bounds->withStrokes;
+            cache.nonEmptyOnly = bounds->nonEmptyOnly;
+            cache.windowFirst = bounds->windowFirst;
+            cache.windowLast = bounds->windowLast;
+            cache.excludeCenter = excludeCenter;
+        }
+        bounds->Add(&m_pChildBounds->children.rect, m_pChildBounds->children.firstFrame,
+                    m_pChildBounds->children.lastFrame);
+    }
     if (!IsCenterSet() || !bounds->withStrokes || excludeCenter || bounds->nonEmptyOnly)
         return;
     // FIXME: objects in motion or armature spans add their animated centre once spans exist.
@@ -719,6 +768,7 @@ void CPicObj::MarkNeedsResolve() {
 }
 
 void CPicObj::Invalidate(int kind) {
+    ++sBoundsEpoch;
     switch (kind) {
     case kInvalSelf:
         if (!(m_flags & kExtentsRecorded)) {

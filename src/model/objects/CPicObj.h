@@ -13,6 +13,7 @@
 #include "raster/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CArchive;
@@ -339,6 +340,9 @@ public:
     uint8_t m_opaqueChildren = 0;
 
     static CPicObj* sTheLostList;
+    // Advanced by every change that can move any object's bounds; cached child bounds are
+    // trusted only while it and the shapes' edit count stand still.
+    static uint32_t sBoundsEpoch;
     static bool sTransformUpdatesStageCore;
     static bool sInvalidateUpdatesStageCore;
     static CZadozuDoc* sDeleteContext;
@@ -359,6 +363,7 @@ protected:
 
 private:
     struct Envelope;
+    struct ChildBoundsCache;
 
     CPicObj* m_pPrev = nullptr;
     CPicObj* m_pNext = nullptr;
@@ -372,6 +377,7 @@ private:
     uint8_t m_drawingObjectKind = 0;
     Envelope* m_pEnvelope = nullptr;
     CPicObj* m_pLostNext = nullptr;
+    std::unique_ptr<ChildBoundsCache> m_pChildBounds;
 };
 
 // Reads one object reference of any class derived from CPicObj.

@@ -181,10 +181,11 @@ void CPicShape::CalculateCurrentBounds() {
         RectUnion(&m_strokeBounds, &m_fillBounds, &m_strokeBounds);
     ShapeGetMiterBound(&m_shape, m, &m_strokeBounds);
     m_boundsValid = m_shape.beingEdited ? 0 : 1;
+    m_boundsGeneration = m_shape.generation;
 }
 
 void CPicShape::GetBounds(CPicBounds* bounds, int excludeCenter, int) {
-    if (!m_boundsValid)
+    if (!BoundsValid())
         CalculateCurrentBounds();
     bounds->Add(bounds->withStrokes ? &m_strokeBounds : &m_fillBounds, bounds->windowFirst,
                 bounds->windowLast);
@@ -231,7 +232,7 @@ void CPicShape::GetKeylineBounds(SRECT* out) {
 }
 
 void CPicShape::GetShapeBounds(CPicBounds* bounds) {
-    if (!m_boundsValid)
+    if (!BoundsValid())
         CalculateCurrentBounds();
     bounds->Add(bounds->withStrokes ? &m_strokeBounds : &m_fillBounds, bounds->windowFirst,
                 bounds->windowLast);
@@ -239,7 +240,7 @@ void CPicShape::GetShapeBounds(CPicBounds* bounds) {
 }
 
 void CPicShape::GetEffectBounds(CPicBounds* bounds, MATRIX* m) {
-    if (!m_boundsValid)
+    if (!BoundsValid())
         CalculateCurrentBounds();
     SRECT r = m_strokeBounds;
     if (m && !RectIsEmpty(&r))
@@ -249,7 +250,7 @@ void CPicShape::GetEffectBounds(CPicBounds* bounds, MATRIX* m) {
 }
 
 void CPicShape::GetPerspectiveBounds(CPicBounds* bounds, Matrix3D* m) {
-    if (!m_boundsValid)
+    if (!BoundsValid())
         CalculateCurrentBounds();
     if (m && !RectIsEmpty(&m_strokeBounds)) {
         // The corners projected through the 3D matrix.
@@ -365,6 +366,15 @@ int CPicShape::NormalizeToMatrix(MATRIX* m) {
 bool CPicShape::HitTest(CPicHitTest* test) {
     if (CPicObj::HitTest(test))
         return true;
+    if (!test->acceptsHandles) {
+        // Most shapes lie far from the point: their cached bounds settle it.
+        if (!BoundsValid())
+            CalculateCurrentBounds();
+        SRECT reach = m_strokeBounds;
+        RectInset(-std::max(test->tolerance1, test->tolerance2), &reach);
+        if (!RectPointIn(&reach, &test->pt))
+            return false;
+    }
     CPicHitTest local = *test;
     local.InverseTransform(&m_matrix);
     SHAPE_HIT hit;
@@ -446,7 +456,8 @@ void CPicShape::CalcUpdateSelf() {
         ShapeSimplify(&m_shape);
     SRECT changed;
     ShapeCalcUpdate(&m_shape, &changed);
-    ShapeFree(&m_strokeFillCache);
+    if (!m_strokeFillCache.edges.empty())
+        ShapeFree(&m_strokeFillCache);
     if (!RectIsEmpty(&changed)) {
         MatrixTransformRect(&m_matrix, &changed, &changed);
         RectInset(-100, &changed);

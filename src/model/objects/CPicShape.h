@@ -85,7 +85,7 @@ public:
     SHAPE* GetShape() { return &m_shape; }
     int EdgeCount() const { return m_shape.EdgeCount(); }
     bool HasEdges() const { return !m_shape.edges.empty(); }
-    bool BoundsValid() const { return m_boundsValid != 0; }
+    bool BoundsValid() const { return m_boundsValid != 0 && m_boundsGeneration == m_shape.generation; }
     int GetStageRefreshCount() const { return m_stageRefreshCount; }
     // Answers the stage player's property request.
     void GetDataForObject(StagePlayerFunctor& functor);
@@ -113,6 +113,8 @@ protected:
     SHAPE m_shape;
     uint8_t m_undoSaved = 0;
     uint8_t m_boundsValid = 0;
+    // The geometry's generation the cached rectangles were computed from.
+    uint32_t m_boundsGeneration = 0;
     SRECT m_fillBounds;
     SRECT m_strokeBounds;
     JSShapeHelper* m_pScriptHelper = nullptr;

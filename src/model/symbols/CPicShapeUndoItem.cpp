@@ -24,6 +24,7 @@ void CPicShapeUndoItem::Apply() {
     target.edges = m_shape.edges;
     target.lines = m_shape.lines;
     target.fills = m_shape.fills;
+    ShapeTouch(&target);
     ShapeInvalidateAll(&target);
     m_pShape->m_boundsValid = 0;
 }

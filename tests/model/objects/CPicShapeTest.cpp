@@ -121,6 +121,47 @@ TEST_F(CPicShapeTest, KeylineEffectPerspectiveAndShapeBounds) {
     EXPECT_EQ(perspective.rect.xmax, 1220);
 }
 
+TEST_F(CPicShapeTest, CachedBoundsFollowEveryEdit) {
+    CPicObj root;
+    auto* group = new CPicShape;
+    root.AddChild(group, CPicObj::kAddTop);
+    auto* member = new CPicShape;
+    AddSquare(*member, 0, 0, 100);
+    group->AddChild(member, CPicObj::kAddTop);
+    auto* other = new CPicShape;
+    AddSquare(*other, 0, 0, 10);
+    group->AddChild(other, CPicObj::kAddTop);
+    group->SetSelected(true); // a selected group invalidates itself when a member changes
+    auto settled = [&] {
+        CPicUpdate drain;
+        root.CalcUpdate(&drain);
+        SRECT frame;
+        group->GetFrame(&frame);
+        return frame;
+    };
+    EXPECT_EQ(settled().xmax, 100);
+
+    MATRIX move;
+    MatrixTranslate(1000, 0, &move);
+    member->SetMatrix(&move);
+    SRECT frame;
+    group->GetFrame(&frame);
+    EXPECT_EQ(frame.xmax, 1100) << "during the edit";
+    EXPECT_EQ(settled().xmax, 1100) << "after the update pass";
+
+    // Two geometry edits in one cycle: only the first reports back.
+    AddLine(*other, SPOINT{0, 0}, SPOINT{5000, 0}, 0);
+    group->GetFrame(&frame);
+    AddLine(*other, SPOINT{0, 0}, SPOINT{7000, 0}, 0);
+    group->GetFrame(&frame);
+    EXPECT_EQ(frame.xmax, 7000);
+    EXPECT_EQ(settled().xmax, 7000);
+
+    delete other; // gone without an update pass
+    group->GetFrame(&frame);
+    EXPECT_EQ(frame.xmax, 1100);
+}
+
 TEST_F(CPicShapeTest, NormalizeBakesTheMatrixIn) {
     CPicShape shape;
     AddSquare(shape, 0, 0, 100);
