@@ -260,6 +260,19 @@ TEST_F(CActionContainerTest, ThePackageFormListsBreakpointsAndDropsControlCharac
     EXPECT_EQ(read.GetActionText(), CString("x();"));
 }
 
+TEST_F(CActionContainerTest, JunkInThePackageListsIsSkipped) {
+    CActionContainer container;
+    EXPECT_EQ(container.ReadOXLQuillscript(nullptr, "3,,x,10,99999999999,-2", "junk", nullptr, nullptr), 1);
+    int n = 0;
+    std::unique_ptr<int[]> lines(container.GetBreakpoints(&n));
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(lines[0], -2);
+    EXPECT_EQ(lines[1], 3);
+    EXPECT_EQ(lines[2], 10);
+    EXPECT_TRUE(container.GetCollapseRecord().IsEmpty());
+    EXPECT_TRUE(container.GetActionText().IsEmpty());
+}
+
 TEST_F(CActionContainerTest, AScriptFromItsOwnPackageFileKeepsThatName) {
     const std::string folder = m_folder.Path("package");
     std::filesystem::create_directories(folder + "/LIBRARY");

@@ -340,6 +340,20 @@ TEST_F(CPicObjRecordTest, TheMatrixAndTransformationPointInThePackage) {
         << "a singular matrix writes the point in parent coordinates";
 }
 
+TEST_F(CPicObjRecordTest, AFlattenedExportAppliesTheExportMatrixToObjectsButNotShapes) {
+    m_app->m_exportNestingLevel = 1;
+    m_app->m_hasExportMatrix = true;
+    MatrixTranslate(200, 0, &m_app->m_exportMatrix);
+    CPicObj obj;
+    egrt::COXMatrix matrix;
+    EXPECT_TRUE(obj.GetOXLMatrix(matrix));
+    EXPECT_EQ(matrix.tx, 10);
+    CPicShape shape;
+    EXPECT_FALSE(shape.GetOXLMatrix(matrix));
+    m_app->m_exportNestingLevel = 0;
+    EXPECT_FALSE(obj.GetOXLMatrix(matrix));
+}
+
 TEST_F(CPicObjRecordTest, PackageFlagsAreSetDirectly) {
     CPicObj obj;
     egrt::COQElementAttrs attrs;

@@ -369,6 +369,7 @@ public:
     void CacheChangedObjects(CPicObj*) override { log.push_back("cached"); }
     void DeleteObject(CPicObj*) override { log.push_back("deleted"); }
     void RemoveChild(CPicObj*, CPicObj*) override { log.push_back("removed"); }
+    void CacheObjectAdded(CPicObj*) override { log.push_back("added"); }
     void SelectObject(CPicObj*, bool selected) override {
         log.push_back(selected ? "selected" : "deselected");
     }
@@ -436,6 +437,17 @@ TEST_F(CPicObjDocumentTest, TheStagePlayerHearsOfChangesSelectionAndDeletion) {
     delete obj;
     delete other;
     EXPECT_EQ(m_player.log.back(), "deleted");
+}
+
+TEST_F(CPicObjDocumentTest, AdditionsAreReportedOnceTheRendererHasVisited) {
+    Probe* parent = AddProbe("parent");
+    ASSERT_NE(parent, nullptr);
+    m_player.log.clear();
+    parent->AddChild(new Probe("early"), CPicObj::kAddTop);
+    EXPECT_TRUE(std::find(m_player.log.begin(), m_player.log.end(), "added") == m_player.log.end());
+    EXPECT_NE(parent->stageFirstChild(), nullptr);
+    parent->AddChild(new Probe("late"), CPicObj::kAddTop);
+    EXPECT_TRUE(std::find(m_player.log.begin(), m_player.log.end(), "added") != m_player.log.end());
 }
 
 TEST_F(CPicObjDocumentTest, UpdateTrackingOffRecordsNoExtents) {
