@@ -23,12 +23,12 @@ public:
 
     // The page whose timeline is shown, or null when the symbol is missing.
     CDocumentPage* Symbol() const { return m_pSymbol; }
-    // Binds the instance to a symbol page; Detach unbinds it.
+    // Binds the instance to a symbol page, at the head of the page's list of instances; Detach
+    // takes it out of that list.
     void Attach(CDocumentPage* symbol);
     void Detach();
     // The next instance of the same symbol.
     CPicSymbol* GetNextInstance() const { return m_pNextInstance; }
-    void SetNextInstance(CPicSymbol* next) { m_pNextInstance = next; }
     // The page whose timeline holds this instance, or null.
     CDocumentPage* RefPage() { return OwnerPage(); }
 

@@ -179,19 +179,16 @@ TEST_F(DocumentPageTest, ScratchAndTrashedPagesDoNotCountAsUses) {
         auto* instance = new CPicSymbol;
         page->DefaultLayer()->AddChild(instance, CPicObj::kAddTop);
         instance->Attach(&symbol);
-        instance->SetNextInstance(symbol.m_pInstances);
-        symbol.m_pInstances = instance;
         instances.push_back(instance);
     }
     auto* loose = new CPicSymbol;
-    loose->SetNextInstance(symbol.m_pInstances);
-    symbol.m_pInstances = loose;
+    loose->Attach(&symbol);
     EXPECT_EQ(symbol.GetUsageForLibrary(), 2);
     CString usage;
     symbol.GetUsageStringForLibrary(usage);
     EXPECT_TRUE(usage == u"2");
     delete loose;
-    symbol.m_pInstances = instances.back();
+    EXPECT_EQ(symbol.m_pInstances, instances.back()) << "a deleted instance leaves the list";
 }
 
 TEST_F(DocumentPageTest, InstancesByTypeAndContentQueries) {
