@@ -17,7 +17,6 @@
 #include "model/objects/CPicShape.h"
 #include "model/objects/CUndoTransaction.h"
 #include "model/objects/JSPicObjData.h"
-#include "model/objects/TransactionBlock.h"
 #include "model/symbols/ConnectionAcceptor.h"
 #include "model/symbols/GraphicEffectInstance.h"
 #include "publish/components/CPersistentData.h"
@@ -276,15 +275,14 @@ void CPicObj::Clear() {
     WarnDocumentOfDeletion();
     NotifyClear();
     SaveUndo(kUndoDeleted);
-    const bool transactionOpen = TransactionBlock::IsOpen() && CUndoTransaction::theUndo;
+    // FIXME: inside a recording transaction the deletion's undo item takes the object once object
+    // undo items are recorded; until then the document (or nobody) keeps it.
     if (!OwnerDoc()) {
         Orphan();
         Invalidate(kInvalSelf);
-        if (!transactionOpen)
-            OnDelete();
+        OnDelete();
     } else {
-        if (!transactionOpen)
-            OnDelete();
+        OnDelete();
         Orphan();
         Invalidate(kInvalSelf);
     }

@@ -11,6 +11,9 @@
 #include "model/objects/CPicObj.h"
 #include "model/objects/CPicPage.h"
 #include "model/objects/CPicShape.h"
+#include "model/objects/CUndoTransaction.h"
+#include "model/objects/TransactionBlock.h"
+#include "model/objects/TransactionDescriptor.h"
 #include "model/symbols/CPicQSObj.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +159,25 @@ TEST_F(CPicObjTreeTest, ClearOfAGroupClearsChildrenTopToBottomFirst) {
             clears.push_back(line);
     EXPECT_EQ(clears, (std::vector<std::string>{"clear group", "clear top", "clear bottom"}));
     EXPECT_EQ(root.GetFirstChild(), nullptr);
+}
+
+TEST_F(CPicObjTreeTest, ClearingInsideATransactionLosesNothing) {
+    Probe root("root");
+    auto* obj = new Probe("o");
+    root.AddChild(obj, CPicObj::kAddTop);
+    CUndoTransaction step;
+    CUndoTransaction::theUndo = &step;
+    {
+        TransactionBlock block(nullptr);
+        EXPECT_EQ(block.BeginTransaction(0x100, TransactionDescriptor(1)), 1);
+        EXPECT_EQ(TransactionBlock::GetCurrentTransBlock(), &block);
+        obj->Clear(); // the sanitizers see that it is not leaked
+        block.EndTransaction();
+    }
+    CUndoTransaction::theUndo = nullptr;
+    EXPECT_EQ(root.GetFirstChild(), nullptr);
+    EXPECT_FALSE(TransactionBlock::IsOpen());
+    EXPECT_EQ(TransactionBlock::GetCurrentTransBlock(), nullptr);
 }
 
 TEST_F(CPicObjTreeTest, ClearNotifiesObservingViews) {
