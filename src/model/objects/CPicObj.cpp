@@ -590,6 +590,17 @@ void CPicObj::GetScale9Info(bool* has, bool* second, bool* third) {
     }
 }
 
+void CPicObj::SwapMedia(CZadozuDoc* destination, int mode) {
+    // FIXME: text-layout texts become classic texts for older targets once texts exist.
+    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
+        child->SwapMedia(destination, mode);
+}
+
+void CPicObj::ClearHiddenLayerBitMap() {
+    for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
+        child->ClearHiddenLayerBitMap();
+}
+
 bool CPicObj::GetObjectsInTree(TVectorOfPicObj& out) {
     out.Add(this);
     for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)

@@ -133,6 +133,8 @@ public:
     virtual bool WriteOXL(egrt::IOXLHandler*) { return true; }
 
     // library and media
+    // Re-points media at the destination document's, while pasting.
+    virtual void SwapMedia(CZadozuDoc* destination, int mode);
     virtual bool GetObjectsInTree(TVectorOfPicObj& out);
     // Selects the library items the tree uses and appends each newly selected one to the list.
     // FIXME: folders are packed for copying once the library has folders.
@@ -148,6 +150,7 @@ public:
     virtual bool HasFilterInside();
     virtual bool Has3DInside(bool first);
     virtual bool CanLaunchAndEdit();
+    virtual void ClearHiddenLayerBitMap();
     virtual bool HasHiddenLayer();
     virtual void GetScale9Info(bool* has, bool* second, bool* third);
     virtual void GetRawBounds(CPicBounds* bounds);
@@ -252,10 +255,14 @@ public:
     virtual int BuildEdges(CStagePlayer*, int, uint32_t, void*) { return 0; }
 
     // stage renderer
+    int stageType() override { return 0; }
     StagePicObject* stageFirstChild() override;
     StagePicObject* stageNextSibling() override;
     bool stageIsFloater() override { return (m_flags & kFloating) != 0; }
     void stageCenterPoint(SPOINT* out) override;
+    bool stageIsPrimitive() override { return false; }
+    bool stageHasEmptyPath() override { return true; }
+    bool stageHasShapeSelection() override { return false; }
 
     // Non-virtual operations.
     void AddChild(CPicObj* child, int mode, CPicObj* reference = nullptr);

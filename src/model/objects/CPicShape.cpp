@@ -602,6 +602,18 @@ CLibraryItem* CPicShape::FindInLibrary() {
     return nullptr;
 }
 
+void CPicShape::SelectLibraryItemsUsedInTree(std::vector<CLibraryItem*>* items, void* folders, int itemID) {
+    CZadozuDoc* doc = OwnerDoc();
+    if (items && doc && doc->GetLibraryController())
+        for (const SHAPE_FILL& fill : m_shape.fills)
+            if (fill.media && !fill.media->IsSelected()) {
+                fill.media->Select(1);
+                items->push_back(fill.media);
+            }
+    for (CPicObj* child = GetLastChild(); child; child = child->GetPrev())
+        child->SelectLibraryItemsUsedInTree(items, folders, itemID);
+}
+
 void CPicShape::RecordSelf(CStagePlayer* player) {
     CPicObj::RecordSelf(player);
     if (player && IsFloater() && m_shape.beingEdited)

@@ -42,6 +42,11 @@ public:
     int GetInstanceIconID() override;
     int GetPIID() override { return 5; }
     CLibraryItem* FindInLibrary() override;
+    void SelectLibraryItemsUsedInTree(std::vector<CLibraryItem*>* items, void* folders, int itemID) override;
+    int stageType() override { return 2; }
+    bool stageHasEmptyPath() override { return !HasEdges(); }
+    // FIXME: the two tools that hide shape selections are asked once tools exist.
+    bool stageHasShapeSelection() override { return ShapeHasSelection(&m_shape); }
     void RecordSelf(CStagePlayer* player) override;
     bool UpdateSelf(CStagePlayer* player) override;
     int BuildEdges(CStagePlayer* player, int flag, uint32_t request, void* context) override;

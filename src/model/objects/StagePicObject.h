@@ -11,8 +11,12 @@ public:
     StagePicObject(const StagePicObject&) = delete;
     StagePicObject& operator=(const StagePicObject&) = delete;
 
+    virtual int stageType() = 0;
     virtual StagePicObject* stageFirstChild() = 0;
     virtual StagePicObject* stageNextSibling() = 0;
     virtual bool stageIsFloater() = 0;
     virtual void stageCenterPoint(SPOINT* out) = 0;
+    virtual bool stageIsPrimitive() = 0;
+    virtual bool stageHasEmptyPath() = 0;
+    virtual bool stageHasShapeSelection() = 0;
 };

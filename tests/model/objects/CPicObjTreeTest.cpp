@@ -14,6 +14,7 @@
 #include "model/objects/CUndoTransaction.h"
 #include "model/objects/TransactionBlock.h"
 #include "model/objects/TransactionDescriptor.h"
+#include "model/media/CMediaElem.h"
 #include "model/symbols/CPicQSObj.h"
 
 #include <gtest/gtest.h>
@@ -470,6 +471,29 @@ TEST_F(CPicObjDocumentTest, AdditionsAreReportedOnceTheRendererHasVisited) {
     EXPECT_NE(parent->stageFirstChild(), nullptr);
     parent->AddChild(new Probe("late"), CPicObj::kAddTop);
     EXPECT_TRUE(std::find(m_player.log.begin(), m_player.log.end(), "added") != m_player.log.end());
+}
+
+TEST_F(CPicObjDocumentTest, TheMediaOfBitmapFillsAreSelectedOnce) {
+    Probe* holder = AddProbe("holder");
+    ASSERT_NE(holder, nullptr);
+    CMediaElem bitmap(7), other(8);
+    auto* shape = new CPicShape;
+    SHAPE_FILL fill;
+    fill.fillKind = 0x40;
+    fill.media = &bitmap;
+    ShapeFindFill(shape->GetShape(), fill);
+    fill.media = &other;
+    ShapeFindFill(shape->GetShape(), fill);
+    holder->AddChild(shape, CPicObj::kAddTop);
+    EXPECT_EQ(shape->FindInLibrary(), &bitmap);
+    other.Select(1);
+    std::vector<CLibraryItem*> items;
+    holder->SelectLibraryItemsUsedInTree(&items, nullptr, 0);
+    holder->SelectLibraryItemsUsedInTree(&items, nullptr, 0);
+    EXPECT_EQ(items, (std::vector<CLibraryItem*>{&bitmap}));
+    EXPECT_TRUE(bitmap.IsSelected());
+    shape->Orphan();
+    delete shape;
 }
 
 TEST_F(CPicObjDocumentTest, UpdateTrackingOffRecordsNoExtents) {
