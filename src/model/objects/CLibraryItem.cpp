@@ -5,6 +5,7 @@
 #include "framework/CArchiveException.h"
 #include "model/document/CZadozuDoc.h"
 #include "model/library/CLibraryController.h"
+#include "package/client/IOXLRecords.h"
 #include "model/library/CLibraryUndoItems.h"
 #include "model/library/COxaVersion.h"
 #include "model/objects/CDocumentPage.h"
@@ -321,4 +322,100 @@ void CLibraryItem::RemoveSyncHints() {
         return;
     for (const unsigned short* key : kSyncHintKeys)
         m_pPersistentData->RemoveDataItem(CString(key), 1);
+}
+
+// ---- Package form --------------------------------------------------------------------------
+
+namespace {
+
+std::string UTF8(const CString& text) { return ConvertCStringToUTF8(text); }
+
+CString FromUTF8(const std::string& text) {
+    CString out;
+    UTF8ToCString(out, text.c_str());
+    return out;
+}
+
+} // namespace
+
+void CLibraryItem::SetLibraryItemIdForOXLItem(egrt::COXLDOMItem& item) const {
+    const CString text = m_id.ToString(1);
+    if (!text.IsEmpty())
+        item.itemID = UTF8(text);
+}
+
+void CLibraryItem::GetLibraryItemIdForOXLItem(const egrt::COXLDOMItem& item) {
+    if (!item.itemID.empty())
+        m_id.FromString(FromUTF8(item.itemID), 1);
+}
+
+void CLibraryItem::SetLinkageForOXLItem(egrt::COXLDOMItem& item) {
+    if (!HasLinkage())
+        return;
+    const CLinkageProps* linkage = GetLinkageProps();
+    const int bits = linkage->GetExportType();
+    if (linkage->GetType() == CLinkageProps::kExported) {
+        item.exportForScript = (bits & CLinkageProps::kExportToScript) != 0 && linkage->AllowQSExport();
+        item.exportForRuntimeSharing = (bits & CLinkageProps::kExportForRuntimeSharing) != 0;
+        if (item.exportForScript || item.exportForRuntimeSharing) {
+            item.exportInFirstFrame = (bits & CLinkageProps::kExportInFirstFrame) != 0;
+            item.identifier = UTF8(linkage->GetIdentifier());
+            item.className = UTF8(linkage->GetClassName());
+            item.baseClassName = UTF8(linkage->GetBaseClassName());
+            if (item.exportForRuntimeSharing)
+                item.url = UTF8(linkage->GetURL());
+        }
+        item.importForRuntimeSharing = false;
+    } else if (linkage->GetType() == CLinkageProps::kImported) {
+        item.exportForScript = false;
+        item.exportForRuntimeSharing = false;
+        item.exportInFirstFrame = false;
+        item.importForRuntimeSharing = true;
+        item.identifier = UTF8(linkage->GetIdentifier());
+        item.className = UTF8(linkage->GetClassName());
+        item.baseClassName = UTF8(linkage->GetBaseClassName());
+        // The document's own export address is implied; it is not repeated on each item.
+        const bool sameAsDocument = m_pDoc != nullptr && linkage->GetURL() == m_pDoc->m_exportURL;
+        item.url = sameAsDocument ? std::string() : UTF8(linkage->GetURL());
+    }
+}
+
+void CLibraryItem::GetLinkageForOXLItem(const egrt::COXLDOMItem& item) {
+    if (!HasLinkage())
+        return;
+    CLinkageProps* linkage = GetLinkageProps();
+    int type = CLinkageProps::kNone;
+    if (item.importForRuntimeSharing)
+        type = CLinkageProps::kImported;
+    else if (item.exportForScript || item.exportForRuntimeSharing)
+        type = CLinkageProps::kExported;
+    const bool toScript = item.exportForScript && linkage->AllowQSExport();
+    int bits = 0;
+    CString identifier;
+    CString className;
+    CString baseClassName;
+    CString url;
+    if (type == CLinkageProps::kExported) {
+        bits = (toScript ? CLinkageProps::kExportToScript : 0) |
+               (item.exportForRuntimeSharing ? CLinkageProps::kExportForRuntimeSharing : 0) |
+               (item.exportInFirstFrame ? CLinkageProps::kExportInFirstFrame : 0);
+        if (toScript || item.exportForRuntimeSharing) {
+            identifier = FromUTF8(item.identifier);
+            className = FromUTF8(item.className);
+            baseClassName = FromUTF8(item.baseClassName);
+            if (item.exportForRuntimeSharing)
+                url = FromUTF8(item.url);
+        }
+    } else if (type == CLinkageProps::kImported) {
+        identifier = FromUTF8(item.identifier);
+        className = FromUTF8(item.className);
+        baseClassName = FromUTF8(item.baseClassName);
+        url = FromUTF8(item.url);
+    }
+    linkage->SetType(type);
+    linkage->SetExportType(bits);
+    linkage->SetIdentifier(identifier);
+    linkage->SetClassName(className);
+    linkage->SetBaseClassName(baseClassName);
+    linkage->SetURL(url);
 }

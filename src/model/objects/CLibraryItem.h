@@ -15,6 +15,9 @@ class CStringArray;
 class CWnd;
 class CZadozuDoc;
 class JSLibItemData;
+namespace egrt {
+struct COXLDOMItem;
+} // namespace egrt
 class OpenProject;
 
 // The base of everything in a document's library: its identity and folder, its linkage, named
@@ -107,6 +110,12 @@ public:
     CString GetSyncHint(const unsigned short* key) const;
     void AddSyncHints(int destination);
     void RemoveSyncHints();
+
+    // Package form.
+    void SetLibraryItemIdForOXLItem(egrt::COXLDOMItem& item) const;
+    void GetLibraryItemIdForOXLItem(const egrt::COXLDOMItem& item);
+    void SetLinkageForOXLItem(egrt::COXLDOMItem& item);
+    void GetLinkageForOXLItem(const egrt::COXLDOMItem& item);
 
     const CString& GetComponentLibraryHash() const { return m_swcHash; }
     void SetComponentLibraryHash(const CString& hash) { m_swcHash = hash; }

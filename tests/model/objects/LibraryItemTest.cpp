@@ -4,6 +4,7 @@
 #include "framework/CMemFile.h"
 #include "model/library/CLibraryController.h"
 #include "model/media/CMediaSound.h"
+#include "package/client/IOXLRecords.h"
 #include "publish/components/CPersistentData.h"
 
 #include <string>
@@ -204,4 +205,45 @@ TEST_F(LibraryItemTest, AFolderTakesItsChildrenToItsNewIdentity) {
     EXPECT_TRUE(loose.GetID() == kept) << "a folder outside a document keeps its id";
     for (CLibraryItem* item : std::vector<CLibraryItem*>{&folder, &child, &other})
         m_doc->GetLibraryController()->Remove(item);
+}
+
+TEST_F(LibraryItemTest, LinkageInThePackageForm) {
+    CMediaSound imported;
+    imported.SetDocument(m_doc.get());
+    m_doc->m_exportURL = CString(u"shared.swf");
+    CLinkageProps* linkage = imported.GetLinkageProps();
+    linkage->SetType(CLinkageProps::kImported);
+    linkage->SetIdentifier(CString(u"Beep"));
+    linkage->SetURL(CString(u"shared.swf"));
+    egrt::COXLDOMItem record;
+    imported.SetLinkageForOXLItem(record);
+    imported.SetLibraryItemIdForOXLItem(record);
+    EXPECT_TRUE(record.importForRuntimeSharing);
+    EXPECT_EQ(record.identifier, "Beep");
+    EXPECT_EQ(record.url, "") << "the document's own export address is left out";
+    linkage->SetURL(CString(u"other.swf"));
+    imported.SetLinkageForOXLItem(record);
+    EXPECT_EQ(record.url, "other.swf");
+
+    CMediaSound exported;
+    exported.GetLinkageProps()->SetType(CLinkageProps::kExported);
+    exported.GetLinkageProps()->SetExportType(CLinkageProps::kExportToScript | CLinkageProps::kExportInFirstFrame);
+    exported.GetLinkageProps()->SetIdentifier(CString(u"Clip"));
+    exported.GetLinkageProps()->SetURL(CString(u"not written"));
+    egrt::COXLDOMItem out;
+    exported.SetLinkageForOXLItem(out);
+    exported.SetLibraryItemIdForOXLItem(out);
+    EXPECT_TRUE(out.exportForScript);
+    EXPECT_TRUE(out.exportInFirstFrame);
+    EXPECT_FALSE(out.exportForRuntimeSharing);
+    EXPECT_EQ(out.url, "");
+
+    CMediaSound back;
+    back.GetLinkageForOXLItem(out);
+    back.GetLibraryItemIdForOXLItem(out);
+    EXPECT_TRUE(back.GetID() == exported.GetID());
+    EXPECT_EQ(back.GetLinkageProps()->GetType(), CLinkageProps::kExported);
+    EXPECT_EQ(back.GetLinkageProps()->GetExportType(),
+              CLinkageProps::kExportToScript | CLinkageProps::kExportInFirstFrame);
+    EXPECT_TRUE(back.GetLinkageProps()->GetIdentifier() == u"Clip");
 }
