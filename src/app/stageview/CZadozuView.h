@@ -39,6 +39,8 @@ public:
     bool m_showsMotionBetween = false;
     bool m_showsIKBetween = false;
     MATRIX m_symbolToRoot{0x10000, 0, 0, 0x10000, 0, 0};
+    // The groups and symbols entered for editing, outermost first.
+    std::vector<CPicObj*> m_editPath;
     // Objects whose symbol bitmaps must be refreshed, while collecting.
     std::vector<CPicObj*> m_symbolBitmapRefresh;
     bool m_collectSymbolBitmaps = false;

@@ -504,9 +504,15 @@ int CPicShape::BreakApart(int how) {
     return 1;
 }
 
-CString CPicShape::GetPIObjectDescription(CZadozuView*) {
-    // FIXME: "Group" once the view's editing path can be walked for a selected breakable shape.
+CString CPicShape::GetPIObjectDescription(CZadozuView* view) {
     CStringZ text;
+    if (view)
+        for (auto level = view->m_editPath.rbegin(); level != view->m_editPath.rend(); ++level)
+            for (CPicObj* child = (*level)->GetFirstChild(); child; child = child->GetNext())
+                if (child->IsSelected() && child->IsPicShape() && child->BreakApartTest()) {
+                    text.LoadString("$$$/IDS_PI_KIND_GROUP=Group");
+                    return text;
+                }
     text.LoadString("$$$/IDS_PI_KIND_SHAPE=Shape");
     return text;
 }

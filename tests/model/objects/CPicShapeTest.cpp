@@ -4,6 +4,7 @@
 #include "app/application/CZadozuApp.h"
 #include "app/stage/CStagePlayer.h"
 #include "app/stage/StagePlayerFunctor.h"
+#include "app/stageview/CZadozuView.h"
 #include "framework/ArrayClasses.h"
 #include "model/document/CZadozuDoc.h"
 #include "model/geometry/SnapRecord.h"
@@ -160,6 +161,22 @@ TEST_F(CPicShapeTest, CachedBoundsFollowEveryEdit) {
     delete other; // gone without an update pass
     group->GetFrame(&frame);
     EXPECT_EQ(frame.xmax, 1100);
+}
+
+TEST_F(CPicShapeTest, TheInspectorCallsASelectedBreakableShapeAGroup) {
+    CPicObj frame;
+    auto* group = new CPicShape;
+    auto* drawn = new CPicShape;
+    drawn->SetFloater(1);
+    frame.AddChild(group, CPicObj::kAddTop);
+    frame.AddChild(drawn, CPicObj::kAddTop);
+    CZadozuView view;
+    view.m_editPath.push_back(&frame);
+    EXPECT_EQ(group->GetPIID(), 5);
+    EXPECT_EQ(drawn->GetPIObjectDescription(&view), CString("Shape"));
+    group->SetSelected(true);
+    EXPECT_EQ(drawn->GetPIObjectDescription(&view), CString("Group"));
+    EXPECT_EQ(drawn->GetPIObjectDescription(nullptr), CString("Shape"));
 }
 
 TEST_F(CPicShapeTest, NormalizeBakesTheMatrixIn) {
