@@ -328,7 +328,10 @@ void CDocumentPage::Flush() {
     if (m_modified && m_pTimeline != nullptr) {
         if (m_pDoc->m_bReadOnly)
             return;
-        m_pDoc->WritePage(this, m_pTimeline.release());
+        // The stored timeline must not reach back to a page that may go before the document does.
+        CPicPage* timeline = m_pTimeline.release();
+        timeline->ForgetOwner();
+        m_pDoc->WritePage(this, timeline);
         m_stored = 1;
         m_modified = 0;
         return;
@@ -357,6 +360,13 @@ void CDocumentPage::Delete() {
 void CDocumentPage::Destroy() {
     if (!m_scratch && m_pDoc != nullptr)
         m_pDoc->SetModifiedFlag(1);
+    if (m_stored && m_pDoc != nullptr && m_pDoc->HasStoredPage(this)) {
+        try {
+            delete m_pDoc->ReadPage(this);
+        } catch (CException* e) {
+            e->Delete();
+        }
+    }
     FreeContents();
     Orphan();
     if (m_pDoc != nullptr && m_pDoc->m_pCurrentPage == this)

@@ -229,3 +229,21 @@ TEST_F(DocumentPageTest, InstancesByTypeAndContentQueries) {
     EXPECT_TRUE(symbol->IsMultiFrame());
     EXPECT_EQ(symbol->IsPlayable(), 1);
 }
+
+TEST_F(DocumentPageTest, WrittenOutTimelinesOutliveTheirPagesSafely) {
+    CDocumentPage* kept = new CDocumentPage;
+    kept->Create(m_doc.get(), 1);
+    m_doc->AddSymbol(kept, nullptr, 0);
+    kept->Release();
+    ASSERT_TRUE(m_doc->HasStoredPage(kept));
+
+    CDocumentPage* destroyed = new CDocumentPage;
+    destroyed->Create(m_doc.get(), 1);
+    m_doc->AddSymbol(destroyed, nullptr, 0);
+    destroyed->Release();
+    ASSERT_TRUE(m_doc->HasStoredPage(destroyed));
+    destroyed->Destroy();
+    EXPECT_EQ(m_doc->GetSymbols().size(), 1u);
+    // The document goes with a timeline still written out; the sanitizers watch the rest.
+    m_doc.reset();
+}
