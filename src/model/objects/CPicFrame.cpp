@@ -1,6 +1,7 @@
 #include "model/objects/CPicFrame.h"
 
 #include "app/application/CZadozuApp.h"
+#include "app/stageview/CZadozuView.h"
 #include "app/video/SndEnvelopeModel.h"
 #include "framework/CArchive.h"
 #include "framework/CException.h"
@@ -105,6 +106,27 @@ int CPicFrame::GetNumObjectsInFrame() const {
 long CPicFrame::GetCurrentFrameRate() {
     CZadozuDoc* doc = OwnerDoc();
     return doc != nullptr ? doc->GetFrameRate() : 12L << 16;
+}
+
+namespace {
+
+CZadozuView* PlayheadView() {
+    CZadozuApp* app = GetZadozuApp();
+    if (app == nullptr)
+        return nullptr;
+    return app->GetActiveZadozuView() != nullptr ? app->GetActiveZadozuView() : app->GetTopmostZadozuView();
+}
+
+} // namespace
+
+unsigned CPicFrame::GetPlayheadFrame() {
+    CZadozuView* view = PlayheadView();
+    return view != nullptr ? unsigned(view->m_currentFrame) : 0;
+}
+
+void CPicFrame::SetPlayheadFrame(unsigned frame, int) {
+    if (CZadozuView* view = PlayheadView())
+        view->m_currentFrame = int(frame);
 }
 
 void CPicFrame::SetDuration(int frames, int) {

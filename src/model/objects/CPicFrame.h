@@ -74,6 +74,11 @@ public:
     int GetNumObjectsInFrame() const;
     // 16.16 frames per second of the owning document; 12 without one.
     long GetCurrentFrameRate();
+    // The playhead of the active stage view, or of the topmost one; 0 without a view.
+    static unsigned GetPlayheadFrame();
+    static void SetPlayheadFrame(unsigned frame, int);
+    // Two keyframes export alike.
+    static bool EqualForExport(const CPicFrame*, const CPicFrame*) { return true; }
 
     // Key mode and tween.
     uint32_t GetKeyMode() const { return m_keyMode; }

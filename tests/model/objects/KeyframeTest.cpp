@@ -1,5 +1,6 @@
 #include "TimelineFixture.h"
 
+#include "app/stageview/CZadozuView.h"
 #include "app/video/SndEnvelopeModel.h"
 #include "model/media/CMediaElem.h"
 #include "model/media/CMediaSound.h"
@@ -260,4 +261,20 @@ TEST_F(KeyframeTest, CustomEasesWarnWhenSavedForOlderReleases) {
     EXPECT_EQ(frame.GetSerializeWarning(7, warnings), 1);
     ASSERT_EQ(warnings.GetSize(), 1) << "each text once";
     EXPECT_TRUE(warnings[0] == u"Custom ease");
+}
+
+TEST_F(KeyframeTest, ThePlayheadIsTheActiveOrTopmostView) {
+    EXPECT_EQ(CPicFrame::GetPlayheadFrame(), 0u);
+    CPicFrame::SetPlayheadFrame(5, 0);
+    CZadozuView topmost(m_doc.get());
+    CZadozuView active(m_doc.get());
+    m_app->SetTopmostZadozuView(&topmost);
+    CPicFrame::SetPlayheadFrame(7, 0);
+    EXPECT_EQ(topmost.m_currentFrame, 7);
+    m_app->SetActiveZadozuView(&active);
+    CPicFrame::SetPlayheadFrame(9, 0);
+    EXPECT_EQ(active.m_currentFrame, 9);
+    EXPECT_EQ(CPicFrame::GetPlayheadFrame(), 9u);
+    m_app->SetActiveZadozuView(nullptr);
+    m_app->SetTopmostZadozuView(nullptr);
 }
