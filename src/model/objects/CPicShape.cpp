@@ -108,8 +108,6 @@ CPicShape::CPicShape(int recordUndo) : CPicObj(recordUndo) {
 
 CPicShape::~CPicShape() {
     ShapeFree(&m_shape);
-    ShapeFree(&m_preEnvelopeShape);
-    ShapeFree(&m_strokeFillCache);
     delete m_pScriptHelper;
 }
 
@@ -456,8 +454,7 @@ void CPicShape::CalcUpdateSelf() {
         ShapeSimplify(&m_shape);
     SRECT changed;
     ShapeCalcUpdate(&m_shape, &changed);
-    if (!m_strokeFillCache.edges.empty())
-        ShapeFree(&m_strokeFillCache);
+    m_pStrokeFillCache.reset();
     if (!RectIsEmpty(&changed)) {
         MatrixTransformRect(&m_matrix, &changed, &changed);
         RectInset(-100, &changed);
@@ -638,7 +635,10 @@ bool CPicShape::UpdateSelf(CStagePlayer* player) {
 int CPicShape::BuildEdges(CStagePlayer* player, int flag, uint32_t request, void* context) {
     if (!player)
         return 1;
-    const SHAPE* shape = (request & kBuildPreEnvelope) ? &m_preEnvelopeShape : &m_shape;
+    static const SHAPE kNoShape;
+    const SHAPE* shape = &m_shape;
+    if (request & kBuildPreEnvelope)
+        shape = m_pPreEnvelopeShape ? m_pPreEnvelopeShape.get() : &kNoShape;
     const MATRIX* m = (request & kBuildAlternateMatrix) ? &m_alternateBuildMatrix : &m_matrix;
     if (request & kBuildFills) {
         player->BuildShapeFill(this, shape, m, (request & kBuildOutline) != 0);

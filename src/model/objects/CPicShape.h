@@ -4,6 +4,7 @@
 #include "model/objects/CPicObj.h"
 
 #include <cstdint>
+#include <memory>
 
 class JSShapeHelper;
 class StagePlayerFunctor;
@@ -124,8 +125,10 @@ protected:
     SRECT m_strokeBounds;
     JSShapeHelper* m_pScriptHelper = nullptr;
     int32_t m_stageRefreshCount = 0;
-    SHAPE m_preEnvelopeShape;
-    SHAPE m_strokeFillCache;
+    // Made when an envelope edit starts and when the renderer converts strokes; most shapes have
+    // neither.
+    std::unique_ptr<SHAPE> m_pPreEnvelopeShape;
+    std::unique_ptr<SHAPE> m_pStrokeFillCache;
 
     friend class CPicShapeUndoItem;
 };
