@@ -115,6 +115,8 @@ std::unique_ptr<CPicFrame> MakeKeyframe(int shapes) {
         AddSquare(*shape, (i % 100) * 200, (i / 100) * 200, 150);
         frame->AddChild(shape, CPicObj::kAddTop);
     }
+    // Every edit ends with the update pass.
+    frame->CalcUpdate(nullptr);
     return frame;
 }
 
