@@ -149,6 +149,11 @@ TEST_F(CPicShapeTest, CachedBoundsFollowEveryEdit) {
     group->GetFrame(&frame);
     EXPECT_EQ(frame.xmax, 1100) << "during the edit";
     EXPECT_EQ(settled().xmax, 1100) << "after the update pass";
+    SRECT extents;
+    group->GetExtents(&extents);
+    EXPECT_EQ(extents.xmax, 1110) << "another kind of query is not answered from the frame's cache";
+    group->GetFrame(&frame);
+    EXPECT_EQ(frame.xmax, 1100);
 
     // Two geometry edits in one cycle: only the first reports back.
     AddLine(*other, SPOINT{0, 0}, SPOINT{5000, 0}, 0);
