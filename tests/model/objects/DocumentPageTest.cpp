@@ -1,5 +1,6 @@
 #include "TimelineFixture.h"
 
+#include "model/library/CLibraryController.h"
 #include "model/symbols/CPicSymbol.h"
 #include "platform/powerplant/LListener.h"
 
@@ -246,4 +247,22 @@ TEST_F(DocumentPageTest, WrittenOutTimelinesOutliveTheirPagesSafely) {
     EXPECT_EQ(m_doc->GetSymbols().size(), 1u);
     // The document goes with a timeline still written out; the sanitizers watch the rest.
     m_doc.reset();
+}
+
+TEST_F(DocumentPageTest, DeletingGoesToTheTrashAndOrphaningLeavesTheLists) {
+    CDocumentPage* symbol = new CDocumentPage;
+    symbol->Create(m_doc.get(), 1);
+    m_doc->AddSymbol(symbol, nullptr, 0);
+    symbol->SetDocument(m_doc.get());
+    m_doc->GetLibraryController()->Add(symbol);
+    m_doc->m_pCurrentPage = symbol;
+    symbol->Delete();
+    EXPECT_TRUE(symbol->Trashed());
+    EXPECT_EQ(m_doc->m_pCurrentPage, nullptr);
+    EXPECT_FALSE(m_doc->GetLibraryController()->Contains(symbol));
+    ASSERT_EQ(m_doc->GetSymbols().size(), 1u) << "a deleted symbol stays in the document for undo";
+
+    symbol->Orphan();
+    EXPECT_TRUE(m_doc->GetSymbols().empty());
+    symbol->Destroy();
 }
