@@ -16,6 +16,7 @@ public:
     virtual void EndObject() = 0;
     virtual void AddBoolProperty(const char* name, bool value) = 0;
     virtual void AddNumberProperty(const char* name, double value) = 0;
+    virtual void AddStringProperty(const char* name, const char* value) = 0;
     virtual void AddColorProperty(const char* name, const SRGB& color) = 0;
     // Whether the request asks for selections.
     virtual bool WantsSelection() const = 0;

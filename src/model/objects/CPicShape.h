@@ -94,7 +94,7 @@ public:
     bool BoundsValid() const { return m_boundsValid != 0 && m_boundsGeneration == m_shape.generation; }
     int GetStageRefreshCount() const { return m_stageRefreshCount; }
     // Answers the stage player's property request.
-    void GetDataForObject(StagePlayerFunctor& functor);
+    virtual void GetDataForObject(StagePlayerFunctor& functor);
     // Version of the shape's own record for the archive.
     int GetShapeVersionForStore(const CArchive& ar) const;
 

@@ -56,6 +56,7 @@ public:
         props.push_back(std::string(name) + "=" + (value ? "true" : "false"));
     }
     void AddNumberProperty(const char*, double) override {}
+    void AddStringProperty(const char*, const char*) override {}
     void AddColorProperty(const char* name, const SRGB&) override {
         props.push_back(std::string(name) + "=colour");
     }

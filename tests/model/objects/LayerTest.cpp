@@ -294,12 +294,16 @@ public:
     void EndObject() override {}
     void AddBoolProperty(const char* name, bool value) override { m_log += std::string(name) + (value ? "=1 " : "=0 "); }
     void AddNumberProperty(const char*, double) override {}
+    void AddStringProperty(const char* name, const char* value) override {
+        m_log += std::string(name) + "=" + value + " ";
+    }
     void AddColorProperty(const char* name, const SRGB& c) override {
         m_log += std::string(name) + "=" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
                  std::to_string(c.blue) + " ";
     }
-    bool WantsSelection() const override { return false; }
+    bool WantsSelection() const override { return m_wantsSelection; }
     std::string m_log;
+    bool m_wantsSelection = false;
 };
 
 } // namespace
@@ -347,4 +351,19 @@ TEST_F(LayerTest, ArmaturePosesMakeAPoseLayerAndOtherTweensTurnStatic) {
     busy->AddChild(refused, CPicObj::kAddTop);
     EXPECT_FALSE(busy->IsPoseLayer());
     EXPECT_FALSE(refused->IsIKPose());
+}
+
+TEST_F(LayerTest, KeyframesDescribeTheirSpanAndTweenToTheStage) {
+    CPicPage page;
+    CPicLayer* layer = AddLayerWithSpans(page, {2, 3});
+    CPicFrame* second = CPicLayer::NextFrameInTime(layer->FirstFrameInTime());
+    AddBox(second, SRECT{10, 30, 20, 60});
+    second->SetKeyMode(0x4602);
+    PropertyLog log;
+    second->GetDataForObject(log);
+    EXPECT_EQ(log.m_log, "startPosition=2 endPosition=4 x=10 y=20 width=20 height=40 floater=0 emptyPath=1 reload=0 "
+                         "shapeHasSelection=0 frameType=shape ");
+    log.m_log.clear();
+    layer->FirstFrameInTime()->GetDataForObject(log);
+    EXPECT_NE(log.m_log.find("frameType=static"), std::string::npos);
 }
