@@ -1,8 +1,11 @@
 #include "framework/application/CWinApp.h"
 #include "framework/dialogs/CTabCtrl.h"
+#include "framework/dialogs/WaylineAlerts.h"
 #include "imported/kpa/QZUIApplication.h"
 #include "platform/host/Alerts.h"
+#include "platform/host/Alerts.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/host/OutputSink.h"
 #include "platform/host/OutputSink.h"
 #include "platform/toolbox/qd/GDevices.h"
 #include "platform/toolbox/scrap/Scrap.h"
@@ -134,6 +137,20 @@ TEST_F(MessageBoxTest, CheckboxDialogShowsAgainAndReportsTheBox) {
     // Batch mode is off while the forced dialog is up, and back on afterwards.
     EXPECT_EQ(app.m_batchChanges, (std::vector<bool>{false, true}));
     EXPECT_TRUE(app.m_batch);
+}
+
+TEST_F(MessageBoxTest, OptionalWarningStaysQuietOnceTheBoxIsTicked) {
+    TestApp app;
+    const CString key(u"IK and Motion Objects do not support sound");
+    WaylineOptionalDialog(key, CString(u"Not here."), 0, nullptr, 0, 1).DoModal();
+    ASSERT_EQ(plat::ui::Alerts().size(), 1u);
+    EXPECT_EQ(plat::ui::Alerts()[0].text, u"Not here.");
+
+    plat::ui::PushCheckBoxAnswer(true);
+    EXPECT_EQ(WaylineOptionalDialog(key, CString(u"Not here."), 0, nullptr, 0, 1).DoModal(), 1);
+    EXPECT_EQ(app.m_profile[TestApp::Key(CString(u"Warning Dialog Windows"), key)], u"TRUE");
+    EXPECT_EQ(WaylineOptionalDialog(key, CString(u"Not here."), 0, nullptr, 0, 1).DoModal(), 1);
+    EXPECT_EQ(plat::ui::Alerts().size(), 2u);
 }
 
 TEST_F(MessageBoxTest, InvalidDoubleByteNameBeepsAndTells) {

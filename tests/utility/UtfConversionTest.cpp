@@ -128,6 +128,9 @@ TEST(UtfConversionTest, MatchesIcuOnWellFormedText) {
     icu.resize(size_t(length));
     EXPECT_EQ(std::string(ours.begin(), ours.end()), icu);
     EXPECT_EQ(FromUTF8(ours), text);
+    text.push_back(0);
+    EXPECT_EQ(ConvertCStringToUTF8(CString(text.data())), icu) << "the CString form gives the same bytes";
+    EXPECT_TRUE(ConvertCStringToUTF8(CString()).empty());
 }
 
 // On any bytes the measured size is what the conversion writes, and valid input round-trips.

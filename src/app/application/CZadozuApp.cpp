@@ -186,3 +186,48 @@ EnterBatchProcess::~EnterBatchProcess() {
     if (CZadozuApp* app = TheApp())
         app->m_bBatchProcess = m_wasBatch;
 }
+
+CZadozuApp* GetZadozuApp() {
+    return dynamic_cast<CZadozuApp*>(AfxGetApp());
+}
+
+int CZadozuApp::GetSettingsInt(const char16_t* entry, int defaultValue) {
+    return GetProfileIntImpl(reinterpret_cast<const unsigned short*>(u"Settings"),
+                             reinterpret_cast<const unsigned short*>(entry), defaultValue);
+}
+
+bool CZadozuApp::GetContactSensitiveSelection() {
+    return GetSettingsInt(u"Contact Sensitive Selection", 0) != 0;
+}
+
+bool CZadozuApp::GetHiddenLayerDefault() {
+    return GetSettingsInt(u"Invisible Layer", 1) != 0;
+}
+
+int CZadozuApp::GetUndoModeDocLevel() {
+    return GetSettingsInt(u"Undo Mode", 0);
+}
+
+void CZadozuApp::BeginBusy(int) {
+    ++m_busyDepth;
+}
+
+void CZadozuApp::EndBusy() {
+    if (m_busyDepth > 0)
+        --m_busyDepth;
+}
+
+void CZadozuApp::LogUMVEvent(const char* category, const CString& text) {
+    CString line(category ? category : "");
+    line += u": ";
+    line += text;
+    m_usageEvents.push_back(line);
+}
+
+void CZadozuApp::FlushMemory(CZadozuDoc*) {
+    // FIXME: idle pages are paged out once documents keep pages in scratch storage.
+}
+
+void CZadozuApp::SetDocumentDirty(int dirty) {
+    m_documentDirty = dirty;
+}

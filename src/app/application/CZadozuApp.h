@@ -2,20 +2,26 @@
 
 #include "framework/application/CWinApp.h"
 #include "framework/archive/CLogFile.h"
+#include "platform/powerplant/LBroadcaster.h"
+#include "raster/Geometry.h"
 #include "utility/appservices/ZadozuAppServices.h"
 #include "utility/strings/KPALocalizer.h"
 #include "utility/strings/labkit/Dictionary.h"
 
 #include <memory>
+#include <vector>
 
 class CAcceleratorTable;
 class CTraceHost;
+class CZadozuDoc;
+class CZadozuView;
 class XMLPrefs;
 
 // The application's own class: the one application object of the program. Its settings live in
 // the XML preference store, read on first use and written when the object is destroyed.
 // FIXME: the main frame, documents and shortcut sets join as those parts arrive.
-class CZadozuApp : public CWinApp, public ZadozuAppServices {
+// Pages and transactions tell the rest of the program what changed through its broadcaster.
+class CZadozuApp : public CWinApp, public ZadozuAppServices, public LBroadcaster {
 public:
     CZadozuApp();
     ~CZadozuApp() override;
@@ -47,6 +53,31 @@ public:
 
     XMLPrefs* GetPrefs() const { return m_pPrefs.get(); }
 
+    // A profile integer of section "Settings".
+    int GetSettingsInt(const char16_t* entry, int defaultValue);
+    // "Contact Sensitive Selection": a drawn selection takes what it touches, not only what it holds.
+    bool GetContactSensitiveSelection();
+    // Whether hidden layers are included by default.
+    bool GetHiddenLayerDefault();
+    // Nonzero: undo history per document rather than per page.
+    int GetUndoModeDocLevel();
+
+    CZadozuView* GetActiveZadozuView() const { return m_pActiveView; }
+    CZadozuView* GetTopmostZadozuView() const { return m_pTopmostView; }
+    void SetActiveZadozuView(CZadozuView* view) { m_pActiveView = view; }
+    void SetTopmostZadozuView(CZadozuView* view) { m_pTopmostView = view; }
+
+    void BeginBusy(int kind);
+    void EndBusy();
+    int GetBusyDepth() const { return m_busyDepth; }
+    // Records a usage event in the application log.
+    void LogUMVEvent(const char* category, const CString& text);
+    const std::vector<CString>& GetUsageEvents() const { return m_usageEvents; }
+    // Frees memory by paging out idle pages; every document when doc is null.
+    void FlushMemory(CZadozuDoc* doc);
+    void SetDocumentDirty(int dirty);
+    int IsDocumentDirty() const { return m_documentDirty; }
+
     // The output panel: onlyShow never hides a shown panel; the text host is made on first use.
     void BuildOutputWindow(BOOL onlyShow) override;
     CTraceHost* GetTraceHost();
@@ -68,6 +99,18 @@ public:
     // Names that folder copies skip when asked to.
     CStringArray m_excludedFileNames;
 
+    // Above 0 while a flattened copy of graphic symbols is written.
+    int m_exportNestingLevel = 0;
+    bool m_hasExportMatrix = false;
+    MATRIX m_exportMatrix{0x10000, 0, 0, 0x10000, 0, 0};
+    bool m_hasExportFrame = false;
+    int m_exportFrame = 0;
+    // 0 normally; 1 and 3 writing for export or an external editor, 2 reading back, 4 exporting a
+    // selection. While above 0, m_exportMatrix transforms written geometry.
+    int m_exchangeMode = 0;
+    // While exchanging, only the keyframe at the active view's current frame is written.
+    bool m_currentFrameOnly = false;
+
 private:
     // Every localised text of the process comes through m_localizer while the application object
     // lives; default texts answer for the keys the dictionary lacks.
@@ -77,7 +120,15 @@ private:
     std::unique_ptr<XMLPrefs> m_pPrefs;
     std::unique_ptr<CTraceHost> m_pTraceHost;
     bool m_bOutputWindowShown = false;
+    CZadozuView* m_pActiveView = nullptr;
+    CZadozuView* m_pTopmostView = nullptr;
+    int m_busyDepth = 0;
+    std::vector<CString> m_usageEvents;
+    int m_documentDirty = 0;
 };
+
+// The application object, or null when the program runs without one.
+CZadozuApp* GetZadozuApp();
 
 // Sets the application's batch flag for its lifetime and restores the previous state after.
 class EnterBatchProcess {

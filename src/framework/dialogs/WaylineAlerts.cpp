@@ -60,3 +60,18 @@ bool WaylineWarningDialog::GetDontShowMeAgainState(const CString& title) {
     return app != nullptr && app->GetProfileString(CString(kWarningSection), title, CString(u"FALSE"))
                                      .CompareNoCase(CString(u"TRUE")) == 0;
 }
+
+WaylineOptionalDialog::WaylineOptionalDialog(const CString& key, const CString& message, UINT, void*, int flags,
+                                             int showCheckBox)
+    : m_key(key), m_message(message), m_flags(static_cast<UINT>(flags)), m_showCheckBox(showCheckBox != 0) {}
+
+int WaylineOptionalDialog::DoModal() {
+    if (WaylineWarningDialog::GetDontShowMeAgainState(m_key))
+        return 1;
+    plat::ui::ShowAlert(View(m_message), std::u16string_view(), m_flags);
+    const bool ticked = m_showCheckBox && plat::ui::TakeCheckBoxAnswer();
+    if (ticked)
+        if (CWinApp* app = AfxGetApp())
+            app->WriteProfileString(CString(kWarningSection), m_key, CString(u"TRUE"));
+    return 1;
+}

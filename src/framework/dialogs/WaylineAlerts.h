@@ -30,3 +30,20 @@ private:
     CString m_message;
     UINT m_flags;
 };
+
+// A warning the user can suppress for good: once its box is ticked, the preference named by the
+// key in "Warning Dialog Windows" holds "TRUE" and the warning is no longer shown.
+class WaylineOptionalDialog {
+public:
+    WaylineOptionalDialog(const CString& key, const CString& message, UINT id, void* parent, int flags,
+                          int showCheckBox);
+
+    // 1 for OK, also when the warning is suppressed and nothing is shown.
+    int DoModal();
+
+private:
+    CString m_key;
+    CString m_message;
+    UINT m_flags;
+    bool m_showCheckBox;
+};

@@ -172,4 +172,12 @@ xqrn::QRNError* COXLFile::preParseOXLFileVersion(COQCoreDocAttributes& attribute
     return nullptr;
 }
 
+bool COXLFile::readItem(const char*, std::string*) {
+    return false;
+}
+
+bool COXLFile::writeItem(const char*, const std::string&) {
+    return false;
+}
+
 } // namespace egrt

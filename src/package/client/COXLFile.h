@@ -17,6 +17,10 @@ public:
     // reading the rest; a package without a document, or a root element without the
     // attributes, leaves the texts empty. Null on success.
     virtual xqrn::QRNError* preParseOXLFileVersion(COQCoreDocAttributes& attributes, const char* path);
+    // A file of the package by its package-relative name; false when the package has none or
+    // cannot give it. Callers check that names stay inside the package.
+    virtual bool readItem(const char* path, std::string* contents);
+    virtual bool writeItem(const char* path, const std::string& contents);
 
 protected:
     // The leading bytes of the package's document, up to the cap; false when there is none.

@@ -345,6 +345,17 @@ int CStringToUTF8(char*& out, const CString& text) {
     return CUTFConversion::WideCharToUTF8(text, out, size);
 }
 
+std::string ConvertCStringToUTF8(const CString& text) {
+    // The converter counts and writes a terminator.
+    const int size = CUTFConversion::WideCharToUTF8(text, nullptr, 0);
+    if (size <= 1)
+        return std::string();
+    std::string out(size_t(size), '\0');
+    CUTFConversion::WideCharToUTF8(text, out.data(), size);
+    out.resize(size_t(size) - 1);
+    return out;
+}
+
 void UTF8ToCString(CString& out, const char* bytes) {
     out.Empty();
     if (bytes == nullptr) {

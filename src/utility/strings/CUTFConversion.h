@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // UTF-8 and code-page conversions of UTF-16 text. Sizes and results count the unit named;
 // a code page of -1 is the default code page.
@@ -42,6 +43,8 @@ int GetDefaultCP();
 
 // The UTF-8 form in a new array (the caller deletes it); WideCharToUTF8's result.
 int CStringToUTF8(char*& out, const CString& text);
+// The UTF-8 form of the text, without a terminator of its own.
+std::string ConvertCStringToUTF8(const CString& text);
 // Empty for null bytes.
 void UTF8ToCString(CString& out, const char* bytes);
 void MBCSToCString(CString& out, const char* bytes);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "raster/Geometry.h"
+
+#include <vector>
+
+class CPicObj;
+class CPicPage;
+class CPicUpdate;
+class CZadozuDoc;
+
+// A stage view on a document, without a window. Its state is set directly by whoever drives it;
+// what it was told to redraw and which objects were cleared under it is kept for reading back.
+class CZadozuView {
+public:
+    explicit CZadozuView(CZadozuDoc* doc = nullptr) : m_pDocument(doc) {}
+    virtual ~CZadozuView() = default;
+    CZadozuView(const CZadozuView&) = delete;
+    CZadozuView& operator=(const CZadozuView&) = delete;
+
+    CZadozuDoc* GetDocument() const { return m_pDocument; }
+    int GetMode() const { return m_mode; }
+    bool EditMultiple() const { return m_editMultiple; }
+    // The timeline the view shows.
+    CPicPage* PageObj() const { return m_pPage; }
+    void SymbolToRoot(MATRIX* out) const { *out = m_symbolToRoot; }
+    bool InSymbolInPlaceOnPage() const { return m_inSymbolInPlace; }
+
+    virtual void ObjectCleared(CPicObj* obj);
+    virtual void Invalidate(CPicUpdate* update, CPicObj* obj);
+
+    CZadozuDoc* m_pDocument;
+    CPicPage* m_pPage = nullptr;
+    int m_mode = 0;
+    int m_currentFrame = 0;
+    bool m_editMultiple = false;
+    bool m_inSymbolInPlace = false;
+    // Showing an in-between frame of a motion span, of an IK span.
+    bool m_showsMotionBetween = false;
+    bool m_showsIKBetween = false;
+    MATRIX m_symbolToRoot{0x10000, 0, 0, 0x10000, 0, 0};
+    // The groups and symbols entered for editing, outermost first.
+    std::vector<CPicObj*> m_editPath;
+    // Objects whose symbol bitmaps must be refreshed, while collecting.
+    std::vector<CPicObj*> m_symbolBitmapRefresh;
+    bool m_collectSymbolBitmaps = false;
+
+    std::vector<CPicObj*> m_clearedObjects;
+    std::vector<CPicObj*> m_invalidatedObjects;
+    SRECT m_invalidatedArea{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+};

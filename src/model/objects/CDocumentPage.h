@@ -1,0 +1,194 @@
+#pragma once
+
+#include "framework/objects/CObject.h"
+#include "framework/objects/CTime.h"
+#include "imported/coretypes/CString.h"
+#include "model/objects/CLibraryItem.h"
+#include "platform/powerplant/LBroadcaster.h"
+#include "platform/powerplant/LListener.h"
+#include "raster/Geometry.h"
+
+#include <memory>
+#include <string>
+
+class CPicFrame;
+class CPicPage;
+class CPicSymbol;
+class CZadozuDoc;
+class JSDocumentPageData;
+struct SRECT;
+
+// One scene of a document or one symbol of its library: the owner of its timeline, which may be
+// written out while nobody uses the page and read in again on demand.
+class CDocumentPage : public CObject, public LBroadcaster, public CLibraryItem {
+    DECLARE_SERIAL(CDocumentPage)
+
+public:
+    enum SymbolType { kGraphic = 0, kButton = 1, kMovieClip = 2, kNoInstance = 3, kScreen = 4, kArmature = 5 };
+    // Messages on the page's own broadcaster.
+    enum { kMsgUsageChanged = 2, kMsgDestroyed = 3, kMsgDeleting = 80 };
+
+    CDocumentPage();
+    ~CDocumentPage() override;
+
+    void CreateEmpty(CZadozuDoc* doc, int isSymbol);
+    void Create(CZadozuDoc* doc, int isSymbol);
+
+    // Identity.
+    const CString& GetName() const { return m_name; }
+    void SetLabel(const CString& text);
+    const unsigned short* GetKey() const { return m_key; }
+    int GetSymbolType() const { return m_symbolType; }
+    void SetSymbolType(int type);
+    int GetSymbolNumber() const { return m_symbolNumber; }
+    bool IsSymbol() const { return m_symbolNumber != 0; }
+    CZadozuDoc* GetZadozuDoc() const { return m_pDoc; }
+    void SetZadozuDoc(CZadozuDoc* doc);
+    CPicPage* GetTimeline() const { return m_pTimeline.get(); }
+    // Takes the timeline; the page owns it from then on.
+    void SetTimeline(CPicPage* timeline);
+    // For a timeline deleted by someone else.
+    void ForgetTimeline(CPicPage* timeline);
+
+    // Library presentation.
+    CTime GetModDateForLibrary() override { return m_modDate; }
+    void SetModDateForLibrary(CTime date) override;
+    void GetNameForLibrary(CString& out) override { out = m_name; }
+    void GetKindForLibrary(CString& out) override;
+    int GetBitmapIndexForLibrary() override;
+    int GetWantType() override;
+    int GetUsageForLibrary() override;
+    void GetUsageStringForLibrary(CString& out) override;
+    void SetLibraryItemName(const CString& name) override { SetLabel(name); }
+    int IsPlayable() override;
+    int IsEditable() override { return 1; }
+    int IsUpdatable() override;
+    int IsDuplicatable() override { return 1; }
+    int NeedsUpdating() override { return 0; }
+    int HasProperties() override { return 1; }
+    int HasUserProperties() override { return 1; }
+    int IsPreviewable() override { return 1; }
+    void DoEditProperties(CWnd* window) override;
+    void DoPlay() override { m_playing = 1; }
+    void DoStopPlay() override { m_playing = 0; }
+    bool IsPlaying() override { return m_playing != 0; }
+    void SetParentID(TLibraryItemID parent) override;
+    void ReplaceInstances(CLibraryItem*) override {}
+    void GetSourceFilePath(CString& out) override;
+    void Delete() override;
+    void Destroy() override;
+    void DeleteInstances(bool) override {}
+    void SaveUndo() override {}
+    using CLibraryItem::SaveUndo;
+    bool operator<(CLibraryItem& other) override;
+    void BroadcastUsageChange();
+    void GetPath(CString& out);
+
+    // Linkage class names of the legacy script language.
+    static void ClassnameToLinkID(const CString& className, CString& out);
+    static void LinkIDToClassname(const CString& linkID, CString& out);
+    void GetSymbolClassname(CString& out);
+
+    // Scale-9.
+    int GetScale9() const { return m_scale9; }
+    void SetScale9(int on) { m_scale9 = on; }
+    SRECT GetScale9Rect() const { return m_scale9Rect; }
+    int SetScale9Rect(const SRECT& rect);
+    bool ShouldUseScale9Preview() const { return m_scale9 != 0 && m_symbolType == kMovieClip; }
+
+    const CString& GetTemplateName() const { return m_templateName; }
+    void SetTemplateName(const CString& name) { m_templateName = name; }
+    const CString& GetTemplateVersion() const { return m_templateVersion; }
+    void SetTemplateVersion(const CString& version) { m_templateVersion = version; }
+
+    JSDocumentPageData* GetJSDocumentPageData() const { return m_pJSData.get(); }
+    void SetJSDocumentPageData(JSDocumentPageData* data);
+    JSDocumentPageData* GetDOMDocumentPageData() const { return m_pDOMData.get(); }
+    void SetDOMDocumentPageData(JSDocumentPageData* data);
+    void SetSelectionChangedNotificationState(bool changed) { m_selectionChanged = changed ? 1 : 0; }
+    bool GetSelectionChangedNotificationState() const { return m_selectionChanged != 0; }
+
+    // Where a symbol's content lives inside a document package, UTF-8.
+    void SetIncludeHrefUTF8(const char* href) { m_includeLocation = href != nullptr ? href : ""; }
+    const std::string& GetIncludeHrefUTF8() const { return m_includeLocation; }
+    void SetToDelayLoadFromOXL() { m_reloadPending = 1; }
+
+    int GetUniqueId() { return int(++m_lastUniqueId); }
+    int GetLastUniqueIdUsed() const { return int(m_lastUniqueId); }
+    void SetLastUniqueIdUsed(int id) { m_lastUniqueId = uint32_t(id); }
+    int IsVentrixComponent() const { return m_ventrixComponent; }
+    void SetIsVentrixComponent(int on) { m_ventrixComponent = on; }
+    int IsSpriteSubclass() const { return m_spriteSubclass; }
+    void SetIsSpriteSubclass(int on) { m_spriteSubclass = on; }
+
+    // Use counting: a page in use has its timeline in memory.
+    void AddRef();
+    void Release();
+    void Flush();
+    void FreeContents();
+    int GetUseCount() const { return m_useCount; }
+    // Unlinks the page from the document's page lists.
+    void Orphan();
+
+    // The number of halvings a preview of that many pixels needs to fit 1000 by 1000.
+    static int PreviewHalvings(int32_t& width, int32_t& height);
+
+    // The first keyframe of the first layer; null without a timeline.
+    CPicFrame* DefaultLayer();
+    bool IsEmpty();
+    // Some layer has more than one keyframe.
+    bool IsMultiFrame();
+    // More than one layer, or an object on the first layer that is no library instance.
+    bool ContainsNonLibraryItems();
+    // A new instance of the symbol, attached to the page; null for a kind without instances.
+    CPicSymbol* MakeInstance();
+
+    int m_modified = 0;
+    int m_updatePending = 0;
+    int m_scratch = 0;
+    int m_stored = 0;
+    int m_center = -1;
+    int m_hasTransformationPoint = 0;
+    SPOINT m_transformationPoint{0, 0};
+    // Head of the list of this symbol's instances; the link lives in each instance.
+    CPicSymbol* m_pInstances = nullptr;
+
+private:
+    // Reads the timeline from the document; on failure the user is told and the page stays empty.
+    void LoadContents();
+
+    std::unique_ptr<CPicPage> m_pTimeline;
+    unsigned short m_key[32] = {};
+    CString m_name;
+    int m_symbolType = kGraphic;
+    int m_symbolNumber = 0;
+    int m_scale9 = 0;
+    SRECT m_scale9Rect{kEmptyRect, kEmptyRect, kEmptyRect, kEmptyRect};
+    std::unique_ptr<JSDocumentPageData> m_pJSData;
+    std::unique_ptr<JSDocumentPageData> m_pDOMData;
+    int m_selectionChanged = 0;
+    int m_useCount = 0;
+    int m_reloadPending = 0;
+    std::string m_includeLocation;
+    CTime m_modDate;
+    CString m_templateName;
+    CString m_templateVersion;
+    uint32_t m_lastUniqueId = 0;
+    int m_playing = 0;
+    int m_ventrixComponent = 0;
+    int m_spriteSubclass = 0;
+};
+
+// Holds one use of a page for its lifetime.
+class CDocumentPageReference {
+public:
+    explicit CDocumentPageReference(CDocumentPage* page);
+    ~CDocumentPageReference();
+    CDocumentPageReference(const CDocumentPageReference&) = delete;
+    CDocumentPageReference& operator=(const CDocumentPageReference&) = delete;
+
+    CDocumentPage* GetPage() const { return m_pPage; }
+
+private:
+    CDocumentPage* m_pPage;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "package/client/IOXLRecords.h"
+#include "package/client/QRNError.h"
+
+namespace egrt {
+
+// What the package writer emits, element by element; every call answers an error record, null
+// on success.
+class IOXLHandler {
+public:
+    IOXLHandler() = default;
+    virtual ~IOXLHandler() = default;
+    IOXLHandler(const IOXLHandler&) = delete;
+    IOXLHandler& operator=(const IOXLHandler&) = delete;
+
+    virtual xqrn::QRNError* startProperty(int property) = 0;
+    virtual xqrn::QRNError* endProperty(int property) = 0;
+    virtual xqrn::QRNError* addMatrix(const COXMatrix& matrix) = 0;
+    virtual xqrn::QRNError* addPoint(const COXReal& x, const COXReal& y) = 0;
+
+    virtual xqrn::QRNError* startDOMShape(const COQElementAttrs& attrs, bool isDrawingObject,
+                                          bool isFloating) = 0;
+    virtual xqrn::QRNError* endDOMShape() = 0;
+    virtual xqrn::QRNError* startDOMGroup(const COQElementAttrs& attrs) = 0;
+    virtual xqrn::QRNError* endDOMGroup() = 0;
+    // Shape content: styles are numbered from 1; an edge names the fills on its two sides and its
+    // stroke (0 for none), its points in twips.
+    virtual xqrn::QRNError* addFillStyle(int index, const COXColor& color, const COXReal& alpha) = 0;
+    virtual xqrn::QRNError* addStrokeStyle(int index, const COXColor& color, const COXReal& alpha,
+                                           const COXReal& weight) = 0;
+    virtual xqrn::QRNError* addEdge(int fill0, int fill1, int stroke, int x0, int y0, int cx, int cy, int x1,
+                                    int y1, bool isLine) = 0;
+
+    // Texts are UTF-8; a null list is absent.
+    virtual xqrn::QRNError* startQuillscript(const char* breakpoints, const char* collapse,
+                                             const char* scriptFileName) = 0;
+    virtual xqrn::QRNError* endQuillscript() = 0;
+    virtual xqrn::QRNError* appendCDATASection(const char* text, int length) = 0;
+};
+
+} // namespace egrt
