@@ -1,7 +1,9 @@
 #include "model/objects/CPicFrame.h"
 
 #include "app/application/CZadozuApp.h"
+#include "app/stage/StagePlayerFunctor.h"
 #include "app/stageview/CZadozuView.h"
+#include "framework/CDrawSelectionBits.h"
 #include "app/video/SndEnvelopeModel.h"
 #include "framework/archive/CArchive.h"
 #include "framework/archive/CMemFile.h"
@@ -59,6 +61,54 @@ void CPicFrame::ShapeChanged() {
     }
     if (GetTweenType() == kTweenShape)
         m_morphShapeDirty = 1;
+}
+
+void CPicFrame::GetDataForObject(StagePlayerFunctor& functor) {
+    functor.BeginObject(this);
+    const int start = FrameNum();
+    functor.AddNumberProperty("startPosition", start);
+    functor.AddNumberProperty("endPosition", start + m_duration - 1);
+    CPicBounds bounds;
+    GetBounds(&bounds, 0, 1);
+    const SRECT r = bounds.IsEmpty() ? SRECT{0, 0, 0, 0} : bounds.rect;
+    functor.AddNumberProperty("x", r.xmin);
+    functor.AddNumberProperty("y", r.ymin);
+    functor.AddNumberProperty("width", double(r.xmax) - r.xmin);
+    functor.AddNumberProperty("height", double(r.ymax) - r.ymin);
+    functor.AddBoolProperty("floater", IsFloater());
+    if (HasEdges()) {
+        functor.AddBoolProperty("reload", m_shape.beingEdited || m_stageRefreshCount != 0);
+        functor.AddBoolProperty("shapeHasSelection", functor.WantsSelection() && ShapeHasSelection(&m_shape));
+    } else {
+        functor.AddBoolProperty("emptyPath", true);
+        functor.AddBoolProperty("reload", false);
+        functor.AddBoolProperty("shapeHasSelection", false);
+    }
+    switch (GetTweenType()) {
+    case kTweenShape:
+        functor.AddStringProperty("frameType", "shape");
+        break;
+    case kTweenMotionObject:
+        functor.AddBoolProperty("motionObject", true);
+        [[fallthrough]];
+    case kTweenMotion:
+        functor.AddStringProperty("frameType", "motion");
+        functor.AddBoolProperty("keyObject", GetKeyObject() != nullptr);
+        break;
+    case kTweenPose:
+        functor.AddStringProperty("frameType", "ikpose");
+        break;
+    default:
+        functor.AddStringProperty("frameType", "static");
+        break;
+    }
+    if (IsSelected()) {
+        const COLORREF c = CDrawSelectionBits::GetDefaultHiliteColor();
+        functor.AddColorProperty("selected", SRGB{uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF), 255});
+    }
+    functor.EndObject();
+    if (!m_shape.beingEdited && m_stageRefreshCount > 0)
+        --m_stageRefreshCount;
 }
 
 // ---- Frame numbers and the span ------------------------------------------------------------

@@ -56,6 +56,7 @@ public:
     bool IsPicFrame() const override { return true; }
     int GetSerializeWarning(int formatVersion, CStringArray& warnings) override;
     void ShapeChanged() override;
+    void GetDataForObject(StagePlayerFunctor& functor) override;
     void SetParent(CPicObj* parent) override;
     int CalcLocalFrameNum(int frame) override;
     int NextChange(int frame) override;

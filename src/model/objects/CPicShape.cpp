@@ -306,14 +306,7 @@ void CPicShape::Transform(MATRIX* m, int how) {
         MatrixConcat(&m_matrix, m, &m_matrix);
         m_boundsValid = 0;
     }
-    const bool reportToStage = sTransformUpdatesStageCore;
-    {
-        StSwitchOff guard(sTransformUpdatesStageCore);
-        CPicObj::Transform(m, how);
-    }
-    if (reportToStage)
-        if (CZadozuDoc* doc = OwnerDoc())
-            doc->GetStagePlayerManager()->CacheUpdateTransform(this);
+    TransformChildrenAndReport(m, how, false);
 }
 
 void CPicShape::PreTransform(MATRIX* m, int how) {
@@ -323,10 +316,18 @@ void CPicShape::PreTransform(MATRIX* m, int how) {
         MatrixConcat(m, &m_matrix, &combined);
         SetMatrix(&combined);
     }
+    TransformChildrenAndReport(m, how, true);
+}
+
+void CPicShape::TransformChildrenAndReport(MATRIX* m, int how, bool pre) {
+    // The children do not report their own transforms: this shape reports once.
     const bool reportToStage = sTransformUpdatesStageCore;
     {
         StSwitchOff guard(sTransformUpdatesStageCore);
-        CPicObj::PreTransform(m, how);
+        if (pre)
+            CPicObj::PreTransform(m, how);
+        else
+            CPicObj::Transform(m, how);
     }
     if (reportToStage)
         if (CZadozuDoc* doc = OwnerDoc())

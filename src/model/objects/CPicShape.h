@@ -114,6 +114,7 @@ public:
 
 protected:
     static void ShapeChangeCallback(void* data);
+    void TransformChildrenAndReport(MATRIX* m, int how, bool pre);
 
     MATRIX m_matrix;
     SHAPE m_shape;

@@ -371,6 +371,32 @@ TEST_F(CPicObjTreeTest, ScriptImplementedObjectsKeepTheirChildrenToThemselves) {
     EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "clear inner"), 0) << "clearing does not descend";
 }
 
+TEST_F(CPicObjTreeTest, TreeWalksAndTheSnapTransform) {
+    Probe root("root", SRECT{100, 300, 50, 150});
+    auto* top = new Probe("top");
+    auto* bottom = new Probe("bottom");
+    root.AddChild(bottom, CPicObj::kAddTop);
+    root.AddChild(top, CPicObj::kAddTop);
+    TVectorOfPicObj all;
+    EXPECT_TRUE(root.GetObjectsInTree(all));
+    EXPECT_EQ(all, (TVectorOfPicObj{std::initializer_list<CPicObj*>{&root, bottom, top}}));
+
+    CPicBounds source;
+    SRECT r{0, 20, 0, 10};
+    source.Add(&r);
+    MATRIX m;
+    int mode = 0;
+    SPOINT pt{0, 0};
+    root.GetSnapTransform(false, &pt, &mode, &source, &m);
+    mode = 2;
+    root.GetSnapTransform(true, &pt, &mode, &source, &m);
+    EXPECT_EQ(mode, 0);
+    SPOINT corner{20, 10}, mapped;
+    MatrixTransformPoint(&m, &corner, &mapped);
+    EXPECT_EQ(mapped.x, 120) << "the same size at the frame's top-left corner";
+    EXPECT_EQ(mapped.y, 60);
+}
+
 TEST_F(CPicObjTreeTest, VectorOfObjectsKeepsEachOnce) {
     Probe a("a"), b("b");
     TVectorOfPicObj list;

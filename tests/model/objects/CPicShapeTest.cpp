@@ -486,14 +486,20 @@ TEST_F(CPicShapeTest, ChangesAreReportedOnceAndGrowTheUpdate) {
     EXPECT_GE(update.rect.right, 1200);
 }
 
-TEST_F(CPicShapeTest, SnappingAndLassoClassificationUseTheMatrix) {
-    CPicObj root;
+// A square of 100 twips under the root, moved right by dx.
+CPicShape* AddMovedSquare(CPicObj& root, int32_t dx) {
     auto* shape = new CPicShape;
     root.AddChild(shape, CPicObj::kAddTop);
     AddSquare(*shape, 0, 0, 100);
     MATRIX move;
-    MatrixTranslate(1000, 0, &move);
+    MatrixTranslate(dx, 0, &move);
     shape->SetMatrix(&move);
+    return shape;
+}
+
+TEST_F(CPicShapeTest, SnappingAndLassoClassificationUseTheMatrix) {
+    CPicObj root;
+    AddMovedSquare(root, 1000);
 
     SnapRecord record;
     const SPOINT near{1103, 96};
@@ -574,9 +580,7 @@ TEST_F(CPicShapeTest, EnvelopesBelongToDrawingObjectFloaterGroupsOnly) {
 
 TEST_F(CPicShapeTest, TheFirstChangeOfATransactionRecordsTheShapeOnce) {
     CPicObj root;
-    auto* shape = new CPicShape;
-    root.AddChild(shape, CPicObj::kAddTop);
-    AddSquare(*shape, 0, 0, 100);
+    CPicShape* shape = AddMovedSquare(root, 0);
     MATRIX move;
     MatrixTranslate(30, 0, &move);
     CPicUpdate drain;

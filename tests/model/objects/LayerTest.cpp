@@ -293,7 +293,9 @@ public:
     void BeginObject(CPicObj*) override {}
     void EndObject() override {}
     void AddBoolProperty(const char* name, bool value) override { m_log += std::string(name) + (value ? "=1 " : "=0 "); }
-    void AddNumberProperty(const char*, double) override {}
+    void AddNumberProperty(const char* name, double value) override {
+        m_log += std::string(name) + "=" + std::to_string(int64_t(value)) + " ";
+    }
     void AddStringProperty(const char* name, const char* value) override {
         m_log += std::string(name) + "=" + value + " ";
     }
@@ -301,9 +303,8 @@ public:
         m_log += std::string(name) + "=" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
                  std::to_string(c.blue) + " ";
     }
-    bool WantsSelection() const override { return m_wantsSelection; }
+    bool WantsSelection() const override { return false; }
     std::string m_log;
-    bool m_wantsSelection = false;
 };
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "framework/archive/CMemFile.h"
 #include "framework/exceptions/CArchiveException.h"
 #include "model/library/CLibraryController.h"
+#include "model/library/CLibraryUndoItems.h"
 #include "model/media/CMediaSound.h"
+#include "model/objects/CUndoTransaction.h"
 #include "package/client/IOXLRecords.h"
 #include "publish/components/CPersistentData.h"
 
@@ -246,4 +248,23 @@ TEST_F(LibraryItemTest, LinkageInThePackageForm) {
     EXPECT_EQ(back.GetLinkageProps()->GetExportType(),
               CLinkageProps::kExportToScript | CLinkageProps::kExportInFirstFrame);
     EXPECT_TRUE(back.GetLinkageProps()->GetIdentifier() == u"Clip");
+}
+
+TEST_F(LibraryItemTest, ReplacingADataItemRecordsARemovalAndAnAddition) {
+    CMediaSound item;
+    item.AddPersistentDataItem(new CStringPersistentData(CString(u"k"), CString(u"1")));
+    CUndoTransaction step;
+    CUndoTransaction::theUndo = &step;
+    item.AddPersistentDataItem(new CStringPersistentData(CString(u"k"), CString(u"2")));
+    CUndoTransaction::theUndo = nullptr;
+    int removals = 0;
+    int additions = 0;
+    for (CUndoItem* undo = step.m_pItems; undo != nullptr; undo = undo->m_pNext) {
+        removals += dynamic_cast<CRemoveLibDataUndoItem*>(undo) != nullptr;
+        additions += dynamic_cast<CAddLibDataUndoItem*>(undo) != nullptr;
+    }
+    EXPECT_EQ(removals, 1);
+    EXPECT_EQ(additions, 1);
+    ASSERT_EQ(item.GetPersistentData()->GetCount(), 1);
+    EXPECT_TRUE(item.GetSyncHint(reinterpret_cast<const unsigned short*>(u"k")) == u"2");
 }
