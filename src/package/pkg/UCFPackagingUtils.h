@@ -8,8 +8,8 @@
 #include <string>
 
 // The application's door into the package library: whole-package operations by path. Every
-// operation answers whether it succeeded and lets no exception through; a caught exception is
-// reported on the standard error.
+// operation answers whether it succeeded and lets no exception through. A caught exception goes
+// to the caller's PackageFailure when there is one, else it is reported on the standard error.
 namespace UCFPackagingUtils {
 
 // Why an operation answered false, for callers that tell the user.
