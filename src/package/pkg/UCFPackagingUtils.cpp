@@ -126,7 +126,7 @@ std::shared_ptr<pkg::IPackage> OpenPackage(const std::string& path, OpenMode mod
 // An open descriptor, closed when it goes out of scope unless closed before.
 class Descriptor {
 public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    explicit Descriptor(int fd) : m_fd(fd) {}
     ~Descriptor() {
         if (m_fd >= 0) {
             ::close(m_fd);
@@ -255,14 +255,11 @@ int OpenTarget(int destinationFd, const std::string& destination, const std::str
         reason = "is not a file name";
         return -1;
     }
+    // The canonical name holds no empty, "." or ".." parts.
     std::vector<std::string> parts;
     for (size_t start = 0, slash; start < relative.size(); start = slash + 1) {
         slash = std::min(relative.find('/', start), relative.size());
         parts.push_back(relative.substr(start, slash - start));
-        if (parts.back().empty() || parts.back() == "." || parts.back() == "..") {
-            reason = "is not a file name";
-            return -1;
-        }
     }
     Descriptor folder(fcntl(destinationFd, F_DUPFD_CLOEXEC, 0));
     target = destination;
