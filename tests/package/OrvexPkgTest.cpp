@@ -67,6 +67,7 @@ TEST(OrvexPkgTest, FailuresNameTheFileAndTheCause) {
         {"extract junk.zip out", "extract: junk.zip: Not a Valid Package file"},
         {"extract ok.zip junk.zip", "extract: junk.zip/: Not a directory"},
         {"extract ok.zip linked", "extract: linked/a.txt: is a symbolic link"},
+        {"get ok.zip a.txt fifo", "get: fifo: is not a regular file"},
         {"get ok.zip b.txt b.txt", "get: ok.zip: Package Entry not found"},
         {"tostring junk.zip a.txt", "tostring: junk.zip: Not a Valid Package file"},
         {"create new.zip src", "create: src/leak: is a symbolic link that leads out of the folder"},
