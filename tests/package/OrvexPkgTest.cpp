@@ -1,5 +1,6 @@
 #include "PackageTestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -36,7 +37,7 @@ int Shell(const std::string& command) {
 }
 } // namespace
 
-// Every failing command exits 1 and names the file and the cause in words.
+// Every failing command exits 1 and says in one line which file and what went wrong.
 TEST(OrvexPkgTest, FailuresNameTheFileAndTheCause) {
     ScratchDir dir;
     WriteAll(dir / "junk.zip", "not a package");
@@ -47,6 +48,8 @@ TEST(OrvexPkgTest, FailuresNameTheFileAndTheCause) {
     WriteAll(dir / "src/a.txt", "a");
     ASSERT_EQ(Tool(dir.path(), "create ok.zip src").status, 0);
     std::filesystem::create_symlink("../secret", dir / "src/leak");
+    std::filesystem::create_directories(dir / "linked");
+    std::filesystem::create_symlink("../secret", dir / "linked/a.txt");
     ASSERT_EQ(RunPython("import zipfile\n"
                         "z=zipfile.ZipFile(\"" +
                         dir / "bomb.zip" +
@@ -63,6 +66,8 @@ TEST(OrvexPkgTest, FailuresNameTheFileAndTheCause) {
         {"list none.zip", "list: none.zip: No such file or directory"},
         {"extract junk.zip out", "extract: junk.zip: Not a Valid Package file"},
         {"extract ok.zip junk.zip", "extract: junk.zip/: Not a directory"},
+        {"extract ok.zip linked", "extract: linked/a.txt: is a symbolic link"},
+        {"get ok.zip a.txt fifo", "get: fifo: is not a regular file"},
         {"get ok.zip b.txt b.txt", "get: ok.zip: Package Entry not found"},
         {"tostring junk.zip a.txt", "tostring: junk.zip: Not a Valid Package file"},
         {"create new.zip src", "create: src/leak: is a symbolic link that leads out of the folder"},
@@ -82,8 +87,10 @@ TEST(OrvexPkgTest, FailuresNameTheFileAndTheCause) {
         SCOPED_TRACE(c.args);
         const ToolRun run = Tool(dir.path(), c.args);
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find(std::string("orvex-pkg ") + c.says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.rfind(std::string("orvex-pkg ") + c.says, 0), 0u) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }
+    EXPECT_EQ(ReadAll(dir / "secret"), "secret");
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
     EXPECT_FALSE(std::filesystem::exists(dir / "z"));
     EXPECT_FALSE(std::filesystem::exists(dir / "new.zip"));

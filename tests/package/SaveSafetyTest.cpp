@@ -32,12 +32,14 @@ void MakePackage(const std::string& path, IPkgFileSystem* fs = nullptr) {
 } // namespace
 
 // A disk that fills up at any point of a save: the save reports the failure, the previous
-// archive keeps every byte, no stray file is left, and the package still reads.
+// archive keeps every byte, no stray file is left, and the package still reads. An entry stream
+// that fails to close as it goes away says so.
 TEST(SaveSafetyTest, WriteFailureAnywhereLeavesThePreviousArchive) {
     MemoryFileSystem fs;
     MakePackage("p.zip", &fs);
     const std::string before = fs.storage("p.zip")->bytes();
     const size_t files = fs.fileCount();
+    testing::internal::CaptureStderr();
     // The new archive is the old one plus about 100 bytes: every budget runs out somewhere.
     for (const uint64_t budget :
          {size_t{0}, size_t{29}, size_t{100}, before.size() / 2, before.size(), before.size() + 60}) {
@@ -55,6 +57,10 @@ TEST(SaveSafetyTest, WriteFailureAnywhereLeavesThePreviousArchive) {
         EXPECT_EQ(fs.fileCount(), files);
         EXPECT_EQ(ReadEntry(*package, "a.txt"), std::string(3000, 'a'));
     }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("orvex: closing a package entry stream stopped: No space left on device"),
+              std::string::npos)
+        << log;
     // With room enough the same save goes through.
     auto package = Open("p.zip", kUpdate, &fs);
     package->beginUpdate();

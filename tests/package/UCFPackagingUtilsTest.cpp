@@ -173,8 +173,8 @@ TEST(UCFPackagingUtilsTest, ReadXMLFileHonoursByteOrderMarks) {
     EXPECT_FALSE(UCFPackagingUtils::ReadXMLFile(S(dir / "none.xml"), text));
 }
 
-// A failure tells the caller which file and why, with the package error's code, and the
-// contained exception is reported on the standard error.
+// A failure tells the caller which file and why, with the package error's code; the contained
+// exception is reported on the standard error only when the caller does not take the failure.
 TEST(UCFPackagingUtilsTest, FailuresNameTheFileAndTheCause) {
     ScratchDir dir;
     WriteAll(dir / "junk.zip", std::string(100, 'j'));
@@ -204,8 +204,12 @@ TEST(UCFPackagingUtilsTest, FailuresNameTheFileAndTheCause) {
         EXPECT_EQ(failure.code, c.code);
         EXPECT_EQ(failure.file, c.package);
         EXPECT_NE(failure.reason.find(c.reason), std::string::npos) << failure.reason;
-        EXPECT_NE(log.find(c.package), std::string::npos) << log;
-        EXPECT_NE(log.find(failure.reason), std::string::npos) << log;
+        EXPECT_EQ(log, "");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(UCFPackagingUtils::ExtractFileFromPackageToString(S(c.package), S(c.entry), text));
+        const std::string untaken = testing::internal::GetCapturedStderr();
+        EXPECT_NE(untaken.find(c.package), std::string::npos) << untaken;
+        EXPECT_NE(untaken.find(failure.reason), std::string::npos) << untaken;
     }
     UCFPackagingUtils::PackageFailure failure;
     EXPECT_FALSE(UCFPackagingUtils::CreatePackageFile(S(dir / "e.zip"), S(dir / "none"), &failure));
@@ -231,6 +235,11 @@ TEST(UCFPackagingUtilsTest, SpecialFilesAreRefusedWithoutBlocking) {
     EXPECT_EQ(failure.file, dir / "src/pipe");
     EXPECT_EQ(failure.reason, "is not a regular file");
     EXPECT_FALSE(std::filesystem::exists(dir / "p.zip"));
+
+    CString text;
+    EXPECT_FALSE(UCFPackagingUtils::ReadXMLFile(S(dir / "fifo"), text));
+    EXPECT_FALSE(UCFPackagingUtils::ReadXMLFile(S(dir / "src"), text));
+    EXPECT_TRUE(text.IsEmpty());
 }
 
 // Packing follows symbolic links only while they stay inside the folder.
@@ -255,6 +264,71 @@ TEST(UCFPackagingUtilsTest, LinksOutOfThePackedFolderAreRefused) {
         EXPECT_FALSE(std::filesystem::exists(dir / "out.zip"));
         std::filesystem::remove(dir / "src/sub/leak");
     }
+}
+
+// Links to folders inside the packed folder, back up the tree included, do not pack a folder
+// twice or make the walk go round: each folder is packed once, under its own path.
+TEST(UCFPackagingUtilsTest, FolderLinksInsideThePackedFolderPackEachFolderOnce) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "src/sub");
+    WriteAll(dir / "src/a.txt", "a");
+    WriteAll(dir / "src/sub/b.txt", "b");
+    std::filesystem::create_directory_symlink(".", dir / "src/self");
+    std::filesystem::create_directory_symlink("..", dir / "src/sub/up");
+    std::filesystem::create_directory_symlink("../sub", dir / "src/sub/again");
+    std::filesystem::create_directory_symlink("sub", dir / "src/twin");
+    UCFPackagingUtils::PackageFailure failure;
+    ASSERT_TRUE(UCFPackagingUtils::CreatePackageFile(S(dir / "p.zip"), S(dir / "src"), &failure))
+        << failure.file << ": " << failure.reason;
+    EXPECT_EQ(Listing(dir / "p.zip"), (std::vector<std::string>{"a.txt", "mimetype", "sub/b.txt"}));
+}
+
+// A symbolic link already in the destination, named like an entry or like one of its folders,
+// is never a way through, wherever it points: the entry is refused, nothing is written outside
+// the destination or through the link, and the link itself stays.
+TEST(UCFPackagingUtilsTest, ExtractionNeverWritesThroughALinkInTheDestination) {
+    ScratchDir dir;
+    ASSERT_EQ(RunPython("import zipfile\n"
+                        "z=zipfile.ZipFile(\"" +
+                        dir / "p.zip" +
+                        "\",\"w\")\n"
+                        "z.writestr(\"mimetype\",\"x\")\n"
+                        "z.writestr(\"a.txt\",\"new a\")\n"
+                        "z.writestr(\"sub/deeper/c.txt\",\"new c\")\n"
+                        "z.close()"),
+              0);
+    const struct {
+        const char* link;   // below the destination
+        const char* points; // relative to the link
+        const char* made;   // real folders below the destination
+    } cases[] = {
+        {"a.txt", "../outside/a.txt", ""}, {"a.txt", "../outside/missing.txt", ""},
+        {"sub", "../outside", ""},         {"sub/deeper", "../../outside", "sub"},
+        {"sub", "inside", "inside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " -> " + c.points);
+        std::filesystem::remove_all(dir / "dest");
+        std::filesystem::remove_all(dir / "outside");
+        std::filesystem::create_directories(dir / "outside");
+        WriteAll(dir / "outside/a.txt", "keep");
+        const std::string link = dir / (std::string("dest/") + c.link);
+        std::filesystem::create_directories(dir / (std::string("dest/") + c.made));
+        std::filesystem::create_symlink(c.points, link);
+        UCFPackagingUtils::PackageFailure failure;
+        EXPECT_FALSE(UCFPackagingUtils::ExtractPackageFile(S(dir / "p.zip"), S(dir / "dest"), &failure));
+        EXPECT_EQ(failure.file, link);
+        EXPECT_EQ(failure.reason, "is a symbolic link");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(ReadAll(dir / "outside/a.txt"), "keep");
+        EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir / "outside"), {}), 1);
+        EXPECT_FALSE(std::filesystem::exists(dir / "dest/inside/deeper"));
+    }
+    // Without the links the same package extracts.
+    std::filesystem::remove_all(dir / "dest");
+    ASSERT_TRUE(UCFPackagingUtils::ExtractPackageFile(S(dir / "p.zip"), S(dir / "dest")));
+    EXPECT_EQ(ReadAll(dir / "dest/a.txt"), "new a");
+    EXPECT_EQ(ReadAll(dir / "dest/sub/deeper/c.txt"), "new c");
 }
 
 // A size limit stops an extraction that would write more, and the failed extraction leaves

@@ -106,9 +106,16 @@ bool EnsurePath(const std::string& path, std::string& out, std::vector<std::stri
 }
 
 int OpenRegularFile(const std::string& path, int flags, std::string& reason) {
-    const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    return OpenRegularFileAt(AT_FDCWD, path, flags, reason);
+}
+
+int OpenRegularFileAt(int folder, const std::string& name, int flags, std::string& reason) {
+    const int fd = openat(folder, name.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        // Only special files answer ENXIO: a FIFO without a reader, a socket, a missing device.
+        reason = errno == ELOOP && (flags & O_NOFOLLOW) ? "is a symbolic link"
+                 : errno == ENXIO                       ? "is not a regular file"
+                                                        : std::strerror(errno);
         return -1;
     }
     struct stat info {};

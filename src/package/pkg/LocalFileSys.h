@@ -23,6 +23,9 @@ bool EnsurePath(const std::string& path, std::string& out, std::vector<std::stri
 // Opens a regular file with the open(2) flags; -1 with the cause in words otherwise. FIFOs and
 // devices are refused without blocking on them.
 int OpenRegularFile(const std::string& path, int flags, std::string& reason);
+// The same for a name in the folder open as folder (AT_FDCWD: the working folder). With O_NOFOLLOW
+// a symbolic link is refused as one.
+int OpenRegularFileAt(int folder, const std::string& name, int flags, std::string& reason);
 
 } // namespace LocalFileSys
 } // namespace localfs

@@ -1,9 +1,7 @@
 #include "package/pkg/UCFPackagingUtils.h"
 
-#include "framework/archive/CStdioFile.h"
 #include "framework/exceptions/AfxLogContainedException.h"
-#include "imported/kpa/File.h"
-#include "imported/kpa/OPlatformByteStream.h"
+#include "framework/exceptions/CException.h"
 #include "package/pkg/BasePackageFactory.h"
 #include "package/pkg/LocalFileSys.h"
 #include "package/pkg/PackageException.h"
@@ -12,13 +10,16 @@
 #include "utility/strings/CUTFConversion.h"
 #include "utility/xml/XMLUtilities.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -33,8 +34,26 @@ constexpr int kMaxFolderPath = 1022;
 const char kMimeType[] = "application/vnd.veyra.oxl";
 const unsigned short kSeparator = '/';
 
-// Keeps why an operation failed for its caller and reports a contained exception, naming the
-// file the operation was working on.
+// The UTF-8 form; false when the text gives nothing.
+bool ToUTF8(const CString& text, std::string& out) {
+    char* bytes = nullptr;
+    CStringToUTF8(bytes, text);
+    std::unique_ptr<char[]> owned(bytes);
+    if (!bytes || !*bytes) {
+        return false;
+    }
+    out = bytes;
+    return true;
+}
+
+CString FromUTF8(const std::string& text) {
+    CString out;
+    UTF8ToCString(out, text.c_str());
+    return out;
+}
+
+// Keeps why an operation failed for its caller, or reports the contained exception when the
+// caller does not take it, naming the file the operation was working on.
 class Outcome {
 public:
     Outcome(const char* action, PackageFailure* failure) : m_action(action), m_failure(failure) {}
@@ -64,9 +83,20 @@ public:
             }
         } catch (const std::exception& error) {
             reason = error.what();
+        } catch (CException* error) {
+            unsigned short message[512] = {};
+            error->GetErrorMessage(message, 512);
+            ToUTF8(CString(message), reason);
+            // Left for the log to delete when it reports it.
+            if (m_failure) {
+                error->Delete();
+            }
         } catch (...) {
         }
-        AfxLogContainedException((m_action + " " + m_file).c_str());
+        // A caller that takes the failure tells the user itself; a second line would repeat it.
+        if (!m_failure) {
+            AfxLogContainedException((m_action + " " + m_file).c_str());
+        }
         return fail(reason, code);
     }
 
@@ -76,24 +106,6 @@ private:
     std::string m_package;
     std::string m_file;
 };
-
-// The UTF-8 form; false when the text gives nothing.
-bool ToUTF8(const CString& text, std::string& out) {
-    char* bytes = nullptr;
-    CStringToUTF8(bytes, text);
-    std::unique_ptr<char[]> owned(bytes);
-    if (!bytes || !*bytes) {
-        return false;
-    }
-    out = bytes;
-    return true;
-}
-
-CString FromUTF8(const std::string& text) {
-    CString out;
-    UTF8ToCString(out, text.c_str());
-    return out;
-}
 
 CString WithSeparator(const CString& path) {
     CString out = path;
@@ -111,14 +123,40 @@ std::shared_ptr<pkg::IPackage> OpenPackage(const std::string& path, OpenMode mod
     return pkg::zip::ZipPackageFactory::getInstance()->openPackage(path, mode);
 }
 
+// An open descriptor, closed when it goes out of scope unless closed before.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    void reset(int fd) {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = fd;
+    }
+    int get() const { return m_fd; }
+    // A late write error (a full disk over a network) shows only here.
+    void close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0) {
+            throw std::system_error(errno, std::generic_category());
+        }
+    }
+
+private:
+    int m_fd;
+};
+
 // Copies the entry's bytes while they stay within budget, which shrinks by what was copied;
 // false when the entry holds more.
-bool CopyEntryToFile(pkg::IPkgStream& stream, const std::string& target, uint64_t& budget) {
-    kpacore::filesupport::File file(target);
-    if (!file.Exists()) {
-        file.Create(false);
-    }
-    kpacore::filesupport::OPlatformByteStream out(file, 1);
+bool CopyEntryToFile(pkg::IPkgStream& stream, Descriptor& out, uint64_t& budget) {
     std::vector<char> buffer(kCopyBuffer);
     while (true) {
         stream.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -130,10 +168,16 @@ bool CopyEntryToFile(pkg::IPkgStream& stream, const std::string& target, uint64_
             return false;
         }
         budget -= static_cast<uint64_t>(got);
-        out.WriteBlock(buffer.data(), static_cast<size_t>(got));
+        for (const char* p = buffer.data(); p != buffer.data() + got;) {
+            const ssize_t wrote = ::write(out.get(), p, static_cast<size_t>(buffer.data() + got - p));
+            if (wrote < 0 && errno != EINTR) {
+                throw std::system_error(errno, std::generic_category());
+            }
+            p += wrote > 0 ? wrote : 0;
+        }
     }
     stream.close();
-    out.Close();
+    out.close();
     return true;
 }
 
@@ -153,13 +197,7 @@ public:
         }
     }
     std::vector<std::string>& folders() { return m_folders; }
-    // A file that was there before is not the extraction's to remove.
-    void willWrite(const std::string& path) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0) {
-            m_files.push_back(path);
-        }
-    }
+    void made(const std::string& path) { m_files.push_back(path); }
     void keep() { m_kept = true; }
 
 private:
@@ -168,43 +206,104 @@ private:
     bool m_kept = false;
 };
 
-// The extraction target of an entry, its folders made; an empty answer, or the reason it
-// cannot be written, and the file concerned in place.
-std::string PlaceTarget(const std::string& destination, const std::string& entryName, std::string& target,
-                        std::vector<std::string>& created) {
-    const std::string relative = pkg::BasePackageFactory::canonicalize(entryName, false, false);
-    std::string parent, realParent, realDestination;
-    target = destination + relative;
-    if (relative.empty() || relative == "/" || relative.back() == '/' ||
-        !localfs::LocalFileSys::GetParentPath(target, parent)) {
-        target = entryName;
-        return "is not a file name";
+// Opens a regular file for writing from its start, created when missing; a file that was there
+// before is not the extraction's to remove.
+int OpenForWriting(int folder, const std::string& name, const std::string& path, int flags,
+                   ExtractionUndo& undo, std::string& reason) {
+    int fd =
+        localfs::LocalFileSys::OpenRegularFileAt(folder, name, flags | O_WRONLY | O_CREAT | O_EXCL, reason);
+    if (fd >= 0) {
+        undo.made(path);
+    } else if (errno == EEXIST) {
+        fd = localfs::LocalFileSys::OpenRegularFileAt(folder, name, flags | O_WRONLY, reason);
     }
-    if (!localfs::LocalFileSys::EnsurePath(parent, realParent, &created)) {
-        const std::string cause = std::strerror(errno);
-        target = parent;
-        return "cannot make the folder: " + cause;
+    if (fd >= 0 && ftruncate(fd, 0) != 0) {
+        reason = std::strerror(errno);
+        ::close(fd);
+        return -1;
     }
-    if (!localfs::LocalFileSys::ConvertToFullPath(destination, realDestination)) {
-        const std::string cause = std::strerror(errno);
-        target = destination;
-        return cause;
-    }
-    localfs::LocalFileSys::EnsureTrailingSeparator(realParent, "/");
-    localfs::LocalFileSys::EnsureTrailingSeparator(realDestination, "/");
-    if (realParent.compare(0, realDestination.size(), realDestination) != 0) {
-        target = entryName;
-        return "would land outside " + destination;
-    }
-    return std::string();
+    return fd;
 }
 
-// The file a packed path reaches must lie inside the packed folder: a symbolic link that leads
-// out of it would pack whatever it points at.
-bool InsideFolder(const std::string& realFolder, const std::string& path) {
-    std::string real;
-    return localfs::LocalFileSys::ConvertToFullPath(path, real) &&
-           real.compare(0, realFolder.size(), realFolder) == 0;
+// The destination folder, made when missing; it is the caller's to name, so a link to it is
+// followed.
+int OpenDestination(const std::string& destination, ExtractionUndo& undo, std::string& reason) {
+    int fd = open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string made;
+    if (fd < 0 && errno == ENOENT) {
+        if (!localfs::LocalFileSys::EnsurePath(destination, made, &undo.folders())) {
+            reason = std::string("cannot make the folder: ") + std::strerror(errno);
+            return -1;
+        }
+        fd = open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        reason = std::strerror(errno);
+    }
+    return fd;
+}
+
+// Opens the file an entry extracts to below the destination, making its missing folders. A
+// symbolic link already in the destination is never a way through, wherever it stands in the
+// entry's path, so nothing is written outside the destination. -1 with the reason and the path
+// concerned in place otherwise.
+int OpenTarget(int destinationFd, const std::string& destination, const std::string& entryName,
+               std::string& target, ExtractionUndo& undo, std::string& reason) {
+    const std::string relative = pkg::BasePackageFactory::canonicalize(entryName, false, false);
+    target = entryName;
+    if (relative.empty() || relative.front() == '/' || relative.back() == '/') {
+        reason = "is not a file name";
+        return -1;
+    }
+    // The canonical name holds no empty, "." or ".." parts.
+    std::vector<std::string> parts;
+    for (size_t start = 0, slash; start < relative.size(); start = slash + 1) {
+        slash = std::min(relative.find('/', start), relative.size());
+        parts.push_back(relative.substr(start, slash - start));
+    }
+    Descriptor folder(fcntl(destinationFd, F_DUPFD_CLOEXEC, 0));
+    target = destination;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        target += parts[i];
+        if (target.size() >= PATH_MAX) {
+            reason = std::string("cannot make the folder: ") + std::strerror(ENAMETOOLONG);
+            return -1;
+        }
+        const char* name = parts[i].c_str();
+        int next = openat(folder.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT) {
+            if (mkdirat(folder.get(), name, 0777) != 0) {
+                reason = std::string("cannot make the folder: ") + std::strerror(errno);
+                return -1;
+            }
+            undo.folders().push_back(target);
+            next = openat(folder.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (next < 0) {
+            const int cause = errno;
+            struct stat info;
+            reason = fstatat(folder.get(), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)
+                         ? "is a symbolic link"
+                         : std::strerror(cause);
+            return -1;
+        }
+        folder.reset(next);
+        target += '/';
+    }
+    target += parts.back();
+    return OpenForWriting(folder.get(), parts.back(), target, O_NOFOLLOW, undo, reason);
+}
+
+// Where a packed path leads, its symbolic links resolved; the reason in words when it leads out
+// of the packed folder, which would pack whatever it points at.
+std::string Reach(const std::string& realFolder, const std::string& path, std::string& real) {
+    if (!localfs::LocalFileSys::ConvertToFullPath(path, real)) {
+        return std::strerror(errno);
+    }
+    const std::string folder = real + "/";
+    return folder.compare(0, realFolder.size(), realFolder) == 0
+               ? std::string()
+               : "is a symbolic link that leads out of the folder";
 }
 } // namespace
 
@@ -286,21 +385,31 @@ bool CreatePackageFile(const CString& packagePath, const CString& folderPath, Pa
         localfs::LocalFileSys::EnsureTrailingSeparator(realFolder, "/");
         CStringArray files;
         ZadozuUtilities::GetDirectoryContents(folder, files, true);
-        CStringArray names;
+        CStringArray sources, names;
         for (int i = 0; i < files.GetSize(); ++i) {
-            std::string file;
+            std::string file, real;
             ToUTF8(files.GetAt(i), file);
-            if (!InsideFolder(realFolder, file)) {
-                outcome.at(file);
-                return outcome.fail("is a symbolic link that leads out of the folder");
+            outcome.at(file);
+            const std::string refused = Reach(realFolder, file, real);
+            if (!refused.empty()) {
+                return outcome.fail(refused);
             }
+            // The walk goes into real folders only, so a link to a folder inside reaches one that
+            // is packed under its own path; following it would pack it again, or go round for ever
+            // when it leads back up the tree.
+            struct stat info;
+            if (stat(real.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+                continue;
+            }
+            sources.SetAtGrow(sources.GetSize(), files.GetAt(i));
             names.SetAtGrow(names.GetSize(),
                             CString(&kSeparator, 1) + files.GetAt(i).Mid(folder.GetLength()));
         }
-        if (files.GetSize() == 0) {
+        outcome.at(folderText);
+        if (sources.GetSize() == 0) {
             return outcome.fail("the folder holds no files");
         }
-        return createUCFPackage(packagePath, files, names, failure);
+        return createUCFPackage(packagePath, sources, names, failure);
     } catch (...) {
         return outcome.caught();
     }
@@ -317,6 +426,12 @@ bool extractUCFPackage(const CString& packagePath, const CString& destination, P
         outcome.package(path);
         auto package = OpenPackage(path, ios_base::in);
         ExtractionUndo undo;
+        std::string reason;
+        Descriptor destinationFd(OpenDestination(folder, undo, reason));
+        if (destinationFd.get() < 0) {
+            outcome.at(folder);
+            return outcome.fail(reason);
+        }
         uint64_t budget = sizeLimit;
         bool wrote = false;
         for (pkg::BasePkgEntryIterator it(*package, std::string()); it.isValid(); ++it) {
@@ -325,21 +440,20 @@ bool extractUCFPackage(const CString& packagePath, const CString& destination, P
                 continue;
             }
             outcome.at(path);
-            std::string target;
-            const std::string refused = PlaceTarget(folder, entry->getName(), target, undo.folders());
-            if (!refused.empty()) {
-                outcome.at(target);
-                return outcome.fail(refused);
-            }
             auto file = entry->toFile();
             if (file->getSize64() > budget) {
                 return outcome.fail("the entry \"" + entry->getName() + "\" makes the extraction " +
                                     LimitText(sizeLimit));
             }
+            std::string target;
+            Descriptor out(OpenTarget(destinationFd.get(), folder, entry->getName(), target, undo, reason));
+            if (out.get() < 0) {
+                outcome.at(target);
+                return outcome.fail(reason);
+            }
             auto stream = file->open(ios_base::in | ios_base::binary, false);
             outcome.at(target);
-            undo.willWrite(target);
-            if (!CopyEntryToFile(*stream, target, budget)) {
+            if (!CopyEntryToFile(*stream, out, budget)) {
                 outcome.at(path);
                 return outcome.fail("the entry \"" + entry->getName() + "\" makes the extraction " +
                                     LimitText(sizeLimit));
@@ -404,9 +518,13 @@ bool ExtractSingleFileFromPackage(const CString& packagePath, const CString& ent
         auto stream = file->open(ios_base::in | ios_base::binary, false);
         ExtractionUndo undo;
         outcome.at(target);
-        undo.willWrite(target);
+        std::string reason;
+        Descriptor out(OpenForWriting(AT_FDCWD, target, target, 0, undo, reason));
+        if (out.get() < 0) {
+            return outcome.fail(reason);
+        }
         uint64_t budget = sizeLimit;
-        if (!CopyEntryToFile(*stream, target, budget)) {
+        if (!CopyEntryToFile(*stream, out, budget)) {
             outcome.at(path);
             return outcome.fail("the entry \"" + name + "\" is " + LimitText(sizeLimit));
         }
@@ -463,16 +581,29 @@ bool ExtractFileFromPackageToString(const CString& packagePath, const CString& e
 
 bool ReadXMLFile(const CString& path, CString& out) {
     out.Empty();
+    std::string file, reason;
     try {
-        CStdioFile file;
-        if (!file.Open(path.GetAsUniCharStr(), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        // A FIFO or a device is refused rather than read: it could block or never end.
+        Descriptor in(ToUTF8(path, file) ? localfs::LocalFileSys::OpenRegularFile(file, O_RDONLY, reason)
+                                         : -1);
+        struct stat info;
+        if (in.get() < 0 || fstat(in.get(), &info) != 0) {
             return false;
         }
-        const unsigned long length = file.GetLength();
-        file.Seek(0, CFile::begin);
+        const size_t length = static_cast<size_t>(info.st_size);
         std::vector<char> bytes(length + 1, 0);
-        const bool whole = file.Read(bytes.data(), static_cast<UINT>(length)) == length;
-        if (whole) {
+        size_t got = 0;
+        while (got < length) {
+            const ssize_t now = ::read(in.get(), bytes.data() + got, length - got);
+            if (now < 0 && errno == EINTR) {
+                continue;
+            }
+            if (now <= 0) {
+                break;
+            }
+            got += static_cast<size_t>(now);
+        }
+        if (got == length) {
             const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
             int encoding = 1;
             size_t skip = 0;
@@ -487,11 +618,8 @@ bool ReadXMLFile(const CString& path, CString& out) {
             }
             XMLUtilities::ConvertFileBufferToWide(bytes.data() + skip, length - skip, out, encoding);
         }
-        file.Close();
-        return whole;
+        return got == length;
     } catch (...) {
-        std::string file;
-        ToUTF8(path, file);
         Outcome outcome("reading", nullptr);
         outcome.at(file);
         return outcome.caught();

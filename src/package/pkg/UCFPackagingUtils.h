@@ -8,8 +8,8 @@
 #include <string>
 
 // The application's door into the package library: whole-package operations by path. Every
-// operation answers whether it succeeded and lets no exception through; a caught exception is
-// reported on the standard error.
+// operation answers whether it succeeded and lets no exception through. A caught exception goes
+// to the caller's PackageFailure when there is one, else it is reported on the standard error.
 namespace UCFPackagingUtils {
 
 // Why an operation answered false, for callers that tell the user.
@@ -26,10 +26,12 @@ constexpr uint64_t kNoSizeLimit = std::numeric_limits<uint64_t>::max();
 bool createUCFPackage(const CString& packagePath, const CStringArray& sources, const CStringArray& names,
                       PackageFailure* failure = nullptr);
 // Files reached through a symbolic link that leads out of the folder, and files that are not
-// regular files, are refused.
+// regular files, are refused. A link to a folder inside is not followed: that folder is packed
+// once, under its own path.
 bool CreatePackageFile(const CString& packagePath, const CString& folderPath,
                        PackageFailure* failure = nullptr);
-// A failed extraction removes the files and folders it created.
+// A failed extraction removes the files and folders it created. An entry whose path below the
+// destination meets a symbolic link is refused: nothing is written through a link.
 bool extractUCFPackage(const CString& packagePath, const CString& destination,
                        PackageFailure* failure = nullptr, uint64_t sizeLimit = kNoSizeLimit);
 bool ExtractPackageFile(const CString& packagePath, const CString& destination,

@@ -1,5 +1,6 @@
 #include "package/pkg/ZipPackage.h"
 
+#include "framework/exceptions/AfxLogContainedException.h"
 #include "package/pkg/BasePackageFactory.h"
 #include "package/pkg/PackageException.h"
 #include "package/pkg/ZipPackageFactory.h"
@@ -116,6 +117,7 @@ ZipPackage::~ZipPackage() {
     try {
         closeWithoutSave();
     } catch (...) {
+        AfxLogContainedException("closing a package");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "package/pkg/ZipPkgFile.h"
 
+#include "framework/exceptions/AfxLogContainedException.h"
 #include "package/pkg/BasePackageFactory.h"
 #include "package/pkg/PackageException.h"
 #include "package/pkg/ZipPackage.h"
@@ -20,6 +21,7 @@ MyTempFile::~MyTempFile() {
     try {
         remove();
     } catch (...) {
+        AfxLogContainedException("removing a package entry's temporary file");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "package/pkg/ZipPkgStream.h"
 
+#include "framework/exceptions/AfxLogContainedException.h"
 #include "package/pkg/PackageException.h"
 #include "package/pkg/ZipPackage.h"
 #include "package/pkg/ZipPkgFile.h"
@@ -424,6 +425,7 @@ ZipPkgStream::~ZipPkgStream() {
     try {
         close();
     } catch (...) {
+        AfxLogContainedException("closing a package entry stream");
     }
 }
 
