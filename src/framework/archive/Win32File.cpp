@@ -403,19 +403,31 @@ BOOL CreateDirectory(const unsigned short* lpPathName, void*) {
     return CFile::CreateDirectory(path.c_str(), nullptr);
 }
 
+namespace {
+
+// The existing file and the folder of the new name, made when missing; false with the last error
+// set when either cannot be had.
+bool ResolveSourceAndTargetFolder(const unsigned short* existingName, const unsigned short* newName,
+                                  FSRef* source, FSRef* folder) {
+    if (existingName == nullptr || newName == nullptr || !CFile::MakeFSRef(existingName, source)) {
+        SetLastOSErr(fnfErr);
+        return false;
+    }
+    if (!CFile::CreateParentDirectory(newName, folder)) {
+        SetLastOSErr(dirNFErr);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 BOOL CopyFile(const unsigned short* lpExistingFileName, const unsigned short* lpNewFileName,
               BOOL bFailIfExists) {
     FSRef source;
-    if (lpExistingFileName == nullptr || lpNewFileName == nullptr ||
-        !CFile::MakeFSRef(lpExistingFileName, &source)) {
-        SetLastOSErr(fnfErr);
-        return FALSE;
-    }
     FSRef folder;
-    if (!CFile::CreateParentDirectory(lpNewFileName, &folder)) {
-        SetLastOSErr(dirNFErr);
+    if (!ResolveSourceAndTargetFolder(lpExistingFileName, lpNewFileName, &source, &folder))
         return FALSE;
-    }
     FSRef destination;
     const bool exists = CFile::MakeFSRef(lpNewFileName, &destination);
     if (exists && bFailIfExists) {
@@ -463,16 +475,9 @@ BOOL CopyFile(const unsigned short* lpExistingFileName, const unsigned short* lp
 
 BOOL MoveFile(const unsigned short* lpExistingFileName, const unsigned short* lpNewFileName) {
     FSRef source;
-    if (lpExistingFileName == nullptr || lpNewFileName == nullptr ||
-        !CFile::MakeFSRef(lpExistingFileName, &source)) {
-        SetLastOSErr(fnfErr);
-        return FALSE;
-    }
     FSRef folder;
-    if (!CFile::CreateParentDirectory(lpNewFileName, &folder)) {
-        SetLastOSErr(dirNFErr);
+    if (!ResolveSourceAndTargetFolder(lpExistingFileName, lpNewFileName, &source, &folder))
         return FALSE;
-    }
     FSRef existing;
     if (CFile::MakeFSRef(lpNewFileName, &existing) &&
         char16_wcsicmp(lpExistingFileName, lpNewFileName) != 0) {
