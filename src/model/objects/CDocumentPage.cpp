@@ -1,6 +1,7 @@
 #include "model/objects/CDocumentPage.h"
 
 #include "app/application/CZadozuApp.h"
+#include "app/integrations/OpenProject.h"
 #include "app/library/DoSymbolPropertiesDialog.h"
 #include "framework/AfxMessageBox.h"
 #include "framework/CException.h"
@@ -219,6 +220,23 @@ int CDocumentPage::IsUpdatable() {
     if (source.IsEmpty())
         return 0;
     return m_pDoc == nullptr || source != m_pDoc->GetPathName() ? 1 : 0;
+}
+
+bool CDocumentPage::GetParentSharedProjectState() {
+    OpenProject* project = m_pDoc != nullptr ? m_pDoc->GetProject(false) : nullptr;
+    CString source;
+    GetSourceFilePath(source);
+    if (project == nullptr || source.IsEmpty() || !project->DocIsMySharedAssetsDoc(source, project->GetProjectID()))
+        return false;
+    for (CPicSymbol* instance = m_pInstances; instance != nullptr; instance = instance->GetNextInstance()) {
+        CDocumentPage* holder = instance->RefPage();
+        if (holder == nullptr)
+            continue;
+        const CLibraryItemSourceInfo* info = holder->GetLinkageProps()->GetSourceInfo();
+        if (info->GetAutoUpdate() && project->DocIsMySharedAssetsDoc(info->GetFilePath(), project->GetProjectID()))
+            return true;
+    }
+    return false;
 }
 
 void CDocumentPage::DoEditProperties(CWnd*) { DoSymbolPropertiesDialog(m_pDoc, this); }

@@ -82,6 +82,9 @@ public:
     using CLibraryItem::SaveUndo;
     bool operator<(CLibraryItem& other) override;
     void BroadcastUsageChange();
+    // The symbol comes from its project's shared-assets document and is used where that
+    // document's items update automatically.
+    bool GetParentSharedProjectState();
     void GetPath(CString& out);
 
     // Linkage class names of the legacy script language.

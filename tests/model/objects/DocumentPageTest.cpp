@@ -1,5 +1,6 @@
 #include "TimelineFixture.h"
 
+#include "app/integrations/OpenProject.h"
 #include "model/library/CLibraryController.h"
 #include "model/symbols/CPicSymbol.h"
 #include "platform/powerplant/LListener.h"
@@ -265,4 +266,25 @@ TEST_F(DocumentPageTest, DeletingGoesToTheTrashAndOrphaningLeavesTheLists) {
     symbol->Orphan();
     EXPECT_TRUE(m_doc->GetSymbols().empty());
     symbol->Destroy();
+}
+
+TEST_F(DocumentPageTest, SharedProjectStateNeedsTheSharedDocumentOnBothSides) {
+    OpenProject project(4, CString(u"/p/Shared.oxa"));
+    m_doc->SetProject(&project);
+    CDocumentPage symbol;
+    symbol.SetZadozuDoc(m_doc.get());
+    symbol.GetLinkageProps()->GetSourceInfo()->SetFilePath(CString(u"/P/shared.oxa"));
+    CDocumentPage* holder = NewScene();
+    auto* instance = new CPicSymbol;
+    holder->DefaultLayer()->AddChild(instance, CPicObj::kAddTop);
+    instance->Attach(&symbol);
+    EXPECT_FALSE(symbol.GetParentSharedProjectState());
+    holder->GetLinkageProps()->GetSourceInfo()->SetFilePath(CString(u"/p/Shared.oxa"));
+    holder->GetLinkageProps()->GetSourceInfo()->SetAutoUpdate(true);
+    EXPECT_TRUE(symbol.GetParentSharedProjectState());
+    EXPECT_TRUE(holder->IsSharedWithProject(&project));
+    symbol.GetLinkageProps()->GetSourceInfo()->SetFilePath(CString(u"/elsewhere.oxa"));
+    EXPECT_FALSE(symbol.GetParentSharedProjectState());
+    m_doc->SetProject(nullptr);
+    symbol.SetZadozuDoc(nullptr);
 }
