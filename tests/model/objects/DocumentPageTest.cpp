@@ -288,3 +288,10 @@ TEST_F(DocumentPageTest, SharedProjectStateNeedsTheSharedDocumentOnBothSides) {
     m_doc->SetProject(nullptr);
     symbol.SetZadozuDoc(nullptr);
 }
+
+TEST_F(DocumentPageTest, EditingPropertiesOpensTheSymbolDialog) {
+    CDocumentPage* symbol = NewScene();
+    symbol->DoEditProperties(nullptr);
+    ASSERT_EQ(plat::ui::Alerts().size(), 1u);
+    EXPECT_EQ(plat::ui::Alerts()[0].title, u"Symbol Properties");
+}
