@@ -190,10 +190,24 @@ void CPicLayer::GetRawBounds(CPicBounds* bounds) {
         keyframe->GetRawBounds(bounds);
 }
 
-bool CPicLayer::HitTest(CPicHitTest* test) {
+CPicFrame* CPicLayer::CurrentFrame() {
     CPicPage* page = Page();
-    CPicFrame* keyframe = FindFrame(page != nullptr ? page->GetCurrentFrame() : 0);
+    return FindFrame(page != nullptr ? page->GetCurrentFrame() : 0);
+}
+
+bool CPicLayer::HitTest(CPicHitTest* test) {
+    CPicFrame* keyframe = CurrentFrame();
     return keyframe != nullptr && keyframe->HitTest(test);
+}
+
+void CPicLayer::Snap(SnapRecord* record) {
+    if (CPicFrame* keyframe = CurrentFrame())
+        keyframe->Snap(record);
+}
+
+int CPicLayer::PathCompare(const std::vector<SPOINT>& path) {
+    CPicFrame* keyframe = CurrentFrame();
+    return keyframe != nullptr ? keyframe->PathCompare(path) : 1;
 }
 
 bool CPicLayer::HasHiddenLayer() { return IsHidden() || CPicObj::HasHiddenLayer(); }

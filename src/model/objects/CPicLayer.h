@@ -34,7 +34,11 @@ public:
     void GetBounds(CPicBounds* bounds, int excludeCenter, int second) override;
     void GetRawBounds(CPicBounds* bounds) override;
     bool HitTest(CPicHitTest* test) override;
+    void Snap(SnapRecord* record) override;
+    int PathCompare(const std::vector<SPOINT>& path) override;
     int NextChange(int frame) override;
+    // The keyframe at the page's current frame; null past the end or without a page.
+    CPicFrame* CurrentFrame();
     void Clear() override;
     void CalcUpdateSelf() override;
     void ChildAdded(CPicObj* child) override;

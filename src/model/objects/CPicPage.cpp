@@ -724,6 +724,14 @@ bool CPicPage::HitTest(CPicHitTest* test) {
     return false;
 }
 
+void CPicPage::Snap(SnapRecord* record) {
+    for (CPicObj* walk = GetLastChild(); walk != nullptr; walk = walk->GetPrev()) {
+        CPicLayer* layer = AsLayer(walk);
+        if (!layer->IsGuideLayer() && !layer->IsClipper())
+            layer->Snap(record);
+    }
+}
+
 bool CPicPage::HasHiddenLayer() {
     for (CPicObj* walk = GetFirstChild(); walk != nullptr; walk = walk->GetNext())
         if (!AsLayer(walk)->IsGuideLayer() && AsLayer(walk)->HasHiddenLayer())

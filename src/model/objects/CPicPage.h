@@ -27,6 +27,7 @@ public:
     void GetBounds(CPicBounds* bounds, int excludeCenter, int second) override;
     void GetRawBounds(CPicBounds* bounds) override;
     bool HitTest(CPicHitTest* test) override;
+    void Snap(SnapRecord* record) override;
     bool HasHiddenLayer() override;
     bool CanLaunchAndEdit() override;
     void Invalidate(int kind) override;

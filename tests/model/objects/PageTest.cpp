@@ -1,5 +1,10 @@
 #include "TimelineFixture.h"
 
+#include "model/geometry/Shape.h"
+#include "model/geometry/SnapRecord.h"
+#include "model/objects/CPicShape.h"
+#include "raster/Curve.h"
+
 namespace {
 
 class PageTest : public TimelineFixture {};
@@ -308,4 +313,46 @@ TEST_F(PageTest, HideLockAndDuplicateQueriesOverTheSelection) {
     CFrameSelection withFolder(page.AddFolder());
     list.AddItem(withFolder);
     EXPECT_FALSE(page.CanDuplicateLayers(&list)) << "a folder among layers of a mask group";
+}
+
+namespace {
+
+// A shape holding one square of straight edges [twips].
+CPicShape* Square(int32_t x, int32_t y, int32_t size) {
+    auto* shape = new CPicShape(0);
+    const int line = ShapeFindLine(shape->GetShape(), SHAPE_LINE{});
+    const SPOINT p[4] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+    for (int i = 0; i < 4; ++i) {
+        CURVE c;
+        CurveSetLine(&p[i], &p[(i + 1) % 4], &c);
+        ShapeAddEdge(shape->GetShape(), c, line, 0, 0);
+    }
+    return shape;
+}
+
+} // namespace
+
+TEST_F(PageTest, SnappingAndPathsUseTheCurrentFrameAndSkipGuides) {
+    CPicPage page;
+    CPicLayer* guide = AddLayerWithSpans(page, {1});
+    CPicLayer* drawn = AddLayerWithSpans(page, {1});
+    guide->FirstFrameInTime()->AddChild(Square(0, 0, 100), CPicObj::kAddTop);
+    drawn->FirstFrameInTime()->AddChild(Square(1000, 0, 100), CPicObj::kAddTop);
+    guide->SetGuide(1);
+
+    SnapRecord record;
+    const SPOINT nearGuide{3, 2};
+    SnapInit(&record, &nearGuide, 10);
+    page.Snap(&record);
+    EXPECT_EQ(record.kind, SnapRecord::kNone) << "guides give nothing to snap to";
+    const SPOINT nearDrawing{1098, 3};
+    SnapInit(&record, &nearDrawing, 10);
+    page.Snap(&record);
+    EXPECT_EQ(record.kind, SnapRecord::kVertex);
+    EXPECT_EQ(record.snapped.x, 1100);
+
+    const std::vector<SPOINT> around{{900, -100}, {1200, -100}, {1200, 200}, {900, 200}};
+    EXPECT_EQ(drawn->PathCompare(around), 2);
+    CPicLayer* empty = AddLayerWithSpans(page, {});
+    EXPECT_EQ(empty->PathCompare(around), 1) << "no keyframe: outside";
 }
