@@ -114,6 +114,25 @@ void CPicFrame::GetDataForObject(StagePlayerFunctor& functor) {
         --m_stageRefreshCount;
 }
 
+CLibraryItem* CPicFrame::FindInLibrary() {
+    if (CLibraryItem* item = CPicShape::FindInLibrary())
+        return item;
+    return GetSound();
+}
+
+void CPicFrame::SelectLibraryItemsUsedInTree(std::vector<CLibraryItem*>* items, void* folders, int itemID) {
+    CDocumentPage* page = OwnerPage();
+    CZadozuDoc* doc = OwnerDoc();
+    CMediaSound* sound = GetSound();
+    if (sound != nullptr && page != nullptr && !page->m_scratch && doc != nullptr &&
+        doc->GetLibraryController() != nullptr && !sound->IsSelected()) {
+        sound->Select(1);
+        if (items != nullptr)
+            items->push_back(sound);
+    }
+    CPicShape::SelectLibraryItemsUsedInTree(items, folders, itemID);
+}
+
 // ---- Frame numbers and the span ------------------------------------------------------------
 
 int CPicFrame::FrameNum() {
