@@ -358,3 +358,19 @@ TEST_F(PageTest, SnappingAndPathsUseTheCurrentFrameAndSkipGuides) {
     CPicLayer* empty = AddLayerWithSpans(page, {});
     EXPECT_EQ(empty->PathCompare(around), 1) << "no keyframe: outside";
 }
+
+TEST_F(PageTest, BookmarkedScenesNameTheirFirstKeyframe) {
+    CDocumentPage* plain = NewScene();
+    EXPECT_FALSE(plain->DefaultLayer()->HasLabel());
+    m_app->WriteProfileInt(reinterpret_cast<const unsigned short*>(u"Settings"),
+                           reinterpret_cast<const unsigned short*>(u"BookmarkScenes"), 1);
+    CDocumentPage* marked = NewScene();
+    CPicFrame* first = marked->DefaultLayer();
+    EXPECT_TRUE(first->GetLabel() == u"Scene_2");
+    EXPECT_EQ(first->GetLabelType(), CPicFrame::kLabelName);
+    EXPECT_TRUE(first->IsBookmark());
+    auto* symbol = new CDocumentPage;
+    symbol->Create(m_doc.get(), 1);
+    m_doc->AddSymbol(symbol, nullptr, 0);
+    EXPECT_FALSE(symbol->DefaultLayer()->HasLabel()) << "symbols take no anchors";
+}
