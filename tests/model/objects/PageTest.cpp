@@ -374,3 +374,21 @@ TEST_F(PageTest, BookmarkedScenesNameTheirFirstKeyframe) {
     m_doc->AddSymbol(symbol, nullptr, 0);
     EXPECT_FALSE(symbol->DefaultLayer()->HasLabel()) << "symbols take no anchors";
 }
+
+TEST_F(PageTest, ALayerMovedIntoAMaskGroupBecomesMasked) {
+    CPicPage page;
+    CPicLayer* mask = page.AddLayer(1, 0);
+    CPicLayer* masked = page.AddLayer(1, 0);
+    CPicLayer* loose = page.AddLayer(1, 0);
+    mask->SetClipper(1, 0);
+    masked->AttachMask(mask);
+    EXPECT_EQ(page.MoveLayer(loose, mask, 1, 0, nullptr), loose);
+    EXPECT_EQ(page.GetLayerIndex(loose), 1);
+    EXPECT_EQ(loose->ClippedBy(), mask);
+    EXPECT_EQ(masked->ClippedBy(), mask);
+
+    // Back to the top: out of the group.
+    page.MoveLayer(loose, nullptr, 0, 0, nullptr);
+    EXPECT_EQ(page.GetLayerIndex(loose), 0);
+    EXPECT_EQ(loose->GetParentLayer(), nullptr);
+}
