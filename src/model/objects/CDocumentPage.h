@@ -24,7 +24,14 @@ class CDocumentPage : public CObject, public LBroadcaster, public CLibraryItem {
     DECLARE_SERIAL(CDocumentPage)
 
 public:
-    enum SymbolType { kGraphic = 0, kButton = 1, kMovieClip = 2, kNoInstance = 3, kScreen = 4, kArmature = 5 };
+    enum SymbolType {
+        kGraphic = 0,
+        kButton = 1,
+        kMovieClip = 2,
+        kNoInstance = 3,
+        kScreen = 4,
+        kArmature = 5
+    };
     // Messages on the page's own broadcaster.
     enum { kMsgUsageChanged = 2, kMsgDestroyed = 3, kMsgDeleting = 80 };
 
@@ -82,6 +89,9 @@ public:
     using CLibraryItem::SaveUndo;
     bool operator<(CLibraryItem& other) override;
     void BroadcastUsageChange();
+    // The symbol comes from its project's shared-assets document and is used where that
+    // document's items update automatically.
+    bool GetParentSharedProjectState();
     void GetPath(CString& out);
 
     // Linkage class names of the legacy script language.

@@ -57,6 +57,9 @@ public:
     int GetSerializeWarning(int formatVersion, CStringArray& warnings) override;
     void ShapeChanged() override;
     void GetDataForObject(StagePlayerFunctor& functor) override;
+    // The drawing's library media, else the sound.
+    CLibraryItem* FindInLibrary() override;
+    void SelectLibraryItemsUsedInTree(std::vector<CLibraryItem*>* items, void* folders, int itemID) override;
     void SetParent(CPicObj* parent) override;
     int CalcLocalFrameNum(int frame) override;
     int NextChange(int frame) override;

@@ -34,7 +34,11 @@ public:
     void GetBounds(CPicBounds* bounds, int excludeCenter, int second) override;
     void GetRawBounds(CPicBounds* bounds) override;
     bool HitTest(CPicHitTest* test) override;
+    void Snap(SnapRecord* record) override;
+    int PathCompare(const std::vector<SPOINT>& path) override;
     int NextChange(int frame) override;
+    // The keyframe at the page's current frame; null past the end or without a page.
+    CPicFrame* CurrentFrame();
     void Clear() override;
     void CalcUpdateSelf() override;
     void ChildAdded(CPicObj* child) override;
@@ -149,7 +153,9 @@ public:
     void GetDataForObject(StagePlayerFunctor& functor);
     bool stageIsVisible(bool forExport);
     CPicLayer* stageMaskLayer(bool force, int frame);
-    uint32_t stageOutlineColor() const { return (uint32_t(m_color.red) << 16) | (uint32_t(m_color.green) << 8) | m_color.blue; }
+    uint32_t stageOutlineColor() const {
+        return (uint32_t(m_color.red) << 16) | (uint32_t(m_color.green) << 8) | m_color.blue;
+    }
 
     // Set while reading when a keyframe of duration 0 arrived.
     uint8_t m_zeroLengthFrames = 0;

@@ -1,5 +1,6 @@
 #include "TimelineFixture.h"
 
+#include "app/integrations/OpenProject.h"
 #include "model/library/CLibraryController.h"
 #include "model/symbols/CPicSymbol.h"
 #include "platform/powerplant/LListener.h"
@@ -17,7 +18,9 @@ public:
     std::vector<int> m_messages;
 };
 
-CString Key(const CDocumentPage& page) { return CString(page.GetKey()); }
+CString Key(const CDocumentPage& page) {
+    return CString(page.GetKey());
+}
 
 } // namespace
 
@@ -91,10 +94,8 @@ TEST_F(DocumentPageTest, LibraryPresentationByType) {
         int bitmap;
         int want;
     } cases[] = {
-        {CDocumentPage::kGraphic, u"Graphic", 1, 2},
-        {CDocumentPage::kButton, u"Button", 3, 2},
-        {CDocumentPage::kMovieClip, u"Movie Clip", 4, 2},
-        {CDocumentPage::kScreen, u"Screen", 1, 16},
+        {CDocumentPage::kGraphic, u"Graphic", 1, 2},      {CDocumentPage::kButton, u"Button", 3, 2},
+        {CDocumentPage::kMovieClip, u"Movie Clip", 4, 2}, {CDocumentPage::kScreen, u"Screen", 1, 16},
         {CDocumentPage::kArmature, u"Graphic", 1, 32},
     };
     for (const Case& c : cases) {
@@ -265,4 +266,32 @@ TEST_F(DocumentPageTest, DeletingGoesToTheTrashAndOrphaningLeavesTheLists) {
     symbol->Orphan();
     EXPECT_TRUE(m_doc->GetSymbols().empty());
     symbol->Destroy();
+}
+
+TEST_F(DocumentPageTest, SharedProjectStateNeedsTheSharedDocumentOnBothSides) {
+    OpenProject project(4, CString(u"/p/Shared.oxa"));
+    m_doc->SetProject(&project);
+    CDocumentPage symbol;
+    symbol.SetZadozuDoc(m_doc.get());
+    symbol.GetLinkageProps()->GetSourceInfo()->SetFilePath(CString(u"/P/shared.oxa"));
+    CDocumentPage* holder = NewScene();
+    auto* instance = new CPicSymbol;
+    holder->DefaultLayer()->AddChild(instance, CPicObj::kAddTop);
+    instance->Attach(&symbol);
+    EXPECT_FALSE(symbol.GetParentSharedProjectState());
+    holder->GetLinkageProps()->GetSourceInfo()->SetFilePath(CString(u"/p/Shared.oxa"));
+    holder->GetLinkageProps()->GetSourceInfo()->SetAutoUpdate(true);
+    EXPECT_TRUE(symbol.GetParentSharedProjectState());
+    EXPECT_TRUE(holder->IsSharedWithProject(&project));
+    symbol.GetLinkageProps()->GetSourceInfo()->SetFilePath(CString(u"/elsewhere.oxa"));
+    EXPECT_FALSE(symbol.GetParentSharedProjectState());
+    m_doc->SetProject(nullptr);
+    symbol.SetZadozuDoc(nullptr);
+}
+
+TEST_F(DocumentPageTest, EditingPropertiesOpensTheSymbolDialog) {
+    CDocumentPage* symbol = NewScene();
+    symbol->DoEditProperties(nullptr);
+    ASSERT_EQ(plat::ui::Alerts().size(), 1u);
+    EXPECT_EQ(plat::ui::Alerts()[0].title, u"Symbol Properties");
 }

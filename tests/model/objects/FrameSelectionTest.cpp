@@ -145,3 +145,12 @@ TEST_F(FrameSelectionTest, WholeLayersMarksAndRemoval) {
     EXPECT_EQ(list.RemoveByIndex(0), 1);
     EXPECT_EQ(list.RemoveByIndex(0), 0);
 }
+
+TEST_F(FrameSelectionTest, MergingNeverShortensAnEntry) {
+    CFrameSelectionList list;
+    CFrameSelection all(m_layers[0], 0, 20);
+    list.InsertItemSorted(all);
+    CFrameSelection inside(m_layers[0], 5, 5);
+    list.InsertItemSorted(inside);
+    EXPECT_EQ(Dump(list), (Entries{{m_layers[0], 0, 20}}));
+}

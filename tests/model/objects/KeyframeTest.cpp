@@ -278,3 +278,17 @@ TEST_F(KeyframeTest, ThePlayheadIsTheActiveOrTopmostView) {
     m_app->SetActiveZadozuView(nullptr);
     m_app->SetTopmostZadozuView(nullptr);
 }
+
+TEST_F(KeyframeTest, TheSoundIsTheKeyframesLibraryItem) {
+    CDocumentPage* scene = NewScene();
+    CPicFrame* frame = scene->DefaultLayer();
+    EXPECT_EQ(frame->FindInLibrary(), nullptr);
+    CMediaSound sound(2);
+    frame->SetSound(&sound);
+    EXPECT_EQ(frame->FindInLibrary(), &sound);
+    std::vector<CLibraryItem*> items;
+    scene->GetTimeline()->SelectLibraryItemsUsedInTree(&items, nullptr, 0);
+    EXPECT_EQ(items, std::vector<CLibraryItem*>{&sound});
+    EXPECT_EQ(sound.IsSelected(), 1);
+    frame->SetSound(nullptr);
+}

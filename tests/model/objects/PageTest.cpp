@@ -1,10 +1,17 @@
 #include "TimelineFixture.h"
 
+#include "model/geometry/Shape.h"
+#include "model/geometry/SnapRecord.h"
+#include "model/objects/CPicShape.h"
+#include "raster/Curve.h"
+
 namespace {
 
 class PageTest : public TimelineFixture {};
 
-bool SameColor(SRGB a, SRGB b) { return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha; }
+bool SameColor(SRGB a, SRGB b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
 
 } // namespace
 
@@ -308,4 +315,80 @@ TEST_F(PageTest, HideLockAndDuplicateQueriesOverTheSelection) {
     CFrameSelection withFolder(page.AddFolder());
     list.AddItem(withFolder);
     EXPECT_FALSE(page.CanDuplicateLayers(&list)) << "a folder among layers of a mask group";
+}
+
+namespace {
+
+// A shape holding one square of straight edges [twips].
+CPicShape* Square(int32_t x, int32_t y, int32_t size) {
+    auto* shape = new CPicShape(0);
+    const int line = ShapeFindLine(shape->GetShape(), SHAPE_LINE{});
+    const SPOINT p[4] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+    for (int i = 0; i < 4; ++i) {
+        CURVE c;
+        CurveSetLine(&p[i], &p[(i + 1) % 4], &c);
+        ShapeAddEdge(shape->GetShape(), c, line, 0, 0);
+    }
+    return shape;
+}
+
+} // namespace
+
+TEST_F(PageTest, SnappingAndPathsUseTheCurrentFrameAndSkipGuides) {
+    CPicPage page;
+    CPicLayer* guide = AddLayerWithSpans(page, {1});
+    CPicLayer* drawn = AddLayerWithSpans(page, {1});
+    guide->FirstFrameInTime()->AddChild(Square(0, 0, 100), CPicObj::kAddTop);
+    drawn->FirstFrameInTime()->AddChild(Square(1000, 0, 100), CPicObj::kAddTop);
+    guide->SetGuide(1);
+
+    SnapRecord record;
+    const SPOINT nearGuide{3, 2};
+    SnapInit(&record, &nearGuide, 10);
+    page.Snap(&record);
+    EXPECT_EQ(record.kind, SnapRecord::kNone) << "guides give nothing to snap to";
+    const SPOINT nearDrawing{1098, 3};
+    SnapInit(&record, &nearDrawing, 10);
+    page.Snap(&record);
+    EXPECT_EQ(record.kind, SnapRecord::kVertex);
+    EXPECT_EQ(record.snapped.x, 1100);
+
+    const std::vector<SPOINT> around{{900, -100}, {1200, -100}, {1200, 200}, {900, 200}};
+    EXPECT_EQ(drawn->PathCompare(around), 2);
+    CPicLayer* empty = AddLayerWithSpans(page, {});
+    EXPECT_EQ(empty->PathCompare(around), 1) << "no keyframe: outside";
+}
+
+TEST_F(PageTest, BookmarkedScenesNameTheirFirstKeyframe) {
+    CDocumentPage* plain = NewScene();
+    EXPECT_FALSE(plain->DefaultLayer()->HasLabel());
+    m_app->WriteProfileInt(reinterpret_cast<const unsigned short*>(u"Settings"),
+                           reinterpret_cast<const unsigned short*>(u"BookmarkScenes"), 1);
+    CDocumentPage* marked = NewScene();
+    CPicFrame* first = marked->DefaultLayer();
+    EXPECT_TRUE(first->GetLabel() == u"Scene_2");
+    EXPECT_EQ(first->GetLabelType(), CPicFrame::kLabelName);
+    EXPECT_TRUE(first->IsBookmark());
+    auto* symbol = new CDocumentPage;
+    symbol->Create(m_doc.get(), 1);
+    m_doc->AddSymbol(symbol, nullptr, 0);
+    EXPECT_FALSE(symbol->DefaultLayer()->HasLabel()) << "symbols take no anchors";
+}
+
+TEST_F(PageTest, ALayerMovedIntoAMaskGroupBecomesMasked) {
+    CPicPage page;
+    CPicLayer* mask = page.AddLayer(1, 0);
+    CPicLayer* masked = page.AddLayer(1, 0);
+    CPicLayer* loose = page.AddLayer(1, 0);
+    mask->SetClipper(1, 0);
+    masked->AttachMask(mask);
+    EXPECT_EQ(page.MoveLayer(loose, mask, 1, 0, nullptr), loose);
+    EXPECT_EQ(page.GetLayerIndex(loose), 1);
+    EXPECT_EQ(loose->ClippedBy(), mask);
+    EXPECT_EQ(masked->ClippedBy(), mask);
+
+    // Back to the top: out of the group.
+    page.MoveLayer(loose, nullptr, 0, 0, nullptr);
+    EXPECT_EQ(page.GetLayerIndex(loose), 0);
+    EXPECT_EQ(loose->GetParentLayer(), nullptr);
 }
