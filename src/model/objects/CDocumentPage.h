@@ -157,7 +157,6 @@ public:
     int m_updatePending = 0;
     int m_scratch = 0;
     int m_stored = 0;
-    int m_center = -1;
     int m_hasTransformationPoint = 0;
     SPOINT m_transformationPoint{0, 0};
     // Head of the list of this symbol's instances; the link lives in each instance.

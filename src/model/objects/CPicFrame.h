@@ -185,7 +185,6 @@ private:
     uint8_t m_hasCustomEase = 0;
     uint8_t m_morphType = 0;
     uint8_t m_frameEmpty = 1;
-    uint8_t m_tweenBroken = 0;
     CString m_name;
     uint8_t m_labelType = kLabelName;
     uint8_t m_rotationDirection = 0;
@@ -194,7 +193,6 @@ private:
     int16_t m_betweenCount = -1;
     CObserverLink m_keyObjectLink;
     uint8_t m_keyObjectValid = 0;
-    uint8_t m_undoSaved = 0;
     uint8_t m_morphShapeDirty = 0;
     uint32_t m_keyMode = 0x600;
     std::unique_ptr<CSoundFrameData> m_pSoundData;

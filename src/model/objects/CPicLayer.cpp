@@ -395,7 +395,8 @@ void CPicLayer::InvalidateBetweenOfFrames() {
 }
 
 void CPicLayer::AttachGuide(CPicLayer* guide) {
-    if (guide == this)
+    // A layer never belongs to a layer that belongs to it.
+    if (guide == this || (guide != nullptr && guide->IsDescendent(this)))
         return;
     DetachGuide();
     DetachMask();
@@ -411,7 +412,7 @@ void CPicLayer::AttachGuide(CPicLayer* guide) {
 }
 
 void CPicLayer::AttachMask(CPicLayer* mask) {
-    if (mask == this)
+    if (mask == this || (mask != nullptr && mask->IsDescendent(this)))
         return;
     DetachMask();
     DetachGuide();

@@ -190,7 +190,6 @@ private:
     int m_frameCount = 0;
     std::vector<int> m_poseLocations;
     int m_undoSaved = 0;
-    int m_parentIndex = -1;
     int m_animationType = kNoAnimation;
 
     // Keyframes in time order with the frame after each one's end, valid while m_frameCount >= 0.

@@ -57,7 +57,6 @@ public:
     void FixNextFolderID();
     int GetNextLayerID(int bump);
     int GetNextFolderID(int bump);
-    void SetNextLayerID(int id) { m_nextLayerID = id; }
     CPicLayer* GetLayerFromIndex(int index) const;
     int GetNumLayers() const;
     // The page index of a layer (0 = top), or -1.

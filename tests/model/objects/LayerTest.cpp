@@ -371,3 +371,19 @@ TEST_F(LayerTest, KeyframesDescribeTheirSpanAndTweenToTheStage) {
     layer->FirstFrameInTime()->GetDataForObject(log);
     EXPECT_NE(log.m_log.find("frameType=static"), std::string::npos);
 }
+
+TEST_F(LayerTest, LayersNeverBelongToTheirOwnMembers) {
+    CPicPage page;
+    CPicLayer* mask = AddLayerWithSpans(page, {1});
+    CPicLayer* masked = AddLayerWithSpans(page, {1});
+    CPicLayer* folder = page.AddFolder();
+    mask->SetClipper(1, 0);
+    masked->AttachMask(mask);
+    mask->AttachGuide(masked);
+    mask->AttachMask(masked);
+    EXPECT_EQ(mask->GetParentLayer(), nullptr);
+    mask->SetParentFolder(folder);
+    folder->SetParentFolder(mask);
+    EXPECT_EQ(folder->GetParentLayer(), nullptr);
+    EXPECT_EQ(masked->CountParents(), 2);
+}
