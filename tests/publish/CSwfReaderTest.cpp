@@ -34,13 +34,13 @@ WSTRING Wide(const char* text) {
 // field, a sprite placing the shape with its init actions, and linkage names.
 Bytes RichMovie() {
     B b;
-    b.Tag(69, {0x08, 0, 0, 0});                                // FileAttributes
-    b.Tag(77, B::String("<x/>"));                              // Metadata
-    b.Tag(20, B::Bitmap(1, 0x11));                             // DefineBitsLossless
-    b.Tag(32, B::BitmapShape(2, {1, 0xFFFF}, 1));              // DefineShape3
-    b.Tag(48, B::Join({B::Word(3), {0, 0, 0, 0}}));            // DefineFont2
-    b.Tag(13, B::Join({B::Word(3), {1, 'A', 0}}));             // DefineFontInfo
-    ODSwfStream text;                                          // DefineText2
+    b.Tag(69, {0x08, 0, 0, 0});                     // FileAttributes
+    b.Tag(77, B::String("<x/>"));                   // Metadata
+    b.Tag(20, B::Bitmap(1, 0x11));                  // DefineBitsLossless
+    b.Tag(32, B::BitmapShape(2, {1, 0xFFFF}, 1));   // DefineShape3
+    b.Tag(48, B::Join({B::Word(3), {0, 0, 0, 0}})); // DefineFont2
+    b.Tag(13, B::Join({B::Word(3), {1, 'A', 0}}));  // DefineFontInfo
+    ODSwfStream text;                               // DefineText2
     text.WriteWord(4);
     text.WriteRect(SRECT{0, 100, 0, 100});
     text.WriteMatrix(nullptr);
@@ -85,10 +85,10 @@ Bytes RichMovie() {
     sprite.AppendTag(1, 0, nullptr);
     sprite.AppendTag(0, 0, nullptr);
     b.Tag(39, sprite);
-    b.Tag(59, B::Join({B::Word(7), {0x07, 0}}));               // DoInitAction
+    b.Tag(59, B::Join({B::Word(7), {0x07, 0}})); // DoInitAction
     b.Tag(56, B::Join({B::Word(2), B::Word(7), B::String("Clip"), B::Word(2), B::String("Shape")}));
     b.Tag(76, B::Join({B::Word(2), B::Word(0), B::String("Zero"), B::Word(5), B::String("Clip")}));
-    b.Tag(26, {0x04, 1, 0});                                   // PlaceObject2 without a character
+    b.Tag(26, {0x04, 1, 0}); // PlaceObject2 without a character
     b.Tag(1, {});
     b.Tag(0, {});
     return b.Movie();
@@ -180,7 +180,7 @@ TEST(CSwfReader, ShapeBlocksKeepTheLayoutRead) {
 TEST(CSwfReader, OddTagCountsItsOwnLastByteOnly) {
     auto checksumOfFirst = [](uint8_t last, uint8_t following) {
         B b;
-        b.Tag(12, {1, 2, last});     // 2 + 3 bytes: odd
+        b.Tag(12, {1, 2, last}); // 2 + 3 bytes: odd
         b.Tag(12, {following, 0});
         b.Tag(0, {});
         auto swf = B::Read(b.Movie());
@@ -256,14 +256,17 @@ TEST(CSwfReader, LinkageNames) {
     EXPECT_TRUE(name == Wide("Clip"));
     // The name's bytes join the sprite's checksum.
     const uint8_t clip[] = {'C', 'l', 'i', 'p', 0};
-    EXPECT_EQ(sprite->GetChecksum(), uint16_t(CSwfTag::Checksum(sprite->GetTagStart(), sprite->GetTagLength()) +
-                                               CSwfTag::Checksum(clip, 5)));
+    EXPECT_EQ(sprite->GetChecksum(),
+              uint16_t(CSwfTag::Checksum(sprite->GetTagStart(), sprite->GetTagLength()) +
+                       CSwfTag::Checksum(clip, 5)));
 }
 
 TEST(CSwfReader, LinkageNamesDecodeUtf8) {
     B b;
     b.Tag(20, B::Bitmap(1, 0));
-    b.Tag(56, B::Join({B::Word(1), B::Word(1), B::String("Gr\xC3\xBC\xC3\x9F""e")}));
+    b.Tag(56, B::Join({B::Word(1), B::Word(1),
+                       B::String("Gr\xC3\xBC\xC3\x9F"
+                                 "e")}));
     b.Tag(0, {});
     auto swf = B::Read(b.Movie());
     ASSERT_NE(swf, nullptr);
@@ -349,12 +352,13 @@ TEST(CSwfReader, TruncatedTagsKeepWhatWasRead) {
 TEST(CSwfReader, MalformedBodiesAreLeftOut) {
     B b;
     b.Tag(20, B::Bitmap(1, 0));
-    b.Tag(32, B::Join({B::Word(2), {0x08, 0x00, 0xFF, 0xFF, 0xFF}}));   // 65535 fills in 0 bytes
-    b.Tag(33, B::Join({B::Word(3), {0x08, 0x00, 0x00, 1, 1, 0x88}}));   // record runs out
-    b.Tag(34, B::Join({B::Word(4), {0, 0}}));                           // no action offset
-    b.Tag(6, {1});                                                      // no room for an id
+    b.Tag(32, B::Join({B::Word(2), {0x08, 0x00, 0xFF, 0xFF, 0xFF}})); // 65535 fills in 0 bytes
+    b.Tag(33, B::Join({B::Word(3), {0x08, 0x00, 0x00, 1, 1, 0x88}})); // record runs out
+    b.Tag(34, B::Join({B::Word(4), {0, 0}}));                         // no action offset
+    b.Tag(6, {1});                                                    // no room for an id
     b.Tag(56, B::Join({B::Word(9), B::Word(1), {'N', 'o', 'N', 'u', 'l'}}));
-    b.Tag(39, B::Join({B::Word(5), B::Word(1), {0x3F, 0x03, 0xFF, 0xFF, 0xFF, 0x7F}})); // inner header too long
+    b.Tag(39,
+          B::Join({B::Word(5), B::Word(1), {0x3F, 0x03, 0xFF, 0xFF, 0xFF, 0x7F}})); // inner header too long
     b.Tag(1, {});
     b.Tag(0, {});
     auto swf = B::Read(b.Movie());

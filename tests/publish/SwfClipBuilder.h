@@ -88,7 +88,9 @@ public:
         return out;
     }
     // A lossless bitmap of 1 x 1 with the given pixel bytes.
-    static Bytes Bitmap(uint16_t id, uint8_t pixel) { return Join({Word(id), {5, 1, 0, 1, 0, pixel, 0x78, 0x9C}}); }
+    static Bytes Bitmap(uint16_t id, uint8_t pixel) {
+        return Join({Word(id), {5, 1, 0, 1, 0, pixel, 0x78, 0x9C}});
+    }
     // A DefineShape3 body with one bitmap fill per id (0xFFFF kept as read) and a second
     // new-styles block with one more bitmap fill when `second` is non-zero.
     static Bytes BitmapShape(uint16_t id, std::initializer_list<uint16_t> bitmaps, uint16_t second = 0) {
@@ -96,7 +98,7 @@ public:
         s.WriteWord(id);
         s.WriteRect(SRECT{0, 200, 0, 200});
         WriteBitmapFills(s, bitmaps);
-        s.WriteByte(0); // no lines
+        s.WriteByte(0);    // no lines
         s.WriteByte(0x10); // one fill-index bit, no line-index bits
         // Style change: move to (20, 20) with fill 0 = 1.
         s.WriteBits(0, 1);

@@ -23,7 +23,8 @@ std::unique_ptr<CSwf> CSwf::Create(uint32_t length) {
     return std::unique_ptr<CSwf>(new CSwf(length, std::move(buffer)));
 }
 
-CSwf::CSwf(uint32_t length, std::unique_ptr<uint8_t[]> buffer) : m_length(length), m_buffer(std::move(buffer)) {
+CSwf::CSwf(uint32_t length, std::unique_ptr<uint8_t[]> buffer)
+    : m_length(length), m_buffer(std::move(buffer)) {
     m_exportedNames.InitHashTable(17);
     m_namedTags.InitHashTable(17);
     m_namedTags.SetCaseSensitive(true);

@@ -131,21 +131,69 @@ void CSwfReader::ParseTag(int code) {
 
 void CSwfReader::Dispatch(int code) {
     switch (code) {
-    case 0: case 1: case 5: case 9: case 12: case 18: case 19: case 25: case 28: case 31:
-    case 43: case 45: case 57: case 58: case 63: case 64: case 71:
+    case 0:
+    case 1:
+    case 5:
+    case 9:
+    case 12:
+    case 18:
+    case 19:
+    case 25:
+    case 28:
+    case 31:
+    case 43:
+    case 45:
+    case 57:
+    case 58:
+    case 63:
+    case 64:
+    case 71:
         ParseControlTag(code, CSwfTag::kOther);
         break;
-    case 3: case 4: case 13: case 15: case 17: case 61: case 62: case 73: case 74: case 78: case 88:
+    case 3:
+    case 4:
+    case 13:
+    case 15:
+    case 17:
+    case 61:
+    case 62:
+    case 73:
+    case 74:
+    case 78:
+    case 88:
         ParseReferenceTag(code);
         break;
-    case 6: case 7: case 10: case 14: case 20: case 21: case 23: case 35: case 36: case 38:
-    case 42: case 46: case 48: case 60: case 68: case 75: case 81: case 84: case 87:
+    case 6:
+    case 7:
+    case 10:
+    case 14:
+    case 20:
+    case 21:
+    case 23:
+    case 35:
+    case 36:
+    case 38:
+    case 42:
+    case 46:
+    case 48:
+    case 60:
+    case 68:
+    case 75:
+    case 81:
+    case 84:
+    case 87:
         ParseDefineCharacter(code);
         break;
-    case 2: case 22: case 32: case 67: case 80: case 83:
+    case 2:
+    case 22:
+    case 32:
+    case 67:
+    case 80:
+    case 83:
         ParseDefineShape(code);
         break;
-    case 11: case 33:
+    case 11:
+    case 33:
         ParseDefineText(code);
         break;
     case 34:

@@ -21,8 +21,8 @@ struct SwfFillStyle {
 // A line's own fields; the fill fields serve a line that has a fill.
 struct SwfLineStyle : SwfFillStyle {
     uint16_t flags = 0;
-    uint16_t width = 0;       // [twips]
-    uint16_t miterLimit = 0;  // 8.8
+    uint16_t width = 0;      // [twips]
+    uint16_t miterLimit = 0; // 8.8
 };
 
 // One style block of a shape: its style arrays and the records that follow them up to the next

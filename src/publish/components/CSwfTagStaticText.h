@@ -4,8 +4,8 @@
 
 // One record of a static text: its font is the one id the merge rewrites.
 struct SwfTextRecord {
-    uint8_t first = 0;      // type and style flags
-    uint16_t fontId = 0;    // 0 when the record names no font
+    uint8_t first = 0;   // type and style flags
+    uint16_t fontId = 0; // 0 when the record names no font
     uint16_t newFontId = 0;
     uint8_t* raw = nullptr; // after the font id, through the glyph entries
     uint32_t rawLength = 0;

@@ -33,7 +33,8 @@ void FSWFStream::WriteWord(uint32_t value) {
 }
 
 void FSWFStream::WriteDWord(uint32_t value) {
-    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
+                              uint8_t(value >> 24)};
     WriteAlignedBytes(bytes, 4);
 }
 
@@ -63,7 +64,18 @@ void FSWFStream::Append(const FSWFStream& source) {
 void FSWFStream::AppendTag(uint16_t code, uint32_t length, const FSWFStream* body) {
     bool shortForm = false;
     switch (code) {
-    case 0: case 1: case 3: case 4: case 5: case 15: case 18: case 26: case 28: case 45: case 70: case 78:
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 15:
+    case 18:
+    case 26:
+    case 28:
+    case 45:
+    case 70:
+    case 78:
         shortForm = length <= 62;
         break;
     default:

@@ -11,7 +11,7 @@ struct GRADIENT {
         uint8_t blue;
         uint8_t alpha;
     };
-    uint8_t count;     // records in use, at most 15
+    uint8_t count; // records in use, at most 15
     bool hasAlpha;
     int16_t focalPoint; // 8.8, 0 unless read
     uint8_t modes;      // spread and interpolation, in the low nibble
