@@ -401,7 +401,39 @@ TEST(CSwfReader, DeeplyNestedSpritesAndRandomDamageEndSafely) {
         }
         auto swf = B::Read(damaged);
         ASSERT_NE(swf, nullptr);
+        EXPECT_FALSE(B::HasDependencyCycle(*swf));
     }
+}
+
+TEST(CSwfReader, NothingInsideASpriteDependsOnIt) {
+    auto placeSelf = [](uint16_t placed) {
+        ODSwfStream s;
+        s.AppendTag(26, 5, nullptr);
+        s.WriteByte(0x02);
+        s.WriteWord(1);
+        s.WriteWord(placed);
+        s.AppendTag(0, 0, nullptr);
+        return SwfClipBuilder::BytesOf(s);
+    };
+    ODSwfStream inner; // sprite 8 places sprite 7, which holds it
+    inner.AppendTag(39, 4 + 7, nullptr);
+    inner.WriteWord(8);
+    inner.WriteWord(1);
+    for (uint8_t byte : placeSelf(7)) {
+        inner.WriteByte(byte);
+    }
+    B b;
+    b.Tag(20, B::Bitmap(7, 0));
+    b.Tag(39, B::Join({B::Word(7), B::Word(1), placeSelf(7), B::BytesOf(inner)}));
+    b.Tag(26, {0x02, 2, 0, 7, 0}); // a later placement does find the sprite
+    b.Tag(0, {});
+    auto swf = B::Read(b.Movie());
+    ASSERT_NE(swf, nullptr);
+    EXPECT_FALSE(B::HasDependencyCycle(*swf));
+    CSwfTag* sprite = TagAt(*swf, 1);
+    EXPECT_EQ(swf->GetDefinedTag(7), sprite);
+    EXPECT_TRUE(sprite->Dependencies()[0]->Dependencies().empty());
+    EXPECT_EQ(TagAt(*swf, swf->GetTags().GetLength() - 2)->Dependencies(), (std::vector<CSwfTag*>{sprite}));
 }
 
 TEST(CSwfReader, InitForExportClearsWrittenFlags) {

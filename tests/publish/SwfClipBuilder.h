@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Builds small movies tag by tag for the clip reader's tests.
@@ -133,6 +135,35 @@ public:
         s.WriteBits(0, 6); // end record
         s.FlushBits();
         return BytesOf(s);
+    }
+
+    // The merge writes a tag after everything it depends on, so dependencies must not loop.
+    static bool HasDependencyCycle(const CSwf& swf) {
+        std::unordered_map<const CSwfTag*, int> state; // 1 on the path, 2 done
+        for (int i = 0; i < swf.GetTags().GetLength(); ++i) {
+            std::vector<std::pair<const CSwfTag*, size_t>> path{{swf.GetTags()[i], 0}};
+            while (!path.empty()) {
+                auto& [tag, next] = path.back();
+                if (next == 0) {
+                    if (state[tag] == 2) {
+                        path.pop_back();
+                        continue;
+                    }
+                    state[tag] = 1;
+                }
+                if (next == tag->Dependencies().size()) {
+                    state[tag] = 2;
+                    path.pop_back();
+                    continue;
+                }
+                const CSwfTag* dependency = tag->Dependencies()[next++];
+                if (state[dependency] == 1) {
+                    return true;
+                }
+                path.emplace_back(dependency, 0);
+            }
+        }
+        return false;
     }
 
 private:

@@ -43,6 +43,14 @@ CSwfTag* CSwf::GetDefinedTag(uint16_t id) const {
     return tag;
 }
 
+void CSwf::SetDefinedTag(uint16_t id, CSwfTag* tag) {
+    if (tag != nullptr) {
+        m_definedTags[id] = tag;
+    } else {
+        m_definedTags.RemoveKey(id);
+    }
+}
+
 CSwfTag* CSwf::GetNamedTag(const WSTRING& name) const {
     CSwfTag* tag = nullptr;
     m_namedTags.Lookup(name, tag);

@@ -27,6 +27,8 @@ public:
     void InitForExport();
 
     CSwfTag* GetDefinedTag(uint16_t id) const;
+    // Null forgets the id's definition.
+    void SetDefinedTag(uint16_t id, CSwfTag* tag);
     CSwfTag* GetNamedTag(const WSTRING& name) const;
 
     uint32_t GetLength() const { return m_length; }

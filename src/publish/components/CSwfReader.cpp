@@ -311,12 +311,18 @@ void CSwfReader::ParseDefineSprite() {
     Record(sprite);
     if (m_spriteDepth < kMaxSpriteDepth) {
         GetWord();
+        // Nothing inside a sprite may depend on the sprite: it would have to be written before
+        // itself.
+        m_swf->SetDefinedTag(id, nullptr);
         const uint32_t limit = m_limit;
         m_limit = end;
         ++m_spriteDepth;
         ParseTags(true, sprite);
         --m_spriteDepth;
         m_limit = limit;
+        if (m_swf->GetDefinedTag(id) == nullptr) {
+            m_swf->SetDefinedTag(id, sprite);
+        }
     }
     sprite->SetChecksum(CSwfTag::Checksum(At(start), end - start));
 }
