@@ -53,7 +53,8 @@ std::unique_ptr<CSwf> CSwfReader::Read(CSMemFile& file, int parse) {
             return nullptr;
         }
         const uint64_t fileSize = file.GetLength();
-        const uint64_t available = fileSize > kHeaderLength ? fileSize - kHeaderLength : 0;
+        const uint64_t position = file.GetPosition();
+        const uint64_t available = fileSize > position ? fileSize - position : 0;
         const uint64_t body = m_fileLength - kHeaderLength;
         if (compressed ? body > kMaxInflateRatio * available + kHeaderLength : body > available) {
             return nullptr;
