@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <tuple>
+#include <utility>
 #include <string_view>
 #include <random>
 
@@ -21,6 +22,18 @@ std::vector<unsigned short> Units(std::u16string_view text) {
     std::vector<unsigned short> units(text.begin(), text.end());
     units.push_back(0);
     return units;
+}
+
+// A rectangle and a matrix read back with the clip reader's parser, which must end on the last byte.
+std::pair<SRECT, MATRIX> ReadBack(Bytes& bytes) {
+    CSwfParser parser(bytes.data(), uint32_t(bytes.size()));
+    SRECT r;
+    MATRIX m;
+    parser.GetRect(&r);
+    parser.GetMatrix(&m);
+    EXPECT_FALSE(parser.RanOut());
+    EXPECT_EQ(parser.GetPos(), bytes.size());
+    return {r, m};
 }
 
 Bytes Written(const std::function<void(ODSwfStream&)>& write) {
@@ -125,13 +138,7 @@ TEST(ODSwfStream, RectanglesAndMatricesReadBackWithFewestBits) {
         s.WriteRect(rect);
         s.WriteMatrix(&matrix);
         Bytes bytes = SwfClipBuilder::BytesOf(s);
-        CSwfParser parser(bytes.data(), uint32_t(bytes.size()));
-        SRECT r;
-        MATRIX m;
-        parser.GetRect(&r);
-        parser.GetMatrix(&m);
-        EXPECT_FALSE(parser.RanOut());
-        EXPECT_EQ(parser.GetPos(), bytes.size());
+        const auto [r, m] = ReadBack(bytes);
         EXPECT_EQ(std::tie(r.xmin, r.xmax, r.ymin, r.ymax),
                   std::tie(rect.xmin, rect.xmax, rect.ymin, rect.ymax));
         EXPECT_EQ(std::tie(m.a, m.b, m.c, m.d, m.tx, m.ty),
@@ -151,11 +158,7 @@ TEST(ODSwfStream, ClampsValuesBeyondTheWidthField) {
     MATRIX matrix{INT32_MAX, INT32_MIN, 5, -5, INT32_MIN, INT32_MAX};
     s.WriteMatrix(&matrix);
     Bytes bytes = SwfClipBuilder::BytesOf(s);
-    CSwfParser parser(bytes.data(), uint32_t(bytes.size()));
-    SRECT r;
-    MATRIX m;
-    parser.GetRect(&r);
-    parser.GetMatrix(&m);
+    const auto [r, m] = ReadBack(bytes);
     EXPECT_EQ(bytes[0] >> 3, 31);
     EXPECT_EQ(std::tie(r.xmin, r.xmax, r.ymin, r.ymax), std::make_tuple(-limit, limit, -limit, limit));
     EXPECT_EQ(std::tie(m.a, m.b, m.c, m.d, m.tx, m.ty), std::make_tuple(limit, -limit, 5, -5, -limit, limit));

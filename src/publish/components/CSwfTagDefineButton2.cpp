@@ -33,9 +33,5 @@ CSwfTagDefineButton2::CSwfTagDefineButton2(CSwf* movie, uint8_t code, uint16_t i
 }
 
 CSwfTagDefineButton2::~CSwfTagDefineButton2() {
-    while (m_records != nullptr) {
-        SwfButtonRecord* next = m_records->next;
-        delete m_records;
-        m_records = next;
-    }
+    DeleteChain(m_records);
 }

@@ -87,12 +87,7 @@ CSwfTagDefineShape::CSwfTagDefineShape(CSwf* movie, uint8_t code, uint16_t id, u
 }
 
 CSwfTagDefineShape::~CSwfTagDefineShape() {
-    // A long chain is freed in a loop, not by recursion.
-    while (m_styles != nullptr) {
-        ShapeRecord* next = m_styles->next;
-        delete m_styles;
-        m_styles = next;
-    }
+    DeleteChain(m_styles);
 }
 
 bool CSwfTagDefineShape::ReadStyles(CSwfParser& parser, ShapeRecord* record) {

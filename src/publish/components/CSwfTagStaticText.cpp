@@ -58,9 +58,5 @@ CSwfTagStaticText::CSwfTagStaticText(CSwf* movie, uint8_t code, uint16_t id, uin
 }
 
 CSwfTagStaticText::~CSwfTagStaticText() {
-    while (m_records != nullptr) {
-        SwfTextRecord* next = m_records->next;
-        delete m_records;
-        m_records = next;
-    }
+    DeleteChain(m_records);
 }

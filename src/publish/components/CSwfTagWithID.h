@@ -19,6 +19,16 @@ public:
     bool IsWellFormed() const { return m_wellFormed; }
 
 protected:
+    // Frees a singly linked chain of records in a loop: a long chain would overflow the stack
+    // if each record freed the next.
+    template <typename Record> static void DeleteChain(Record*& head) {
+        while (head != nullptr) {
+            Record* next = head->next;
+            delete head;
+            head = next;
+        }
+    }
+
     uint16_t m_id;
     uint16_t m_newId = 0xFFFF;
     uint8_t m_extra[2] = {0, 0};

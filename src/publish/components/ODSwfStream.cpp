@@ -38,31 +38,25 @@ void ODSwfStream::WriteRect(const SRECT& rect) {
     FlushBits();
 }
 
+// A presence bit; when present, a width that holds both values and the values.
+void ODSwfStream::WriteFactorPair(bool present, int32_t first, int32_t second) {
+    WriteBits(present ? 1 : 0, 1);
+    if (!present) {
+        return;
+    }
+    first = Clamp(first);
+    second = Clamp(second);
+    const uint32_t bits = MagnitudeBits(first, second) + 1;
+    WriteBits(bits, 5);
+    WriteBits(uint32_t(first), bits);
+    WriteBits(uint32_t(second), bits);
+}
+
 void ODSwfStream::WriteMatrix(const MATRIX* matrix) {
     FlushBits();
     const MATRIX m = matrix != nullptr ? *matrix : MATRIX{0x10000, 0, 0, 0x10000, 0, 0};
-    if (m.a != 0x10000 || m.d != 0x10000) {
-        const int32_t a = Clamp(m.a);
-        const int32_t d = Clamp(m.d);
-        const uint32_t bits = MagnitudeBits(a, d) + 1;
-        WriteBits(1, 1);
-        WriteBits(bits, 5);
-        WriteBits(uint32_t(a), bits);
-        WriteBits(uint32_t(d), bits);
-    } else {
-        WriteBits(0, 1);
-    }
-    if (m.b != 0 || m.c != 0) {
-        const int32_t b = Clamp(m.b);
-        const int32_t c = Clamp(m.c);
-        const uint32_t bits = MagnitudeBits(b, c) + 1;
-        WriteBits(1, 1);
-        WriteBits(bits, 5);
-        WriteBits(uint32_t(b), bits);
-        WriteBits(uint32_t(c), bits);
-    } else {
-        WriteBits(0, 1);
-    }
+    WriteFactorPair(m.a != 0x10000 || m.d != 0x10000, m.a, m.d);
+    WriteFactorPair(m.b != 0 || m.c != 0, m.b, m.c);
     const int32_t tx = Clamp(m.tx);
     const int32_t ty = Clamp(m.ty);
     const uint32_t magnitude = MagnitudeBits(tx, ty);

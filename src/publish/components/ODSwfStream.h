@@ -14,4 +14,7 @@ public:
     void WriteGradient(const GRADIENT& gradient, bool focal);
     // UTF-8, zero-terminated.
     void WriteString(const unsigned short* text);
+
+private:
+    void WriteFactorPair(bool present, int32_t first, int32_t second);
 };
