@@ -177,6 +177,79 @@ TEST(CSwfReader, ShapeBlocksKeepTheLayoutRead) {
     EXPECT_EQ(shape->Dependencies().size(), 0u);
 }
 
+TEST(CSwfReader, ShapeStyleCountsAndLineFlags) {
+    // 255 fills: one byte for code 2, the byte 255 and a 16-bit count otherwise.
+    for (uint8_t code : {2, 22, 32}) {
+        SCOPED_TRACE(int(code));
+        const bool alpha = code == 32;
+        ODSwfStream s;
+        s.WriteWord(1);
+        s.WriteRect(SRECT{0, 20, 0, 20});
+        s.WriteByte(255);
+        if (code != 2) {
+            s.WriteWord(255);
+        }
+        for (int i = 0; i < 255; ++i) {
+            s.WriteByte(0);
+            s.WriteByte(uint32_t(i));
+            s.WriteWord(0x0201);
+            if (alpha) {
+                s.WriteByte(0x80);
+            }
+        }
+        s.WriteByte(0);
+        s.WriteByte(0);
+        s.WriteByte(0);
+        B b;
+        b.Tag(code, s);
+        b.Tag(0, {});
+        auto swf = B::Read(b.Movie());
+        auto* shape = dynamic_cast<CSwfTagDefineShape*>(TagAt(*swf, 0));
+        ASSERT_NE(shape, nullptr);
+        ASSERT_EQ(shape->GetStyles()->fills.size(), 255u);
+        EXPECT_EQ(shape->GetStyles()->fills[254].red, 254);
+        EXPECT_EQ(shape->GetStyles()->fills[254].alpha, alpha ? 0x80 : 255);
+    }
+
+    // A DefineShape4 line: 16-bit flags (end cap in the second byte), miter limit and a focal
+    // gradient fill.
+    ODSwfStream s;
+    s.WriteWord(1);
+    s.WriteRect(SRECT{0, 20, 0, 20});
+    s.WriteRect(SRECT{1, 19, 1, 19});
+    s.WriteByte(0x01);
+    s.WriteByte(0);
+    s.WriteByte(1);
+    s.WriteWord(40);
+    s.WriteWord(0x0228);
+    s.WriteWord(0x0300);
+    s.WriteByte(0x13);
+    s.WriteMatrix(nullptr);
+    GRADIENT gradient{};
+    gradient.count = 2;
+    gradient.hasAlpha = true;
+    gradient.focalPoint = 0x40;
+    gradient.records[1] = {255, 1, 2, 3, 4};
+    s.WriteGradient(gradient, true);
+    s.WriteByte(0);
+    s.WriteByte(0);
+    B b;
+    b.Tag(83, s);
+    b.Tag(0, {});
+    auto swf = B::Read(b.Movie());
+    auto* shape = dynamic_cast<CSwfTagDefineShape*>(TagAt(*swf, 0));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->GetEdgeBounds().xmax, 19);
+    EXPECT_EQ(shape->GetShapeFlags(), 0x01);
+    const SwfLineStyle& line = shape->GetStyles()->lines.at(0);
+    EXPECT_EQ(line.width, 40);
+    EXPECT_EQ(line.flags, 0x0228);
+    EXPECT_EQ(line.miterLimit, 0x0300);
+    EXPECT_EQ(line.type, 0x13);
+    EXPECT_EQ(line.gradient.focalPoint, 0x40);
+    EXPECT_EQ(line.gradient.records[1].alpha, 4);
+}
+
 TEST(CSwfReader, OddTagCountsItsOwnLastByteOnly) {
     auto checksumOfFirst = [](uint8_t last, uint8_t following) {
         B b;

@@ -52,6 +52,19 @@ bool SkipShapeRecords(CSwfParser& parser, int fillBits, int lineBits) {
     return false;
 }
 
+// A style count: one byte, or 255 and a 16-bit count where the code allows it.
+uint32_t ReadStyleCount(CSwfParser& parser, bool extended) {
+    uint32_t count = parser.GetByte();
+    if (count == 255 && extended) {
+        count = parser.GetWord();
+    }
+    // Every style takes at least one byte: a larger count cannot be in the body.
+    if (count > parser.Remaining()) {
+        parser.Fail();
+    }
+    return count;
+}
+
 } // namespace
 
 CSwfTagDefineShape::CSwfTagDefineShape(CSwf* movie, uint8_t code, uint16_t id, uint8_t* data, uint32_t length)
@@ -92,25 +105,16 @@ CSwfTagDefineShape::~CSwfTagDefineShape() {
 
 bool CSwfTagDefineShape::ReadStyles(CSwfParser& parser, ShapeRecord* record) {
     const uint8_t code = GetCode();
-    uint32_t fillCount = parser.GetByte();
-    if (fillCount == 255 && code != 2) {
-        fillCount = parser.GetWord();
-    }
-    // Every style takes at least one byte: a larger count cannot be in the body.
-    if (fillCount > parser.Remaining()) {
-        parser.Fail();
+    const uint32_t fillCount = ReadStyleCount(parser, code != 2);
+    if (parser.RanOut()) {
         return false;
     }
     record->fills.resize(fillCount);
     for (SwfFillStyle& fill : record->fills) {
         ReadFill(parser, parser.GetByte(), &fill);
     }
-    uint32_t lineCount = parser.GetByte();
-    if (lineCount == 255) {
-        lineCount = parser.GetWord();
-    }
-    if (lineCount > parser.Remaining()) {
-        parser.Fail();
+    const uint32_t lineCount = ReadStyleCount(parser, true);
+    if (parser.RanOut()) {
         return false;
     }
     record->lines.resize(lineCount);
