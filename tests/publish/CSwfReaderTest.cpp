@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <random>
 
 namespace {
@@ -32,15 +37,15 @@ WSTRING Wide(const char* text) {
 
 // A movie with a bitmap, a shape filled with it, a font and its info, a text, a button, a
 // field, a sprite placing the shape with its init actions, and linkage names.
-Bytes RichMovie() {
+Bytes RichMovie(uint16_t secondStylesBitmap = 1) {
     B b;
-    b.Tag(69, {0x08, 0, 0, 0});                     // FileAttributes
-    b.Tag(77, B::String("<x/>"));                   // Metadata
-    b.Tag(20, B::Bitmap(1, 0x11));                  // DefineBitsLossless
-    b.Tag(32, B::BitmapShape(2, {1, 0xFFFF}, 1));   // DefineShape3
-    b.Tag(48, B::Join({B::Word(3), {0, 0, 0, 0}})); // DefineFont2
-    b.Tag(13, B::Join({B::Word(3), {1, 'A', 0}}));  // DefineFontInfo
-    ODSwfStream text;                               // DefineText2
+    b.Tag(69, {0x08, 0, 0, 0});                                    // FileAttributes
+    b.Tag(77, B::String("<x/>"));                                  // Metadata
+    b.Tag(20, B::Bitmap(1, 0x11));                                 // DefineBitsLossless
+    b.Tag(32, B::BitmapShape(2, {1, 0xFFFF}, secondStylesBitmap)); // DefineShape3
+    b.Tag(48, B::Join({B::Word(3), {0, 0, 0, 0}}));                // DefineFont2
+    b.Tag(13, B::Join({B::Word(3), {1, 'A', 0}}));                 // DefineFontInfo
+    ODSwfStream text;                                              // DefineText2
     text.WriteWord(4);
     text.WriteRect(SRECT{0, 100, 0, 100});
     text.WriteMatrix(nullptr);
@@ -60,12 +65,15 @@ Bytes RichMovie() {
     ODSwfStream button; // DefineButton2
     button.WriteWord(5);
     button.WriteByte(0);
-    button.WriteWord(0);
+    button.WriteWord(10); // to the condition actions
     button.WriteByte(0x0F);
     button.WriteWord(2);
     button.WriteWord(1);
     button.WriteMatrix(nullptr);
     button.WriteByte(0); // colour transform without terms
+    button.WriteByte(0);
+    button.WriteWord(0); // the last condition action: on release, no actions
+    button.WriteWord(0x0008);
     button.WriteByte(0);
     b.Tag(34, button);
     ODSwfStream field; // DefineEditText
@@ -74,6 +82,7 @@ Bytes RichMovie() {
     field.WriteWord(0x0001);
     field.WriteWord(3);
     field.WriteWord(240);
+    field.WriteByte(0); // no variable
     b.Tag(37, field);
     ODSwfStream sprite; // DefineSprite placing the shape, then End
     sprite.WriteWord(7);
@@ -88,13 +97,154 @@ Bytes RichMovie() {
     b.Tag(59, B::Join({B::Word(7), {0x07, 0}})); // DoInitAction
     b.Tag(56, B::Join({B::Word(2), B::Word(7), B::String("Clip"), B::Word(2), B::String("Shape")}));
     b.Tag(76, B::Join({B::Word(2), B::Word(0), B::String("Zero"), B::Word(5), B::String("Clip")}));
-    b.Tag(26, {0x04, 1, 0}); // PlaceObject2 without a character
+    b.Tag(26, {0x01, 1, 0}); // PlaceObject2 moving depth 1
     b.Tag(1, {});
     b.Tag(0, {});
     return b.Movie();
 }
 
 } // namespace
+
+// Each tag as "code id refs": the id read, and the ids that its records and styles name.
+std::vector<std::string> DescribeTags(const CSwf& swf) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < swf.GetTags().GetLength(); ++i) {
+        const CSwfTag* tag = TagAt(swf, i);
+        auto* withId = dynamic_cast<const CSwfTagWithID*>(tag);
+        std::string line =
+            std::to_string(tag->GetCode()) + " " + (withId ? std::to_string(withId->GetID()) : "-");
+        std::vector<uint16_t> refs;
+        if (auto* shape = dynamic_cast<const CSwfTagDefineShape*>(tag)) {
+            for (const ShapeRecord* block = shape->GetStyles(); block != nullptr; block = block->next) {
+                for (const SwfFillStyle& fill : block->fills) {
+                    if ((fill.type & 0x40) != 0) {
+                        refs.push_back(fill.bitmapId);
+                    }
+                }
+                for (const SwfLineStyle& lineStyle : block->lines) {
+                    if ((lineStyle.type & 0x40) != 0) {
+                        refs.push_back(lineStyle.bitmapId);
+                    }
+                }
+            }
+        } else if (auto* text = dynamic_cast<const CSwfTagStaticText*>(tag)) {
+            for (const SwfTextRecord* r = text->GetRecords(); r != nullptr; r = r->next) {
+                if ((r->first & 0x08) != 0) {
+                    refs.push_back(r->fontId);
+                }
+            }
+        } else if (auto* button = dynamic_cast<const CSwfTagDefineButton2*>(tag)) {
+            for (const SwfButtonRecord* r = button->GetRecords(); r != nullptr; r = r->next) {
+                refs.push_back(r->characterId);
+            }
+        } else if (auto* field = dynamic_cast<const CSwfTagEditText*>(tag)) {
+            if ((field->GetFlags() & 0x0001) != 0) {
+                refs.push_back(field->GetFontID());
+            }
+        }
+        line += " ";
+        for (size_t r = 0; r < refs.size(); ++r) {
+            line += (r > 0 ? "," : "") + std::to_string(refs[r]);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The same description from yaswfp, a Python reader of the format, for the tags our reader
+// records. Tags it cannot parse come out as "code ?".
+constexpr const char* kPeerScript = R"(
+import sys
+from yaswfp import swfparser as p
+codes = {v: k for k, v in p.TAG_NAMES.items()}
+def bitmaps(styles):
+    out = []
+    for s in styles:
+        fill = getattr(s, "Color", None) if getattr(s, "HasFillFlag", 0) else s
+        if fill is not None and hasattr(fill, "BitmapId"):
+            out.append(fill.BitmapId)
+    return out
+def refs(t):
+    if t.name.startswith("DefineShape"):
+        out = bitmaps(t.Shapes.FillStyles.FillStyles) + bitmaps(t.Shapes.LineStyles.LineStyles)
+        for r in t.Shapes.ShapeRecords:
+            if getattr(r, "StateNewStyles", 0):
+                out += bitmaps(r.FillStyles.FillStyles) + bitmaps(r.LineStyles.LineStyles)
+        return out
+    if t.name.startswith("DefineText"):
+        return [r.FontID for r in t.TextRecords if r.StyleFlagsHasFont]
+    if t.name == "DefineButton2":
+        return [c.CharacterId for c in t.Characters]
+    if t.name == "DefineEditText":
+        return [t.FontID] if hasattr(t, "FontID") else []
+    return []
+def walk(tags):
+    for t in tags:
+        code = codes[t.name]
+        if code in (56, 69, 76, 77):
+            continue
+        if type(t).__name__ in ("UnknownObject", "FailingObject"):
+            print(code, "?")
+            continue
+        ident = next((getattr(t, a) for a in ("CharacterID", "ShapeId", "ButtonId", "FontID", "CharacterId")
+                      if hasattr(t, a)), "-")
+        print(code, ident, ",".join(str(r) for r in refs(t)))
+        if t.name == "DefineSprite":
+            walk(t.ControlTags)
+    print(0, "-", "")
+swf = p.parsefile(sys.argv[1])
+walk(swf.tags)
+)";
+
+TEST(CSwfReader, ReadsTagsAsAnotherReaderOfTheFormatDoes) {
+    const char* python = "/usr/bin/python3";
+    if (std::system((std::string(python) + " -c 'import yaswfp' >/dev/null 2>&1").c_str()) != 0) {
+        GTEST_SKIP() << "python3-yaswfp is not installed";
+    }
+    char folder[] = "/tmp/orvex-swfclipXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string script = std::string(folder) + "/peer.py";
+    std::ofstream(script) << kPeerScript;
+    // The peer does not follow a second styles block of a shape: one movie without it.
+    const Bytes plain = RichMovie(0);
+    for (const Bytes& movie : {plain, B::Compress(plain)}) {
+        const std::string path = std::string(folder) + "/clip.bin";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(movie.data()), long(movie.size()));
+        std::vector<std::string> peer;
+        FILE* out = popen((std::string(python) + " " + script + " " + path + " 2>&1").c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        char line[512];
+        while (fgets(line, sizeof line, out) != nullptr) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+                text.pop_back();
+            }
+            peer.push_back(text);
+        }
+        EXPECT_EQ(pclose(out), 0);
+        auto swf = B::Read(movie);
+        ASSERT_NE(swf, nullptr);
+        std::vector<std::string> ours = DescribeTags(*swf);
+        ASSERT_EQ(ours.size(), peer.size());
+        int compared = 0;
+        for (size_t i = 0; i < ours.size(); ++i) {
+            SCOPED_TRACE(peer[i]);
+            std::string mine = ours[i];
+            while (!mine.empty() && mine.back() == ' ') {
+                mine.pop_back();
+            }
+            if (peer[i].ends_with(" ?")) {
+                EXPECT_EQ(mine.substr(0, mine.find(' ')), peer[i].substr(0, peer[i].find(' ')));
+            } else {
+                EXPECT_EQ(mine, peer[i]);
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, 10);
+    }
+    std::filesystem::remove_all(folder);
+}
 
 TEST(CSwfReader, ReadsHeaderAndSkipsTagsThatNeedNoTag) {
     auto swf = B::Read(RichMovie());
@@ -358,7 +508,7 @@ TEST(CSwfReader, PlacementsWithAndWithoutCharacter) {
     CSwfTag* plain = TagAt(*swf, 12);
     EXPECT_EQ(dynamic_cast<CSwfTagWithID*>(plain), nullptr);
     EXPECT_EQ(plain->GetLength(), 3u);
-    EXPECT_EQ(plain->GetData()[0], 0x04);
+    EXPECT_EQ(plain->GetData()[0], 0x01);
 }
 
 TEST(CSwfReader, RefusesWhatIsNotAMovie) {
