@@ -40,6 +40,38 @@ int32_t SnapValue(int32_t v, int factor, int width) {
     return v;
 }
 
+// How the two copies of a thin segment's centre line sit: unit steps towards the left of travel
+// (y grows downward) and how many of them each copy moves. A one-unit stroke keeps one copy on
+// the centre line and moves the copy on the +x or +y side, whichever side of travel that is.
+struct ThinOffsets {
+    int32_t lx = 0, ly = 0;
+    int left = 0, right = 0;
+
+    ThinOffsets(const SPOINT& a, const SPOINT& b, int width) {
+        const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+        if (dx == 0 && dy == 0)
+            return;
+        if (std::abs(dx) >= std::abs(dy))
+            ly = -Sign(dx);
+        else
+            lx = Sign(dy);
+        switch (width) {
+        case 2:
+            left = right = 1;
+            break;
+        case 3:
+            left = 1;
+            right = 2;
+            break;
+        default:
+            (lx + ly > 0 ? left : right) = 1;
+            break;
+        }
+    }
+    SPOINT Left(const SPOINT& p) const { return Offset(p, lx * left, ly * left); }
+    SPOINT Right(const SPOINT& p) const { return Offset(p, -lx * right, -ly * right); }
+};
+
 } // namespace
 
 SStroker::SStroker(DisplayList* display, REdge** edges) {
@@ -116,36 +148,8 @@ void SStroker::Link(const SPOINT& left0, const SPOINT& centre0, const SPOINT& ri
 void SStroker::StrokeThinLine(const CURVE* curve) {
     const SPOINT& a = curve->anchor1;
     const SPOINT& b = curve->anchor2;
-    const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
-    const bool horizontal = std::abs(dx) >= std::abs(dy);
-    // The unit step towards the left of travel (y grows downward).
-    int32_t lx = 0, ly = 0;
-    if (horizontal)
-        ly = -Sign(dx);
-    else
-        lx = Sign(dy);
-    int leftUnits = 0, rightUnits = 0;
-    int32_t plusX = 0, plusY = 0;
-    switch (strokeWidth) {
-    case 2:
-        leftUnits = rightUnits = 1;
-        break;
-    case 3:
-        leftUnits = 1;
-        rightUnits = 2;
-        break;
-    default:
-        if (dx != 0 || dy != 0) {
-            plusX = horizontal ? 0 : 1;
-            plusY = horizontal ? 1 : 0;
-        }
-        break;
-    }
-    const auto left = [&](const SPOINT& p) { return Offset(p, lx * leftUnits, ly * leftUnits); };
-    const auto right = [&](const SPOINT& p) {
-        return strokeWidth == 1 ? Offset(p, plusX, plusY) : Offset(p, -lx * rightUnits, -ly * rightUnits);
-    };
-    const SPOINT l0 = left(a), l1 = left(b), r0 = right(a), r1 = right(b);
+    const ThinOffsets o(a, b, strokeWidth);
+    const SPOINT l0 = o.Left(a), l1 = o.Left(b), r0 = o.Right(a), r1 = o.Right(b);
     AddEdge(&l1, &l0);
     AddEdge(&r0, &r1);
     Link(l0, a, r0, l1, b, r1);
@@ -169,24 +173,9 @@ void SStroker::StrokeThinCurve(const CURVE* curve, int level) {
             return;
         }
     }
-    // Offset the whole curve like the line between its anchors.
-    CURVE chord;
-    CurveSetLine(&a, &b, &chord);
-    const int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
-    const bool horizontal = std::abs(dx) >= std::abs(dy);
-    int32_t lx = 0, ly = 0;
-    if (horizontal)
-        ly = -Sign(dx);
-    else
-        lx = Sign(dy);
-    int leftUnits = strokeWidth >= 2 ? 1 : 0;
-    int rightUnits = strokeWidth == 3 ? 2 : strokeWidth == 2 ? 1 : 0;
-    const bool one = strokeWidth == 1;
-    const auto left = [&](const SPOINT& p) { return Offset(p, lx * leftUnits, ly * leftUnits); };
-    const auto right = [&](const SPOINT& p) {
-        return one ? Offset(p, horizontal ? 0 : 1, horizontal ? 1 : 0) : Offset(p, -lx * rightUnits, -ly * rightUnits);
-    };
-    CURVE l{left(a), left(c), left(b), 0, 0}, r{right(a), right(c), right(b), 0, 0};
+    // The whole curve moves like the line between its anchors.
+    const ThinOffsets o(a, b, strokeWidth);
+    CURVE l{o.Left(a), o.Left(c), o.Left(b), 0, 0}, r{o.Right(a), o.Right(c), o.Right(b), 0, 0};
     CURVE reversed;
     CurveReverse(&l, &reversed);
     adder.AddCurve(&reversed);
