@@ -95,11 +95,16 @@ void REdgeAdder::AddPiece(CURVE c, int dir) {
                 if (den != 0) {
                     const int64_t t = ((int64_t{y1} - c.control.y) << 16) / den;
                     if (t > 0 && t < 0x10000) {
-                        CURVE first, second;
-                        CurveDivide(&c, static_cast<int32_t>(t), &first, &second);
-                        // The split point is the extreme: both halves run monotonically away from it.
-                        AddCurve(&first);
-                        AddCurve(&second);
+                        CURVE halves[2];
+                        CurveDivide(&c, static_cast<int32_t>(t), &halves[0], &halves[1]);
+                        // Each half is monotonic; it is added in the direction the caller drew it,
+                        // which the winding rule needs.
+                        for (CURVE& half : halves) {
+                            CURVE drawn = half;
+                            if (dir < 0)
+                                CurveReverse(&half, &drawn);
+                            AddCurve(&drawn);
+                        }
                         return;
                     }
                 }
