@@ -337,3 +337,48 @@ inline Bytes Movie(const Bytes& tags, const Header& h = {}, bool compressed = fa
 }
 
 } // namespace movie
+
+namespace movie {
+
+// A morph between two rectangles of one fill colour each (DefineMorphShape).
+inline Bytes DefineMorphRect(int id, int x0, int y0, int x1, int y1, Color c0, int ex0, int ey0, int ex1, int ey1,
+                             Color c1) {
+    BitWriter w;
+    w.U16(id);
+    w.Rect(x0, x1, y0, y1);
+    w.Rect(ex0, ex1, ey0, ey1);
+    BitWriter styles;
+    styles.U8(1);
+    styles.U8(0);
+    for (const Color& c : {c0, c1}) {
+        styles.U8(c.r);
+        styles.U8(c.g);
+        styles.U8(c.b);
+        styles.U8(c.a);
+    }
+    styles.U8(0);
+    BitWriter start;
+    ShapeSpec s;
+    s.paths = {RectPath(x0, y0, x1, y1)};
+    WriteRecords(start, s);
+    BitWriter end;
+    ShapeSpec e;
+    e.paths = {RectPath(ex0, ey0, ex1, ey1)};
+    WriteRecords(end, e);
+    w.U32(static_cast<uint32_t>(styles.out.size() + start.out.size()));
+    w.Append(styles.out);
+    w.Append(start.out);
+    w.Append(end.out);
+    return Tag(46, w.out);
+}
+
+inline Bytes PlaceMorph(int depth, int id, int ratio) {
+    BitWriter w;
+    w.U8(0x02 | 0x10);
+    w.U16(depth);
+    w.U16(id);
+    w.U16(ratio);
+    return Tag(26, w.out);
+}
+
+} // namespace movie
