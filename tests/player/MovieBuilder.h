@@ -382,3 +382,46 @@ inline Bytes PlaceMorph(int depth, int id, int ratio) {
 }
 
 } // namespace movie
+
+namespace movie {
+
+struct ClipEvent {
+    uint32_t flags;
+    Bytes actions;
+    int key = -1; // key-press records carry a key code
+};
+
+// PlaceObject2 of a sprite with clip actions in the layout of the movie's version.
+inline Bytes PlaceWithClipActions(int depth, int id, int version, const std::vector<ClipEvent>& events) {
+    BitWriter w;
+    w.U8(0x02 | 0x04 | 0x80);
+    w.U16(depth);
+    w.U16(id);
+    w.Matrix(0, 0);
+    const auto flags = [&](uint32_t f) {
+        if (version >= 6)
+            w.U32(f);
+        else
+            w.U16(static_cast<int>(f));
+    };
+    w.U16(0);
+    uint32_t all = 0;
+    for (const ClipEvent& e : events)
+        all |= e.flags;
+    flags(all);
+    for (const ClipEvent& e : events) {
+        flags(e.flags);
+        w.U32(static_cast<uint32_t>(e.actions.size() + (e.key >= 0 ? 1 : 0)));
+        if (e.key >= 0)
+            w.U8(e.key);
+        w.Append(e.actions);
+    }
+    flags(0);
+    return Tag(26, w.out);
+}
+
+inline Bytes DoAction(const Bytes& actions) {
+    return Tag(12, actions);
+}
+
+} // namespace movie

@@ -184,9 +184,13 @@ void ScriptPlayer::SetDataComplete(int complete) {
         dataEnd = received;
         ProcessScript();
     }
-    if (complete && isAssetPlayer && status == movieOK) {
+    if (!complete || status != movieOK)
+        return;
+    if (isAssetPlayer) {
         while (curFrame < numFrames - 1 && DoTag() == tagDone) {
         }
+    } else {
+        behaviors.DoEvent(clipEventData, 0);
     }
 }
 
@@ -224,8 +228,10 @@ void ScriptPlayer::ProcessScript() {
     int code;
     while ((code = scan.GetTag(received)) >= 0) {
         scanPos = scan.pos = scan.tagEnd;
-        if (code == stagShowFrame)
+        if (code == stagShowFrame) {
             framesLoaded++;
+            behaviors.DoEvent(clipEventData, 0);
+        }
     }
 }
 

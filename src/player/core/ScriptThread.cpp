@@ -91,6 +91,7 @@ int ScriptThread::DrawFrame(int frame, int seek) {
 int ScriptThread::DoFrame(int advance, int rebuild) {
     if (unloaded)
         return tagDone;
+    behaviors.DoEvent(clipEventEnterFrame, 0);
     if (!rebuild && !playing)
         return tagDone;
     int target = curFrame + advance;
@@ -235,6 +236,10 @@ int ScriptThread::DoTag() {
         case stagSetBackgroundColor:
             if (display)
                 display->SetBackgroundColor(GetColor(0), 1);
+            break;
+        case stagDoAction:
+            if (!seeking && display)
+                display->actionList.PushAction(script + pos, this);
             break;
         case stagPathsArePostScript:
             postScriptPaths = true;
@@ -448,8 +453,13 @@ void ScriptThread::PlaceObject2(int code) {
         info.name = GetStringP();
     if (flags & splaceDefineClip)
         info.clipDepth = GetWord();
+    // Clip actions are read only inside their tag.
+    if (flags & splaceClipActions && pos < tagEnd) {
+        info.clipActions = script + pos;
+        info.clipActionsLength = tagEnd - pos;
+    }
     info.flags = flags & (splaceCharacter | splaceMatrix | splaceColorTransform | splaceRatio | splaceName |
-                          splaceDefineClip);
+                          splaceDefineClip | (info.clipActions ? uint32_t{splaceClipActions} : 0u));
     if (exhausted || !display || !rootObject)
         return;
     if (flags & 0x01)

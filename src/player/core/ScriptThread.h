@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/core/SParser.h"
+#include "player/display/BehaviorList.h"
 
 #include <cstdint>
 
@@ -31,8 +32,10 @@ public:
     const char* curLabel = nullptr;
     DisplayList* display = nullptr;
     SObject* rootObject = nullptr;
-    bool unloaded = false;
+    bool unloaded = false; // the timeline's object is being removed; nothing more runs
     bool postScriptPaths = false;
+    BehaviorList behaviors{this};
+    EventInfo eventInfo;
 
     ScriptThread();
     ~ScriptThread();

@@ -234,6 +234,10 @@ SObject* DisplayList::PlaceObject(SObject* parent, PlaceInfo* info) {
             thread->numFrames = ch->numFrames;
             obj->thread = thread;
             AddThread(thread);
+            if (info->flags & splaceClipActions) {
+                thread->behaviors.AddStaticActions(info->clipActions, info->clipActionsLength, info->version);
+                thread->behaviors.DoEvent(clipEventLoad, 0);
+            }
             thread->DrawFrame(0, 0);
         }
     }
@@ -270,12 +274,54 @@ void DisplayList::RemoveObject(SObject* parent, long depth) {
 
 void DisplayList::DoRemove(SObject** link) {
     SObject* obj = *link;
+    if (obj->IsTimelineObject() && obj->thread && !suppressUnload) {
+        ScriptThread* thread = obj->thread;
+        if (thread->unloaded)
+            return;
+        int pending = obj->DoEventUnload();
+        pending |= thread->behaviors.DoEvent(clipEventUnload, 0);
+        thread->unloaded = true;
+        actionList.RemoveThread(thread, pending);
+        if (pending) {
+            // The object waits below every timeline depth until its unload actions have run.
+            *link = obj->above;
+            obj->depth = -obj->depth - 1;
+            SObject** at = FindLink(obj->parent, obj->depth);
+            obj->above = *at;
+            *at = obj;
+            hasUnloading = true;
+            return;
+        }
+    }
     if (obj->drawn)
         InvalidateRect(&obj->devBounds);
     *link = obj->above;
     obj->FreeChildren();
     obj->Free();
     FreeObject(obj);
+}
+
+void DisplayList::RemoveUnloadedThreads() {
+    if (!hasUnloading)
+        return;
+    suppressUnload = true;
+    // Removing an object deletes its timelines, which unlink themselves: start over after each.
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (ScriptThread* t = threads; t; t = t->next) {
+            if (!t->unloaded || !t->rootObject || !t->rootObject->parent)
+                continue;
+            SObject* obj = t->rootObject;
+            SObject** link = FindLink(obj->parent, obj->depth);
+            if (*link != obj)
+                continue;
+            DoRemove(link);
+            removed = true;
+            break;
+        }
+    }
+    hasUnloading = false;
+    suppressUnload = false;
 }
 
 void DisplayList::ForgetCharacter(SCharacter* ch) {
@@ -386,6 +432,7 @@ void DisplayList::AddThread(ScriptThread* thread) {
 }
 
 void DisplayList::RemoveThread(ScriptThread* thread) {
+    actionList.RemoveThread(thread, 0);
     for (ScriptThread** link = &threads; *link; link = &(*link)->next) {
         if (*link == thread) {
             *link = thread->next;

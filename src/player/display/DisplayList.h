@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/display/ActionList.h"
 #include "player/display/SObject.h"
 #include "player/display/STransform.h"
 #include "raster/CRaster.h"
@@ -36,9 +37,12 @@ public:
     SObject* holdParent = nullptr;
     ScriptThread* threads = nullptr;
     int instanceCount = 0;
+    bool hasUnloading = false;   // some object waits at a negative depth for its unload actions
+    bool suppressUnload = false; // removals send no unload events
     ChunkAlloc edgeAlloc;
     ChunkAlloc objectAlloc;
     ChunkAlloc colorAlloc;
+    ActionList actionList;
 
     DisplayList();
     ~DisplayList();
@@ -59,6 +63,7 @@ public:
     void DoRemove(SObject** link);
     void BeginHold(SObject* parent);
     void FinishHold();
+    void RemoveUnloadedThreads();
     // Removes every object that shows the character, before the character goes.
     void ForgetCharacter(SCharacter* ch);
     SObject* HitTest(const SPOINT* pt);

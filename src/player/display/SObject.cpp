@@ -233,3 +233,41 @@ void SObject::FreeChildren() {
         child = next;
     }
 }
+
+int SObject::DoEventUnload() {
+    SObject* child = bottomChild;
+    bottomChild = nullptr;
+    SObject** keep = &bottomChild;
+    int result = 0;
+    while (child) {
+        SObject* next = child->above;
+        child->above = nullptr;
+        result |= child->DoEventUnload();
+        if (child->drawn)
+            display->InvalidateRect(&child->devBounds);
+        const bool sprite = child->character && child->character->type == spriteChar && child->thread &&
+                            child->thread->rootObject == child;
+        if (sprite) {
+            ScriptThread* thread = child->thread;
+            if (thread->unloaded) {
+                result = 1;
+            } else {
+                const int handled = thread->behaviors.DoEvent(clipEventUnload, 0);
+                display->actionList.RemoveThread(thread, handled);
+                thread->unloaded = true;
+                result |= handled;
+            }
+        }
+        if (sprite && result) {
+            // Kept until its unload actions have run; it stays listed so that it is freed with us.
+            *keep = child;
+            keep = &child->above;
+        } else {
+            child->FreeChildren();
+            child->Free();
+            display->FreeObject(child);
+        }
+        child = next;
+    }
+    return result;
+}

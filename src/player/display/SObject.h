@@ -46,4 +46,6 @@ struct SObject {
     void FreeCache();
     void Free();
     void FreeChildren();
+    // Unloads the children: their unload handlers are queued; non-zero while some are pending.
+    int DoEventUnload();
 };

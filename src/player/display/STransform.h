@@ -28,6 +28,7 @@ enum : uint32_t {
     splaceRatio = 0x10,
     splaceName = 0x20,
     splaceDefineClip = 0x40,
+    splaceClipActions = 0x80,
     splaceCloneExternalSprite = 0x10000,
 };
 
@@ -43,6 +44,8 @@ struct PlaceInfo {
     uint16_t clipDepth = 0;
     uint8_t scriptControlled = 0;
     const char* name = nullptr;
+    const uint8_t* clipActions = nullptr;
+    int clipActionsLength = 0; // [bytes] up to the end of the placing tag
     int version = 0;
 
     // Identity matrix and colour transform, nothing else set.
