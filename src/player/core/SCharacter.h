@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster/Geometry.h"
+#include "raster/SBitmap.h"
 
 #include <cstdint>
 
@@ -42,6 +43,9 @@ struct SCharacter {
     SRECT bounds;   // [twips] shapes, morph shapes (start shape) and texts
     const char* exportName;
 
+    // Bitmaps: pixels are built on first use; data is then the defining tag's header.
+    SBitmapCore bitmap;
+    uint8_t bitmapAlpha;
     // Sprites.
     int numFrames;
     // Morph shapes.

@@ -1,5 +1,6 @@
 #include "player/core/ScriptPlayer.h"
 
+#include "player/bitmaps/JPEGPlayState.h"
 #include "player/display/DisplayList.h"
 #include "player/display/SObject.h"
 
@@ -65,6 +66,8 @@ void ScriptPlayer::FreeAll() {
     }
     delete compressInfo;
     compressInfo = nullptr;
+    delete jpegTables;
+    jpegTables = nullptr;
     curFrame = -1;
     curLabel = nullptr;
     atEnd = false;
@@ -267,6 +270,8 @@ SCharacter* ScriptPlayer::CreateCharacter(uint16_t id) {
 }
 
 void ScriptPlayer::ReleaseCharacter(SCharacter* c) {
+    if (c->type == bitmapChar && c->data)
+        c->bitmap.PIFree();
     c->~SCharacter();
     m_characterAlloc.Free(c);
 }
@@ -275,6 +280,8 @@ void ScriptPlayer::FreeCharacter(SCharacter* c) {
     for (SCharacter** link = &m_characters[c->tag & 0x7F]; *link; link = &(*link)->next) {
         if (*link == c) {
             *link = c->next;
+            if (display)
+                display->ForgetCharacter(c);
             ReleaseCharacter(c);
             return;
         }
@@ -287,6 +294,8 @@ void ScriptPlayer::FreeCharacters(uint16_t id) {
         SCharacter* c = *link;
         if (c->tag == id) {
             *link = c->next;
+            if (display)
+                display->ForgetCharacter(c);
             ReleaseCharacter(c);
         } else {
             link = &c->next;

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 class SPlayer;
+struct JPEGPlayState;
 
 // Movie status codes.
 enum { movieOK = 0, movieBadHeader = -1, movieNoMemory = -2, movieInflateFailed = -4 };
@@ -47,6 +48,7 @@ public:
     bool solidGradients = false;
     bool noSound = false;
     CompressInfo* compressInfo = nullptr;
+    JPEGPlayState* jpegTables = nullptr; // the movie's shared JPEG tables
 
     ScriptPlayer();
     ~ScriptPlayer();

@@ -217,6 +217,16 @@ int ScriptThread::DoTag() {
     case stagExportAssets:
         ExportAssets();
         break;
+    case stagDefineBits:
+    case stagDefineBitsLossless:
+    case stagDefineBitsJPEG2:
+    case stagDefineBitsJPEG3:
+    case stagDefineBitsLossless2:
+        DefineBits();
+        break;
+    case stagJPEGTables:
+        DefineJPEGTables();
+        break;
     default:
         defined = false;
         break;

@@ -53,6 +53,8 @@ public:
     int DoTag();
 
     bool IsMainTimeline() const;
+    // Builds the pixels of a bitmap character once.
+    void BuildBits(SCharacter* ch);
 
 private:
     int RunTags(int frame);
@@ -66,6 +68,8 @@ private:
     void DefineFont();
     void DefineFont2();
     void DefineSound();
+    void DefineBits();
+    void DefineJPEGTables();
     void ExportAssets();
     void FreeCharacterTag();
     void PlaceObject();

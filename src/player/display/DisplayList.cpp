@@ -348,6 +348,16 @@ void DisplayList::ForgetCharacter(SCharacter* ch) {
         else
             link = &(*link)->above;
     }
+    // Cached colours may refer to the character's pixels: every object builds them anew.
+    FreeCache(&root);
+    for (SObject* held = holdList; held; held = held->above)
+        FreeCache(held);
+}
+
+void FreeCache(SObject* obj) {
+    obj->FreeCache();
+    for (SObject* child = obj->bottomChild; child; child = child->above)
+        FreeCache(child);
 }
 
 void DisplayList::BeginHold(SObject* parent) {

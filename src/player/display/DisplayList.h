@@ -95,3 +95,6 @@ private:
     bool m_cameraSet = false;
     friend struct SObject;
 };
+
+// Drops the cached edges and colours of the object and its whole subtree.
+void FreeCache(SObject* obj);

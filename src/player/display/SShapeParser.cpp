@@ -377,11 +377,29 @@ void SShapeParser::GetShapeFill(RColor* color) {
         color->blendMode = transparent || LowersAlpha(cxform) ? 1 : 0;
         return;
     }
-    // Bitmap fills: the id and matrix are read; a bitmap that is not there paints opaque red.
-    reader.GetWord();
+    const uint16_t id = reader.GetWord();
     MATRIX bm;
     reader.GetMatrix(&bm);
+    BitmapFill(color, id, bm, type);
+}
+
+void SShapeParser::BitmapFill(RColor* color, uint16_t id, const MATRIX& bm, int type) {
+    // A bitmap that is missing or has no pixels paints opaque red.
     SolidColor(color, SRGB{255, 0, 0, 255});
+    SCharacter* ch = player ? player->FindCharacter(id) : nullptr;
+    if (!ch || ch->type != bitmapChar)
+        return;
+    ch->player->BuildBits(ch);
+    if (!ch->bitmap.bitsHandle && !ch->bitmap.bitsExternal)
+        return;
+    color->kind = colorBitmap;
+    RBitmapFill& b = color->bitmap;
+    b.bitmapFlags = static_cast<uint8_t>(type & (bitmapClamp | bitmapNoSmooth));
+    b.bitmap = &ch->bitmap;
+    b.matrix = bm;
+    b.colorTransform = cxform;
+    b.colorMap = nullptr;
+    color->blendMode = LowersAlpha(cxform) || ch->bitmap.transparent ? 1 : 0;
 }
 
 void SShapeParser::SetupColor(RColor* color) {
@@ -396,6 +414,15 @@ void SShapeParser::SetupColor(RColor* color) {
         grad.ty = Saturate32(int64_t{grad.ty} << 8);
         MatrixConcat(&grad, &shape, &both);
         MatrixInvert(&both, &color->gradient.matrix);
+    } else if (color->kind == colorBitmap) {
+        MATRIX shape, bm = color->bitmap.matrix, both;
+        raster->RemoveSuperSampleFactor(&matrix, &shape);
+        for (MATRIX* m : {&shape, &bm}) {
+            m->tx = Saturate32(int64_t{m->tx} << 16);
+            m->ty = Saturate32(int64_t{m->ty} << 16);
+        }
+        MatrixConcat(&bm, &shape, &both);
+        MatrixInvert(&both, &color->bitmap.matrix);
     }
     color->BuildCache();
 }
@@ -588,11 +615,12 @@ void SShapeParser::GetMorphShapeFill(RColor* color) {
         color->blendMode = transparent || LowersAlpha(cxform) ? 1 : 0;
         return;
     }
-    reader.GetWord();
-    MATRIX m0, m1;
+    const uint16_t id = reader.GetWord();
+    MATRIX m0, m1, bm;
     reader.GetMatrix(&m0);
     reader.GetMatrix(&m1);
-    SolidColor(color, SRGB{255, 0, 0, 255});
+    Interpolate(&m0, &m1, ratio, &bm);
+    BitmapFill(color, id, bm, type);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -96,6 +96,7 @@ protected:
 
 private:
     void ReadLineStyle(SLineStyle* line, int order);
+    void BitmapFill(RColor* color, uint16_t id, const MATRIX& bm, int type);
     void GetMorphShapeFill(RColor* color);
     RColor* m_inlineFills[257];
     SLineStyle m_inlineLines[257];

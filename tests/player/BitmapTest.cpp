@@ -1,0 +1,338 @@
+#include "PlayerTestSupport.h"
+#include "player/core/SCharacter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <zlib.h>
+
+namespace {
+
+using movie::Bytes;
+
+// Encodes RGB pixels with libjpeg; tablesOnly and imageOnly split the stream the way DefineBits does.
+Bytes EncodeJPEG(int width, int height, const std::vector<uint8_t>& rgb, int quality = 95) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(rgb.data()) + cinfo.next_scanline * width * 3;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    Bytes data(out, out + size);
+    jpeg_destroy_compress(&cinfo);
+    free(out);
+    return data;
+}
+
+// The tables and the abbreviated image of one JPEG, as DefineBits and JPEGTables carry them.
+std::pair<Bytes, Bytes> EncodeSplitJPEG(int width, int height, const std::vector<uint8_t>& rgb) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    jpeg_write_tables(&cinfo);
+    Bytes tables(out, out + size);
+    free(out);
+    out = nullptr;
+    size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    jpeg_suppress_tables(&cinfo, TRUE);
+    jpeg_start_compress(&cinfo, FALSE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(rgb.data()) + cinfo.next_scanline * width * 3;
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    Bytes image(out, out + size);
+    free(out);
+    jpeg_destroy_compress(&cinfo);
+    return {tables, image};
+}
+
+// libjpeg's own decoding of the data to RGB, for comparison.
+std::vector<uint8_t> DecodeJPEG(const Bytes& jpeg) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    std::vector<uint8_t> rgb(cinfo.output_width * cinfo.output_height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = rgb.data() + cinfo.output_scanline * cinfo.output_width * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return rgb;
+}
+
+Bytes Zip(const Bytes& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes out(size);
+    compress(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+    out.resize(size);
+    return out;
+}
+
+Bytes JPEG2(int id, const Bytes& jpeg) {
+    movie::BitWriter w;
+    w.U16(id);
+    w.Append(jpeg);
+    return movie::Tag(21, w.out, true);
+}
+
+Bytes JPEG3(int id, const Bytes& jpeg, const Bytes& alpha) {
+    movie::BitWriter w;
+    w.U16(id);
+    w.U32(static_cast<uint32_t>(jpeg.size()));
+    w.Append(jpeg);
+    w.Append(Zip(alpha));
+    return movie::Tag(35, w.out, true);
+}
+
+Bytes Lossless(int id, int code, int format, int width, int height, int colorCountByte, const Bytes& raw) {
+    movie::BitWriter w;
+    w.U16(id);
+    w.U8(format);
+    w.U16(width);
+    w.U16(height);
+    if (format == 3)
+        w.U8(colorCountByte);
+    w.Append(Zip(raw));
+    return movie::Tag(code, w.out, true);
+}
+
+// A square shape filled with the bitmap at one bitmap pixel per stage pixel.
+Bytes BitmapSquare(int shapeId, int bitmapId, int size, int fillType = 0x41) {
+    movie::BitWriter w;
+    w.U16(shapeId);
+    w.Rect(0, size * 20, 0, size * 20);
+    w.U8(1);
+    w.U8(fillType);
+    w.U16(bitmapId);
+    w.Matrix(0, 0, 20 << 16, 20 << 16);
+    w.U8(0);
+    movie::ShapeSpec s;
+    s.paths = {movie::RectPath(0, 0, size * 20, size * 20)};
+    movie::WriteRecords(w, s);
+    return movie::Tag(2, w.out);
+}
+
+struct Loaded {
+    SPlayer player;
+    explicit Loaded(const std::vector<Bytes>& tags) {
+        std::vector<Bytes> all = tags;
+        all.push_back(movie::ShowFrame());
+        all.push_back(movie::End());
+        loaded = movie::Load(player, movie::Movie(movie::Concat(all)));
+        player.DrawFrame(0, 1);
+    }
+    SCharacter* Built(int id) {
+        SCharacter* ch = player.FindCharacter(static_cast<uint16_t>(id));
+        if (ch)
+            player.BuildBits(ch);
+        return ch;
+    }
+    uint32_t Pixel(SCharacter* ch, int x, int y) {
+        ch->bitmap.LockBits();
+        uint32_t v;
+        std::memcpy(&v, ch->bitmap.baseAddr + y * ch->bitmap.rowBytes + 4 * x, 4);
+        ch->bitmap.UnlockBits();
+        return v;
+    }
+    bool loaded = false;
+};
+
+TEST(BitmapTest, JPEGDecodesToOpaque32BitPixelsOnce) {
+    const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
+    const Bytes jpeg = EncodeJPEG(3, 2, rgb, 100);
+    const std::vector<uint8_t> reference = DecodeJPEG(jpeg);
+    Loaded m({JPEG2(1, jpeg)});
+    SCharacter* ch = m.Built(1);
+    ASSERT_NE(ch, nullptr);
+    EXPECT_EQ(ch->type, bitmapChar);
+    ASSERT_NE(ch->bitmap.bitsHandle, nullptr);
+    EXPECT_EQ(ch->bitmap.width, 3);
+    EXPECT_EQ(ch->bitmap.height, 2);
+    EXPECT_EQ(ch->bitmap.bmFormat, bm32Bit);
+    for (int y = 0; y < 2; y++) {
+        for (int x = 0; x < 3; x++) {
+            const uint32_t px = m.Pixel(ch, x, y);
+            EXPECT_EQ(px >> 24, 0xFFu);
+            const uint8_t* src = &reference[(y * 3 + x) * 3];
+            EXPECT_EQ(px & 0xFFFFFF, static_cast<uint32_t>(src[0] << 16 | src[1] << 8 | src[2]));
+        }
+    }
+    const Handle first = ch->bitmap.bitsHandle;
+    m.player.BuildBits(ch);
+    EXPECT_EQ(ch->bitmap.bitsHandle, first) << "decoded once";
+}
+
+TEST(BitmapTest, DefineBitsUsesTheMovieTables) {
+    const std::vector<uint8_t> rgb(8 * 8 * 3, 77);
+    const auto [tables, image] = EncodeSplitJPEG(8, 8, rgb);
+    movie::BitWriter bits;
+    bits.U16(1);
+    bits.Append(image);
+    movie::BitWriter orphan;
+    orphan.U16(2);
+    orphan.Append(image);
+    {
+        Loaded m({movie::Tag(8, tables, true), movie::Tag(6, bits.out, true)});
+        SCharacter* ch = m.Built(1);
+        ASSERT_NE(ch->bitmap.bitsHandle, nullptr);
+        EXPECT_NEAR(static_cast<int>(m.Pixel(ch, 4, 4) & 0xFF), 77, 2);
+    }
+    {
+        Loaded m({movie::Tag(6, orphan.out, true)});
+        EXPECT_EQ(m.Built(2)->bitmap.bitsHandle, nullptr) << "no tables in the movie";
+    }
+}
+
+TEST(BitmapTest, JPEGWithZeroAlphaGivesZeroPixels) {
+    const std::vector<uint8_t> rgb(4 * 4 * 3, 200);
+    Loaded m({JPEG3(1, EncodeJPEG(4, 4, rgb), Bytes(16, 0))});
+    SCharacter* ch = m.Built(1);
+    ASSERT_NE(ch->bitmap.bitsHandle, nullptr);
+    EXPECT_TRUE(ch->bitmapAlpha);
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(m.Pixel(ch, i % 4, i / 4), 0u);
+}
+
+TEST(BitmapTest, CutJPEGDecodesWhatArrived) {
+    std::vector<uint8_t> rgb(64 * 64 * 3);
+    for (size_t i = 0; i < rgb.size(); i++)
+        rgb[i] = static_cast<uint8_t>(i * 7);
+    Bytes jpeg = EncodeJPEG(64, 64, rgb);
+    jpeg.resize(jpeg.size() / 2);
+    Loaded m({JPEG2(1, jpeg)});
+    SCharacter* ch = m.Built(1);
+    ASSERT_NE(ch->bitmap.bitsHandle, nullptr);
+    EXPECT_EQ(ch->bitmap.height, 64);
+}
+
+TEST(BitmapTest, CorruptJPEGLeavesTheBitmapWithoutPixels) {
+    Bytes jpeg = EncodeJPEG(8, 8, std::vector<uint8_t>(8 * 8 * 3, 9));
+    for (size_t i = 2; i < 40 && i < jpeg.size(); i++)
+        jpeg[i] = 0xFF;
+    Loaded m({JPEG2(1, jpeg), JPEG2(2, Bytes{1, 2, 3}), JPEG2(3, {})});
+    for (int id : {1, 2, 3}) {
+        SCOPED_TRACE(id);
+        SCharacter* ch = m.Built(id);
+        ASSERT_NE(ch, nullptr);
+        EXPECT_EQ(ch->bitmap.bitsHandle, nullptr);
+    }
+}
+
+TEST(BitmapTest, LosslessColourTablesAndDirectPixels) {
+    // Format 3 with colour count byte 0: one colour, then a padded row of indexes.
+    Loaded m({Lossless(1, 20, 3, 2, 2, 0, Bytes{10, 20, 30, 0, 0, 0, 0, 0, 0, 0, 0}),
+              Lossless(2, 36, 5, 2, 1, 0, Bytes{255, 255, 0, 0, 128, 0, 0, 128}),
+              Lossless(3, 20, 3, 2, 2, 3, Bytes{1, 2})});
+    SCharacter* indexed = m.Built(1);
+    ASSERT_NE(indexed->bitmap.bitsHandle, nullptr);
+    ASSERT_NE(indexed->bitmap.cTab, nullptr);
+    EXPECT_EQ(indexed->bitmap.cTab->count, 1);
+    EXPECT_EQ(indexed->bitmap.cTab->colors[0].red, 10);
+    EXPECT_EQ(indexed->bitmap.cTab->colors[0].blue, 30);
+    SCharacter* direct = m.Built(2);
+    ASSERT_NE(direct->bitmap.bitsHandle, nullptr);
+    EXPECT_EQ(m.Pixel(direct, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(m.Pixel(direct, 1, 0), 0x80000080u);
+    EXPECT_TRUE(direct->bitmapAlpha);
+    SCharacter* cut = m.Built(3);
+    EXPECT_EQ(cut->bitmap.cTab ? cut->bitmap.cTab->count : 4, 4) << "a table cut short still has its entries";
+}
+
+TEST(BitmapTest, BitmapFillsPaintTheirPixelsAndMissingOnesPaintRed) {
+    // A 2 x 2 bitmap of four colours on a 2 x 2 pixel square, and a square whose bitmap does not exist.
+    const Bytes raw = {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255};
+    Loaded m({Lossless(1, 20, 5, 2, 2, 0, raw), BitmapSquare(2, 1, 2, 0x43), BitmapSquare(3, 99, 2),
+              movie::PlaceObject2(1, 2, 0, 0), movie::PlaceObject2(2, 3, 200, 0)});
+    ASSERT_TRUE(m.loaded);
+    movie::Canvas canvas(m.player, 20, 20);
+    canvas.Render(0, 0, 0x53);
+    EXPECT_EQ(canvas.Pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(canvas.Pixel(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(canvas.Pixel(0, 1), 0xFF0000FFu);
+    EXPECT_EQ(canvas.Pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(canvas.Pixel(10, 0), 0xFFFF0000u) << "missing bitmap";
+    EXPECT_EQ(canvas.Pixel(12, 0), 0xFFFFFFFFu);
+}
+
+TEST(BitmapTest, FreeingABitmapInUseDropsItsFills) {
+    const Bytes raw = {255, 0, 0, 255};
+    movie::BitWriter freeTag;
+    freeTag.U16(1);
+    std::vector<Bytes> tags = {Lossless(1, 20, 5, 1, 1, 0, raw), BitmapSquare(2, 1, 4, 0x40),
+                               movie::PlaceObject2(1, 2), movie::ShowFrame(), movie::Tag(3, freeTag.out),
+                               movie::ShowFrame(), movie::End()};
+    movie::Header h;
+    h.frames = 2;
+    SPlayer player;
+    ASSERT_TRUE(movie::Load(player, movie::Movie(movie::Concat(tags), h)));
+    movie::Canvas canvas(player, 20, 20);
+    canvas.Render(0, 0, 0x53);
+    EXPECT_EQ(canvas.Pixel(1, 1), 0xFF0000FFu);
+    canvas.Render(1, 0, 0x53);
+    EXPECT_EQ(player.FindCharacter(1), nullptr);
+    player.rootObject->bottomChild->Modify();
+    canvas.Render(1, 0, 0x53);
+    EXPECT_EQ(canvas.Pixel(1, 1), 0xFFFF0000u) << "the fill falls back to red";
+}
+
+TEST(BitmapTest, BitmapTagsCutAtEveryLengthDecodeWithoutHarm) {
+    std::vector<uint8_t> rgb(6 * 5 * 3);
+    for (size_t i = 0; i < rgb.size(); i++)
+        rgb[i] = static_cast<uint8_t>(i * 13);
+    const Bytes jpeg = EncodeJPEG(6, 5, rgb);
+    const auto [tables, image] = EncodeSplitJPEG(6, 5, rgb);
+    movie::BitWriter bits;
+    bits.U16(1);
+    bits.Append(image);
+    const std::vector<Bytes> kinds = {JPEG2(1, jpeg), JPEG3(1, jpeg, Bytes(30, 0x80)),
+                                      Lossless(1, 20, 3, 6, 5, 3, Bytes(4 * 3 + 8 * 5, 2)),
+                                      Lossless(1, 36, 5, 6, 5, 0, Bytes(4 * 6 * 5, 0x40)), movie::Tag(6, bits.out, true)};
+    for (size_t k = 0; k < kinds.size(); k++) {
+        SCOPED_TRACE(k);
+        const Bytes& tag = kinds[k];
+        for (size_t n = 0; n + 6 <= tag.size(); n += (n < 64 ? 1 : 7)) {
+            movie::BitWriter body;
+            body.Append(Bytes(tag.begin() + 6, tag.begin() + 6 + static_cast<std::ptrdiff_t>(n)));
+            const int code = (tag[0] | tag[1] << 8) >> 6;
+            SPlayer player;
+            movie::Load(player, movie::Movie(movie::Concat({movie::Tag(8, tables, true), movie::Tag(code, body.out, true),
+                                                            BitmapSquare(2, 1, 10), movie::PlaceObject2(1, 2),
+                                                            movie::ShowFrame(), movie::End()})));
+            movie::Canvas canvas(player, 20, 20);
+            canvas.Render(0, 2, 0x53);
+        }
+    }
+}
+
+} // namespace
