@@ -91,14 +91,6 @@ std::vector<uint8_t> DecodeJPEG(const Bytes& jpeg) {
     return rgb;
 }
 
-Bytes Zip(const Bytes& raw) {
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    Bytes out(size);
-    compress(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
-    out.resize(size);
-    return out;
-}
-
 Bytes JPEG2(int id, const Bytes& jpeg) {
     movie::BitWriter w;
     w.U16(id);
@@ -111,36 +103,17 @@ Bytes JPEG3(int id, const Bytes& jpeg, const Bytes& alpha) {
     w.U16(id);
     w.U32(static_cast<uint32_t>(jpeg.size()));
     w.Append(jpeg);
-    w.Append(Zip(alpha));
+    w.Append(movie::Zip(alpha));
     return movie::Tag(35, w.out, true);
-}
-
-Bytes Lossless(int id, int code, int format, int width, int height, int colorCountByte, const Bytes& raw) {
-    movie::BitWriter w;
-    w.U16(id);
-    w.U8(format);
-    w.U16(width);
-    w.U16(height);
-    if (format == 3)
-        w.U8(colorCountByte);
-    w.Append(Zip(raw));
-    return movie::Tag(code, w.out, true);
 }
 
 // A square shape filled with the bitmap at one bitmap pixel per stage pixel.
 Bytes BitmapSquare(int shapeId, int bitmapId, int size, int fillType = 0x41) {
-    movie::BitWriter w;
-    w.U16(shapeId);
-    w.Rect(0, size * 20, 0, size * 20);
-    w.U8(1);
-    w.U8(fillType);
-    w.U16(bitmapId);
-    w.Matrix(0, 0, 20 << 16, 20 << 16);
-    w.U8(0);
     movie::ShapeSpec s;
+    s.rawFills = {movie::BitmapFillStyle(bitmapId, fillType)};
     s.paths = {movie::RectPath(0, 0, size * 20, size * 20)};
-    movie::WriteRecords(w, s);
-    return movie::Tag(2, w.out);
+    s.xmax = s.ymax = size * 20;
+    return movie::DefineShape(shapeId, s);
 }
 
 struct Loaded {
@@ -251,9 +224,9 @@ TEST(BitmapTest, CorruptJPEGLeavesTheBitmapWithoutPixels) {
 
 TEST(BitmapTest, LosslessColourTablesAndDirectPixels) {
     // Format 3 with colour count byte 0: one colour, then a padded row of indexes.
-    Loaded m({Lossless(1, 20, 3, 2, 2, 0, Bytes{10, 20, 30, 0, 0, 0, 0, 0, 0, 0, 0}),
-              Lossless(2, 36, 5, 2, 1, 0, Bytes{255, 255, 0, 0, 128, 0, 0, 128}),
-              Lossless(3, 20, 3, 2, 2, 3, Bytes{1, 2})});
+    Loaded m({movie::Lossless(1, 20, 3, 2, 2, 0, Bytes{10, 20, 30, 0, 0, 0, 0, 0, 0, 0, 0}),
+              movie::Lossless(2, 36, 5, 2, 1, 0, Bytes{255, 255, 0, 0, 128, 0, 0, 128}),
+              movie::Lossless(3, 20, 3, 2, 2, 3, Bytes{1, 2})});
     SCharacter* indexed = m.Built(1);
     ASSERT_NE(indexed->bitmap.bitsHandle, nullptr);
     ASSERT_NE(indexed->bitmap.cTab, nullptr);
@@ -272,7 +245,7 @@ TEST(BitmapTest, LosslessColourTablesAndDirectPixels) {
 TEST(BitmapTest, BitmapFillsPaintTheirPixelsAndMissingOnesPaintRed) {
     // A 2 x 2 bitmap of four colours on a 2 x 2 pixel square, and a square whose bitmap does not exist.
     const Bytes raw = {255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255};
-    Loaded m({Lossless(1, 20, 5, 2, 2, 0, raw), BitmapSquare(2, 1, 2, 0x43), BitmapSquare(3, 99, 2),
+    Loaded m({movie::Lossless(1, 20, 5, 2, 2, 0, raw), BitmapSquare(2, 1, 2, 0x43), BitmapSquare(3, 99, 2),
               movie::PlaceObject2(1, 2, 0, 0), movie::PlaceObject2(2, 3, 200, 0)});
     ASSERT_TRUE(m.loaded);
     movie::Canvas canvas(m.player, 20, 20);
@@ -289,7 +262,7 @@ TEST(BitmapTest, FreeingABitmapInUseDropsItsFills) {
     const Bytes raw = {255, 0, 0, 255};
     movie::BitWriter freeTag;
     freeTag.U16(1);
-    std::vector<Bytes> tags = {Lossless(1, 20, 5, 1, 1, 0, raw), BitmapSquare(2, 1, 4, 0x40),
+    std::vector<Bytes> tags = {movie::Lossless(1, 20, 5, 1, 1, 0, raw), BitmapSquare(2, 1, 4, 0x40),
                                movie::PlaceObject2(1, 2), movie::ShowFrame(), movie::Tag(3, freeTag.out),
                                movie::ShowFrame(), movie::End()};
     movie::Header h;
@@ -316,8 +289,8 @@ TEST(BitmapTest, BitmapTagsCutAtEveryLengthDecodeWithoutHarm) {
     bits.U16(1);
     bits.Append(image);
     const std::vector<Bytes> kinds = {JPEG2(1, jpeg), JPEG3(1, jpeg, Bytes(30, 0x80)),
-                                      Lossless(1, 20, 3, 6, 5, 3, Bytes(4 * 3 + 8 * 5, 2)),
-                                      Lossless(1, 36, 5, 6, 5, 0, Bytes(4 * 6 * 5, 0x40)), movie::Tag(6, bits.out, true)};
+                                      movie::Lossless(1, 20, 3, 6, 5, 3, Bytes(4 * 3 + 8 * 5, 2)),
+                                      movie::Lossless(1, 36, 5, 6, 5, 0, Bytes(4 * 6 * 5, 0x40)), movie::Tag(6, bits.out, true)};
     for (size_t k = 0; k < kinds.size(); k++) {
         SCOPED_TRACE(k);
         const Bytes& tag = kinds[k];

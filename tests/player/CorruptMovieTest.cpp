@@ -142,4 +142,18 @@ TEST(CorruptMovieTest, LyingBoundsAndHugeCoordinatesStayInRange) {
     SUCCEED();
 }
 
+TEST(CorruptMovieTest, FreeingThePlayersOwnCharactersIsRefused) {
+    movie::BitWriter freeRoot;
+    freeRoot.U16(0xFFFE);
+    const Bytes file = movie::Movie(movie::Concat(
+        {movie::Tag(3, freeRoot.out), movie::DefineSprite(2, {movie::ShowFrame(), movie::End()}, 1),
+         movie::PlaceObject2(1, 2), movie::ShowFrame(), movie::End()}));
+    SPlayer player;
+    ASSERT_TRUE(movie::Load(player, file));
+    ASSERT_EQ(player.DrawFrame(0, 1), 0);
+    ASSERT_NE(player.rootObject, nullptr);
+    EXPECT_NE(player.FindCharacter(0xFFFE), nullptr);
+    EXPECT_NE(player.rootObject->bottomChild, nullptr);
+}
+
 } // namespace

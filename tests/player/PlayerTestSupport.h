@@ -2,7 +2,7 @@
 
 // Loading test movies into a player the way hosts do, and reading rendered pixels back.
 
-#include "MovieBuilder.h"
+#include "scenes/MovieBuilder.h"
 #include "player/core/SPlayer.h"
 #include "raster/CBitBuffer.h"
 

@@ -1,4 +1,4 @@
-#include "MovieBuilder.h"
+#include "scenes/MovieBuilder.h"
 #include "player/core/SParser.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "MovieBuilder.h"
+#include "scenes/MovieBuilder.h"
 #include "player/core/SPlayer.h"
 #include "player/core/ScriptPlayer.h"
 

@@ -418,7 +418,10 @@ void ScriptThread::ExportAssets() {
 }
 
 void ScriptThread::FreeCharacterTag() {
-    player->FreeCharacters(GetWord());
+    // The player's own characters (movie roots and loaded movies) are not the movie's to free.
+    const uint16_t id = GetWord();
+    if (id < emptySpriteCharId)
+        player->FreeCharacters(id);
 }
 
 void ScriptThread::PlaceObject() {

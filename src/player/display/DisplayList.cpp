@@ -325,6 +325,9 @@ void DisplayList::RemoveUnloadedThreads() {
 }
 
 void DisplayList::ForgetCharacter(SCharacter* ch) {
+    // The objects go now, unload actions or not: they show a character that no longer exists.
+    const bool suppressed = suppressUnload;
+    suppressUnload = true;
     // Depth first: children of a removed object go with it.
     struct Walker {
         DisplayList* display;
@@ -348,6 +351,7 @@ void DisplayList::ForgetCharacter(SCharacter* ch) {
         else
             link = &(*link)->above;
     }
+    suppressUnload = suppressed;
     // Cached colours may refer to the character's pixels: every object builds them anew.
     FreeCache(&root);
     for (SObject* held = holdList; held; held = held->above)
@@ -412,7 +416,8 @@ void DisplayList::FinishHold() {
             cursor = &held->above;
             continue;
         }
-        if (static_cast<uint32_t>(held->depth) >= 16384 && (!fresh || fresh->depth != held->depth)) {
+        const bool waiting = held->IsTimelineObject() && held->thread && held->thread->unloaded;
+        if (waiting || (static_cast<uint32_t>(held->depth) >= 16384 && (!fresh || fresh->depth != held->depth))) {
             // Script-created objects and those waiting for unload survive a rebuild unchanged.
             held->above = *cursor;
             *cursor = held;

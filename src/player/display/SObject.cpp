@@ -212,8 +212,13 @@ void SObject::FreeCache() {
 
 void SObject::Free() {
     FreeCache();
-    if (character && character->type == spriteChar && thread && thread->rootObject == this) {
-        delete thread;
+    if (thread && thread->rootObject == this) {
+        if (character && character->type == spriteChar) {
+            delete thread;
+        } else {
+            // A movie's main timeline outlives the object that shows it.
+            thread->rootObject = nullptr;
+        }
         thread = nullptr;
     }
     delete[] name;

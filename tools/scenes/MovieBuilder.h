@@ -1,6 +1,6 @@
 #pragma once
 
-// A small writer of test movies: bit fields, tags, shapes with solid fills and lines, sprites,
+// A small writer of movies for tests and benchmarks: bit fields, tags, shapes with solid fills and lines, sprites,
 // and the file header in plain or zlib-compressed form.
 
 #include <zlib.h>
@@ -127,6 +127,7 @@ struct Segment {
 struct ShapeSpec {
     int code = 2; // DefineShape tag code
     std::vector<Color> fills;
+    std::vector<Bytes> rawFills; // whole fill style records (gradients, bitmaps), written after the colours
     std::vector<std::pair<int, Color>> lines; // width [twips], colour
     struct Path {
         int fill0 = 0, fill1 = 1, line = 0;
@@ -139,7 +140,7 @@ struct ShapeSpec {
 
 inline void WriteStyles(BitWriter& w, const ShapeSpec& s) {
     const bool alpha = s.code >= 32;
-    w.U8(static_cast<int>(s.fills.size()));
+    w.U8(static_cast<int>(s.fills.size() + s.rawFills.size()));
     for (const Color& c : s.fills) {
         w.U8(0);
         w.U8(c.r);
@@ -148,6 +149,8 @@ inline void WriteStyles(BitWriter& w, const ShapeSpec& s) {
         if (alpha)
             w.U8(c.a);
     }
+    for (const Bytes& f : s.rawFills)
+        w.Append(f);
     w.U8(static_cast<int>(s.lines.size()));
     for (const auto& [width, c] : s.lines) {
         w.U16(width);
@@ -422,6 +425,57 @@ inline Bytes PlaceWithClipActions(int depth, int id, int version, const std::vec
 
 inline Bytes DoAction(const Bytes& actions) {
     return Tag(12, actions);
+}
+
+} // namespace movie
+
+namespace movie {
+
+inline Bytes Zip(const Bytes& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes out(size);
+    compress(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+    out.resize(size);
+    return out;
+}
+
+// DefineBitsLossless (20) or DefineBitsLossless2 (36) of raw pixel rows in the tag's layout.
+inline Bytes Lossless(int id, int code, int format, int width, int height, int colorCountByte, const Bytes& raw) {
+    BitWriter w;
+    w.U16(id);
+    w.U8(format);
+    w.U16(width);
+    w.U16(height);
+    if (format == 3)
+        w.U8(colorCountByte);
+    w.Append(Zip(raw));
+    return Tag(code, w.out, true);
+}
+
+// A bitmap fill style: one bitmap pixel to one stage pixel at the origin.
+inline Bytes BitmapFillStyle(int bitmapId, int type = 0x41) {
+    BitWriter w;
+    w.U8(type);
+    w.U16(bitmapId);
+    w.Matrix(0, 0, 20 << 16, 20 << 16);
+    return w.out;
+}
+
+// A two-stop linear gradient across the square of size twips at (x, y).
+inline Bytes LinearGradientStyle(int x, int y, int size, Color from, Color to) {
+    BitWriter w;
+    w.U8(0x10);
+    // The gradient square spans -16384..16384 twips.
+    const int32_t scale = static_cast<int32_t>(int64_t{size} * 65536 / 32768);
+    w.Matrix(x + size / 2, y + size / 2, scale, scale);
+    w.U8(2);
+    for (const auto& [ratio, c] : {std::pair{0, from}, std::pair{255, to}}) {
+        w.U8(ratio);
+        w.U8(c.r);
+        w.U8(c.g);
+        w.U8(c.b);
+    }
+    return w.out;
 }
 
 } // namespace movie
