@@ -80,8 +80,19 @@ movie::ShapeSpec PathShape(const Path& p, int strokeTwips) {
     path.line = strokeTwips ? 1 : 0;
     path.segments = p.segments;
     s.paths = {path};
-    s.xmax = kWidth * 20;
-    s.ymax = kHeight * 20;
+    // Bounds of the anchors and control points, grown by the stroke.
+    s.xmin = s.ymin = INT32_MAX;
+    s.xmax = s.ymax = INT32_MIN;
+    for (const movie::Segment& seg : p.segments) {
+        for (const auto& [x, y] : {std::pair{seg.x, seg.y}, std::pair{seg.cx, seg.cy}}) {
+            if (seg.kind != movie::Segment::curve && &x == &seg.cx)
+                continue;
+            s.xmin = std::min(s.xmin, x - strokeTwips);
+            s.xmax = std::max(s.xmax, x + strokeTwips);
+            s.ymin = std::min(s.ymin, y - strokeTwips);
+            s.ymax = std::max(s.ymax, y + strokeTwips);
+        }
+    }
     return s;
 }
 
@@ -216,9 +227,21 @@ void BM_IncrementalUpdate(benchmark::State& state) {
         tags.push_back(movie::DefineShape(static_cast<int>(i + 1), PathShape(paths[i], 0)));
         tags.push_back(movie::PlaceObject2(static_cast<int>(i + 1), static_cast<int>(i + 1)));
     }
+    // The sprite's ten shapes lie together in a 150-pixel square.
+    const std::vector<Path> small = RandomPaths(10, 9);
     std::vector<Bytes> inner;
-    for (int k = 0; k < 10; k++)
-        inner.push_back(movie::PlaceObject2(k + 1, k + 1));
+    for (int k = 0; k < 10; k++) {
+        Path p = small[k];
+        const int dx = p.segments[0].x - (100 + 10 * k) * 20, dy = p.segments[0].y - (100 + 5 * k) * 20;
+        for (movie::Segment& s : p.segments) {
+            s.x -= dx;
+            s.y -= dy;
+            s.cx -= dx;
+            s.cy -= dy;
+        }
+        tags.push_back(movie::DefineShape(4000 + k, PathShape(p, 0)));
+        inner.push_back(movie::PlaceObject2(k + 1, 4000 + k));
+    }
     inner.push_back(movie::ShowFrame());
     inner.push_back(movie::End());
     tags.push_back(movie::DefineSprite(5000, inner, 1));

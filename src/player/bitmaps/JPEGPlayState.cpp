@@ -121,7 +121,11 @@ int ReadJPEGImage(JPEGPlayState* state, SCharacter* ch, int) {
     if (!state->imageHeaderRead)
         jpeg_read_header(&state->cinfo, TRUE);
     state->imageHeaderRead = false;
-    if (state->cinfo.num_components != 1)
+    // Colour images decode straight into the bitmap's blue, green, red, alpha byte order.
+    const bool direct = state->cinfo.num_components == 3;
+    if (direct)
+        state->cinfo.out_color_space = JCS_EXT_BGRA;
+    else if (state->cinfo.num_components != 1)
         state->cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&state->cinfo);
     const int width = static_cast<int>(state->cinfo.output_width);
@@ -141,10 +145,12 @@ int ReadJPEGImage(JPEGPlayState* state, SCharacter* ch, int) {
     }
     bitmap.LockBits();
     while (state->cinfo.output_scanline < state->cinfo.output_height) {
-        JSAMPROW row = state->rowBuffer;
+        uint8_t* out = bitmap.baseAddr + static_cast<size_t>(state->cinfo.output_scanline) * bitmap.rowBytes;
+        JSAMPROW row = direct ? out : state->rowBuffer;
         if (jpeg_read_scanlines(&state->cinfo, &row, 1) != 1)
             break;
-        uint8_t* out = bitmap.baseAddr + static_cast<size_t>(state->cinfo.output_scanline - 1) * bitmap.rowBytes;
+        if (direct)
+            continue;
         const uint8_t* in = state->rowBuffer;
         for (int x = 0; x < width; x++, in += components, out += 4) {
             const uint8_t red = in[0];
