@@ -192,6 +192,19 @@ TEST(ScriptThreadTest, ASpriteThatPlacesItselfStopsNesting) {
     EXPECT_GT(nesting, 200);
 }
 
+TEST(ScriptThreadTest, ASpriteThatPlacesItselfTwiceStopsAtThePoolLimit) {
+    const Bytes sprite = movie::DefineSprite(
+        kSprite, {movie::PlaceObject2(1, kSprite), movie::PlaceObject2(2, kSprite), movie::ShowFrame(), movie::End()},
+        1);
+    const Bytes file =
+        movie::Movie(movie::Concat({sprite, movie::PlaceObject2(1, kSprite), movie::ShowFrame(), movie::End()}));
+    SPlayer player;
+    ASSERT_TRUE(movie::Load(player, file));
+    ASSERT_EQ(player.DrawFrame(0, 1), 0);
+    player.DrawFrame(-1, 1);
+    EXPECT_EQ(player.rootObject->bottomChild, nullptr);
+}
+
 TEST(ScriptThreadTest, BackgroundColourOfTheFirstTagWins) {
     const Bytes file = movie::Movie(movie::Concat({movie::SetBackgroundColor({0x33, 0x66, 0x99}),
                                                    movie::SetBackgroundColor({1, 2, 3}), movie::ShowFrame(),

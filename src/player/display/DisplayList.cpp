@@ -13,6 +13,9 @@ namespace {
 
 // Timelines nest no deeper than script target paths can reach.
 constexpr int kMaxNesting = 256;
+// The object pool holds at most this many objects: clips that place themselves more than once
+// would otherwise multiply without end within the nesting limit.
+constexpr int kMaxObjects = 1 << 14;
 
 bool IsNoBackground(SRGB c) {
     return c.red == 0 && c.green == 0 && c.blue == 0 && c.alpha == 0;
@@ -164,14 +167,18 @@ void DisplayList::Reset() {
 }
 
 SObject* DisplayList::NewObject() {
+    if (m_objectCount >= kMaxObjects)
+        return nullptr;
     void* block = objectAlloc.Alloc();
     if (!block)
         return nullptr;
+    m_objectCount++;
     return static_cast<SObject*>(block);
 }
 
 void DisplayList::FreeObject(SObject* obj) {
     objectAlloc.Free(obj);
+    m_objectCount--;
 }
 
 void DisplayList::FreeColor(RColor* c) {

@@ -93,6 +93,7 @@ private:
     void FreeObject(SObject* obj);
     int ParentChainLength(const SObject* parent) const;
     bool m_cameraSet = false;
+    int m_objectCount = 0; // objects taken from the pool
     friend struct SObject;
 };
 

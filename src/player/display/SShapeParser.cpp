@@ -253,13 +253,16 @@ void SShapeParser::SolidColor(RColor* color, SRGB c) {
     Premultiply(color, cxform.Apply(c));
 }
 
-int SShapeParser::GetStyles() {
+int SShapeParser::ReadStyleCount() {
     int count = reader.GetByte();
     if (count == 255)
         count = reader.GetWord();
     // A table cannot hold more entries than the data has bytes.
-    if (count > reader.Remaining())
-        count = reader.Remaining();
+    return std::min(count, reader.Remaining());
+}
+
+int SShapeParser::ReadFills(bool morph) {
+    const int count = ReadStyleCount();
     if (!GrowFills(count))
         return 0;
     fillCount = 0;
@@ -269,15 +272,19 @@ int SShapeParser::GetStyles() {
             return 0;
         fills[i] = c;
         fillCount = i;
-        GetShapeFill(c);
+        if (morph)
+            GetMorphShapeFill(c);
+        else
+            GetShapeFill(c);
         SetupColor(c);
     }
+    return 1;
+}
 
-    int nLines = reader.GetByte();
-    if (nLines == 255)
-        nLines = reader.GetWord();
-    if (nLines > reader.Remaining())
-        nLines = reader.Remaining();
+int SShapeParser::GetStyles() {
+    if (!ReadFills(false))
+        return 0;
+    const int nLines = ReadStyleCount();
     if (!GrowLines(nLines))
         return 0;
     lineCount = 0;
@@ -363,24 +370,30 @@ void SShapeParser::GetShapeFill(RColor* color) {
             SolidColor(color, ramp.colors[0]);
             return;
         }
-        ramp.nColors = static_cast<uint8_t>(n);
-        cxform.Apply(ramp);
-        color->kind = colorGradient;
-        color->color = RGBI::FromChannels(255, 0, 0, 255);
-        RGradientFill& g = color->gradient;
-        g.gradientType = type == 0x10 ? gradLinear : gradRadial;
-        g.matrix = gm;
-        g.ramp = ramp;
-        g.rampTable = nullptr;
-        g.gradientFlags = static_cast<uint8_t>(((b >> 4) & 3) | ((b >> 6) & 3) << 2);
-        g.focalRatio = focal;
-        color->blendMode = transparent || LowersAlpha(cxform) ? 1 : 0;
+        GradientColor(color, type, gm, b, ramp, transparent, focal);
         return;
     }
     const uint16_t id = reader.GetWord();
     MATRIX bm;
     reader.GetMatrix(&bm);
     BitmapFill(color, id, bm, type);
+}
+
+void SShapeParser::GradientColor(RColor* color, int type, const MATRIX& gm, int modes, GradColorRamp& ramp,
+                                 bool transparent, int16_t focal) {
+    ramp.nColors = static_cast<uint8_t>(std::min(modes & 0x0F, 15));
+    cxform.Apply(ramp);
+    color->kind = colorGradient;
+    color->color = RGBI::FromChannels(255, 0, 0, 255);
+    RGradientFill& g = color->gradient;
+    g.gradientType = type == 0x10 ? gradLinear : gradRadial;
+    g.matrix = gm;
+    g.ramp = ramp;
+    g.rampTable = nullptr;
+    // The high nibble holds the spread mode (bits 6-7) and the interpolation mode (bits 4-5).
+    g.gradientFlags = static_cast<uint8_t>(((modes >> 4) & 3) | ((modes >> 6) & 3) << 2);
+    g.focalRatio = focal;
+    color->blendMode = transparent || LowersAlpha(cxform) ? 1 : 0;
 }
 
 void SShapeParser::BitmapFill(RColor* color, uint16_t id, const MATRIX& bm, int type) {
@@ -490,28 +503,9 @@ int SShapeParser::GetEdge(CURVE* curve) {
 }
 
 int SShapeParser::GetMorphStyles() {
-    int count = reader.GetByte();
-    if (count == 255)
-        count = reader.GetWord();
-    if (count > reader.Remaining())
-        count = reader.Remaining();
-    if (!GrowFills(count))
+    if (!ReadFills(true))
         return 0;
-    fillCount = 0;
-    for (int i = 1; i <= count && !reader.exhausted; i++) {
-        RColor* c = NewColor(i + styleBase);
-        if (!c)
-            return 0;
-        fills[i] = c;
-        fillCount = i;
-        GetMorphShapeFill(c);
-        SetupColor(c);
-    }
-    int nLines = reader.GetByte();
-    if (nLines == 255)
-        nLines = reader.GetWord();
-    if (nLines > reader.Remaining())
-        nLines = reader.Remaining();
+    const int nLines = ReadStyleCount();
     if (!GrowLines(nLines))
         return 0;
     lineCount = 0;
@@ -602,17 +596,7 @@ void SShapeParser::GetMorphShapeFill(RColor* color) {
             SolidColor(color, SRGB{255, 0, 0, 255});
             return;
         }
-        ramp.nColors = static_cast<uint8_t>(n);
-        cxform.Apply(ramp);
-        color->kind = colorGradient;
-        RGradientFill& g = color->gradient;
-        g.gradientType = type == 0x10 ? gradLinear : gradRadial;
-        g.matrix = gm;
-        g.ramp = ramp;
-        g.rampTable = nullptr;
-        g.gradientFlags = static_cast<uint8_t>(((b >> 4) & 3) | ((b >> 6) & 3) << 2);
-        g.focalRatio = focal;
-        color->blendMode = transparent || LowersAlpha(cxform) ? 1 : 0;
+        GradientColor(color, type, gm, b, ramp, transparent, focal);
         return;
     }
     const uint16_t id = reader.GetWord();

@@ -97,6 +97,10 @@ protected:
 private:
     void ReadLineStyle(SLineStyle* line, int order);
     void BitmapFill(RColor* color, uint16_t id, const MATRIX& bm, int type);
+    void GradientColor(RColor* color, int type, const MATRIX& gm, int modes, GradColorRamp& ramp, bool transparent,
+                       int16_t focal);
+    int ReadStyleCount();
+    int ReadFills(bool morph);
     void GetMorphShapeFill(RColor* color);
     RColor* m_inlineFills[257];
     SLineStyle m_inlineLines[257];
