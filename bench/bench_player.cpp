@@ -6,6 +6,7 @@
 #include "player/display/DisplayList.h"
 #include "raster/CBitBuffer.h"
 #include "raster/SBitmap.h"
+#include "scenes/JpegWriter.h"
 #include "scenes/MovieBuilder.h"
 
 #include <benchmark/benchmark.h>
@@ -44,14 +45,16 @@ std::vector<Path> RandomPaths(int count, unsigned seed) {
         std::vector<std::pair<int, int>> pts;
         for (int k = 0; k < n; k++) {
             const double a = 2 * M_PI * k / n, rad = r(rng);
-            pts.push_back({static_cast<int>((cx + rad * std::cos(a)) * 20), static_cast<int>((cy + rad * std::sin(a)) * 20)});
+            pts.push_back({static_cast<int>((cx + rad * std::cos(a)) * 20),
+                           static_cast<int>((cy + rad * std::sin(a)) * 20)});
         }
         p.segments.push_back({movie::Segment::move, pts[0].first, pts[0].second, 0, 0});
         for (int k = 0; k < n; k++) {
             const auto& a = pts[k];
             const auto& b = pts[(k + 1) % n];
             const int mx = (a.first + b.first) / 2, my = (a.second + b.second) / 2;
-            const int ctrlX = mx + (mx - static_cast<int>(cx * 20)) / 4, ctrlY = my + (my - static_cast<int>(cy * 20)) / 4;
+            const int ctrlX = mx + (mx - static_cast<int>(cx * 20)) / 4,
+                      ctrlY = my + (my - static_cast<int>(cy * 20)) / 4;
             p.segments.push_back({movie::Segment::curve, b.first, b.second, ctrlX, ctrlY});
         }
         p.color = {static_cast<uint8_t>(channel(rng)), static_cast<uint8_t>(channel(rng)),
@@ -282,27 +285,7 @@ Bytes JpegOf(int size) {
     std::vector<uint8_t> rgb(static_cast<size_t>(size) * size * 3);
     for (size_t i = 0; i < rgb.size(); i++)
         rgb[i] = static_cast<uint8_t>((i / 3 % size) ^ (i / 3 / size) ^ (i % 3) * 40);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long length = 0;
-    jpeg_mem_dest(&cinfo, &out, &length);
-    cinfo.image_width = cinfo.image_height = static_cast<JDIMENSION>(size);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = rgb.data() + static_cast<size_t>(cinfo.next_scanline) * size * 3;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes data(out, out + length);
-    free(out);
-    jpeg_destroy_compress(&cinfo);
-    return data;
+    return movie::EncodeJPEG(size, size, rgb, 75);
 }
 
 struct BitmapMovie {

@@ -29,10 +29,12 @@ constexpr int kUsage = 1;
 constexpr int kRejected = 2;
 
 void Usage() {
-    std::fprintf(stderr, "usage: orvex-swfplay render <movie> <frame> <quality 0|1|2> <out.png> [--width W --height H]\n"
-                         "       orvex-swfplay info <movie> [--piece N]\n"
-                         "       orvex-swfplay labels <movie> <label>...\n"
-                         "       orvex-swfplay display <movie> <frame>\n");
+    std::fprintf(
+        stderr,
+        "usage: orvex-swfplay render <movie> <frame> <quality 0|1|2> <out.png> [--width W --height H]\n"
+        "       orvex-swfplay info <movie> [--piece N]\n"
+        "       orvex-swfplay labels <movie> <label>...\n"
+        "       orvex-swfplay display <movie> <frame>\n");
 }
 
 bool ReadFile(const char* path, std::vector<uint8_t>& out) {
@@ -65,6 +67,17 @@ bool LoadMovie(SPlayer& player, const std::vector<uint8_t>& file, int piece) {
     return player.IsComplete();
 }
 
+// Reads the movie file and pushes it into the player; false when the file cannot be read.
+bool OpenMovie(const char* path, SPlayer& player, int piece, bool* accepted) {
+    std::vector<uint8_t> file;
+    if (!ReadFile(path, file)) {
+        std::fprintf(stderr, "orvex-swfplay: cannot read %s\n", path);
+        return false;
+    }
+    *accepted = LoadMovie(player, file, piece);
+    return true;
+}
+
 bool WritePNG(CBitBuffer& bits, const char* path) {
     if (!bits.LockBits())
         return false;
@@ -86,25 +99,27 @@ bool WritePNG(CBitBuffer& bits, const char* path) {
 
 int Render(int argc, char** argv) {
     int frame = 0, quality = 0, width = 0, height = 0;
-    if (argc < 6 || !ParseInt(argv[3], &frame) || !ParseInt(argv[4], &quality) || quality < 0 || quality > 2) {
+    if (argc < 6 || !ParseInt(argv[3], &frame) || !ParseInt(argv[4], &quality) || quality < 0 ||
+        quality > 2) {
         Usage();
         return kUsage;
     }
     for (int i = 6; i < argc; i += 2) {
-        int* target = !std::strcmp(argv[i], "--width") ? &width : !std::strcmp(argv[i], "--height") ? &height : nullptr;
+        int* target = !std::strcmp(argv[i], "--width")    ? &width
+                      : !std::strcmp(argv[i], "--height") ? &height
+                                                          : nullptr;
         if (!target || i + 1 >= argc || !ParseInt(argv[i + 1], target) || *target <= 0 || *target > 16384) {
             Usage();
             return kUsage;
         }
     }
-    std::vector<uint8_t> file;
-    if (!ReadFile(argv[2], file)) {
-        std::fprintf(stderr, "orvex-swfplay: cannot read %s\n", argv[2]);
-        return kUsage;
-    }
     SPlayer player;
-    if (!LoadMovie(player, file, 1024)) {
-        std::fprintf(stderr, "orvex-swfplay: %s is not a complete movie (status %d)\n", argv[2], player.status);
+    bool accepted = false;
+    if (!OpenMovie(argv[2], player, 1024, &accepted))
+        return kUsage;
+    if (!accepted) {
+        std::fprintf(stderr, "orvex-swfplay: %s is not a complete movie (status %d)\n", argv[2],
+                     player.status);
         return kRejected;
     }
     const SRECT& rect = player.frameRect;
@@ -140,23 +155,21 @@ int Render(int argc, char** argv) {
 
 int Info(int argc, char** argv) {
     int piece = 1024;
-    if (argc != 3 && !(argc == 5 && !std::strcmp(argv[3], "--piece") && ParseInt(argv[4], &piece) && piece > 0)) {
+    if (argc != 3 &&
+        !(argc == 5 && !std::strcmp(argv[3], "--piece") && ParseInt(argv[4], &piece) && piece > 0)) {
         Usage();
         return kUsage;
     }
-    std::vector<uint8_t> file;
-    if (!ReadFile(argv[2], file)) {
-        std::fprintf(stderr, "orvex-swfplay: cannot read %s\n", argv[2]);
-        return kUsage;
-    }
     SPlayer player;
-    const bool accepted = LoadMovie(player, file, piece);
+    bool accepted = false;
+    if (!OpenMovie(argv[2], player, piece, &accepted))
+        return kUsage;
     const SRECT& r = player.frameRect;
     std::printf("status %d\nversion %d\ndeclaredLength %d\nreceived %d\nheaderRead %d\nframesLoaded %d\n"
                 "numFrames %d\nframeRect %d %d %d %d\nframeRate %d\nframeDelay %d\n",
-                player.status, player.version, player.declaredLength, player.received, player.headerRead ? 1 : 0,
-                player.framesLoaded, player.numFrames, r.xmin, r.xmax, r.ymin, r.ymax, player.frameRate,
-                player.frameDelay);
+                player.status, player.version, player.declaredLength, player.received,
+                player.headerRead ? 1 : 0, player.framesLoaded, player.numFrames, r.xmin, r.xmax, r.ymin,
+                r.ymax, player.frameRate, player.frameDelay);
     return accepted ? 0 : kRejected;
 }
 
@@ -165,13 +178,10 @@ int Labels(int argc, char** argv) {
         Usage();
         return kUsage;
     }
-    std::vector<uint8_t> file;
-    if (!ReadFile(argv[2], file)) {
-        std::fprintf(stderr, "orvex-swfplay: cannot read %s\n", argv[2]);
-        return kUsage;
-    }
     SPlayer player;
-    const bool accepted = LoadMovie(player, file, 1024);
+    bool accepted = false;
+    if (!OpenMovie(argv[2], player, 1024, &accepted))
+        return kUsage;
     for (int i = 3; i < argc; i++)
         std::printf("%s %d\n", argv[i], player.FindLabel(argv[i], 0));
     return accepted ? 0 : kRejected;
@@ -208,8 +218,8 @@ void PrintTree(const SObject* obj, int level) {
     for (; obj; obj = obj->above) {
         const MATRIX& m = obj->xform.matrix;
         std::printf("%*s%d %d %s %s %d %d %d %d %d %d %u %u\n", level * 2, "", obj->depth,
-                    obj->character ? obj->character->tag : -1, KindName(obj->character), obj->name ? obj->name : "-",
-                    m.a, m.b, m.c, m.d, m.tx, m.ty, obj->ratio, obj->clipDepth);
+                    obj->character ? obj->character->tag : -1, KindName(obj->character),
+                    obj->name ? obj->name : "-", m.a, m.b, m.c, m.d, m.tx, m.ty, obj->ratio, obj->clipDepth);
         PrintTree(obj->bottomChild, level + 1);
     }
 }
@@ -220,13 +230,10 @@ int Display(int argc, char** argv) {
         Usage();
         return kUsage;
     }
-    std::vector<uint8_t> file;
-    if (!ReadFile(argv[2], file)) {
-        std::fprintf(stderr, "orvex-swfplay: cannot read %s\n", argv[2]);
-        return kUsage;
-    }
     SPlayer player;
-    const bool accepted = LoadMovie(player, file, 1024);
+    bool accepted = false;
+    if (!OpenMovie(argv[2], player, 1024, &accepted))
+        return kUsage;
     if (accepted)
         player.DrawFrame(frame, 1);
     PrintTree(player.display.root.bottomChild, 0);

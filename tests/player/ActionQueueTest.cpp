@@ -80,12 +80,12 @@ TEST(ActionQueueTest, ClipEventsRespectTheirPerFrameLimits) {
 }
 
 TEST(ActionQueueTest, KeyPressRecordsMatchTheirKeyCode) {
-    const Bytes file = movie::Movie(movie::Concat(
-        {SpriteDef(),
-         movie::PlaceWithClipActions(1, kSprite, 6,
-                                     {{clipEventKeyPress, {0xB1, 0}, 13},
-                                      {clipEventKeyPress | clipEventMouseDown, {0xB2, 0}, 27}}),
-         movie::ShowFrame(), movie::End()}));
+    const Bytes file = movie::Movie(
+        movie::Concat({SpriteDef(),
+                       movie::PlaceWithClipActions(1, kSprite, 6,
+                                                   {{clipEventKeyPress, {0xB1, 0}, 13},
+                                                    {clipEventKeyPress | clipEventMouseDown, {0xB2, 0}, 27}}),
+                       movie::ShowFrame(), movie::End()}));
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     player.DrawFrame(0, 1);
@@ -103,11 +103,12 @@ TEST(ActionQueueTest, EventFlagWidthFollowsTheMovieVersion) {
         SCOPED_TRACE(version);
         movie::Header h;
         h.version = version;
-        const Bytes file = movie::Movie(
-            movie::Concat({SpriteDef(),
-                           movie::PlaceWithClipActions(1, kSprite, version, {{0x10, {0xC1, 0}}, {0x1, {0xC2, 0}}}),
-                           movie::ShowFrame(), movie::End()}),
-            h);
+        const Bytes file =
+            movie::Movie(movie::Concat({SpriteDef(),
+                                        movie::PlaceWithClipActions(1, kSprite, version,
+                                                                    {{0x10, {0xC1, 0}}, {0x1, {0xC2, 0}}}),
+                                        movie::ShowFrame(), movie::End()}),
+                         h);
         SPlayer player;
         ASSERT_TRUE(movie::Load(player, file));
         player.DrawFrame(0, 1);
@@ -125,10 +126,11 @@ TEST(ActionQueueTest, UnloadHandlersKeepTheirClipUntilTheyHaveRun) {
         {movie::PlaceObject2(1, 1), movie::PlaceWithClipActions(2, 3, 6, {{clipEventUnload, {0xD1, 0}}}),
          movie::ShowFrame(), movie::End()},
         1);
-    const Bytes file = movie::Movie(movie::Concat(
-        {movie::DefineShape(1, movie::RectShape(0, 0, 100, 100, {255, 0, 0})), inner, outer,
-         movie::PlaceWithClipActions(5, kSprite, 6, {{clipEventUnload, {0xD2, 0}}, {clipEventLoad, {0xD3, 0}}}),
-         movie::ShowFrame(), movie::End()}));
+    const Bytes file = movie::Movie(
+        movie::Concat({movie::DefineShape(1, movie::RectShape(0, 0, 100, 100, {255, 0, 0})), inner, outer,
+                       movie::PlaceWithClipActions(
+                           5, kSprite, 6, {{clipEventUnload, {0xD2, 0}}, {clipEventLoad, {0xD3, 0}}}),
+                       movie::ShowFrame(), movie::End()}));
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     player.DrawFrame(0, 1);
@@ -143,7 +145,8 @@ TEST(ActionQueueTest, UnloadHandlersKeepTheirClipUntilTheyHaveRun) {
     EXPECT_EQ(clip->bottomChild->thread, innerThread) << "the shape went at once, the inner sprite waits";
     EXPECT_EQ(clip->bottomChild->above, nullptr);
     EXPECT_EQ(Queued(player, innerThread), (std::vector<int>{0xD1}));
-    EXPECT_EQ(Queued(player, clipThread), (std::vector<int>{0xD3, 0xD2})) << "load and unload handlers stay queued";
+    EXPECT_EQ(Queued(player, clipThread), (std::vector<int>{0xD3, 0xD2}))
+        << "load and unload handlers stay queued";
 
     player.display.RemoveObject(player.rootObject, -6);
     EXPECT_EQ(player.rootObject->bottomChild, clip) << "removing it again meanwhile does nothing";
@@ -155,9 +158,10 @@ TEST(ActionQueueTest, UnloadHandlersKeepTheirClipUntilTheyHaveRun) {
 }
 
 TEST(ActionQueueTest, RemovingAThreadCanKeepItsLoadHandler) {
-    const Bytes file = movie::Movie(movie::Concat(
-        {SpriteDef({movie::DoAction({0xE2, 0})}),
-         movie::PlaceWithClipActions(1, kSprite, 6, {{clipEventLoad, {0xE1, 0}}}), movie::ShowFrame(), movie::End()}));
+    const Bytes file =
+        movie::Movie(movie::Concat({SpriteDef({movie::DoAction({0xE2, 0})}),
+                                    movie::PlaceWithClipActions(1, kSprite, 6, {{clipEventLoad, {0xE1, 0}}}),
+                                    movie::ShowFrame(), movie::End()}));
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     player.DrawFrame(0, 1);

@@ -1,4 +1,5 @@
 #include "PlayerTestSupport.h"
+#include "scenes/JpegWriter.h"
 #include "player/core/SCharacter.h"
 
 #include <gtest/gtest.h>
@@ -10,66 +11,8 @@
 namespace {
 
 using movie::Bytes;
-
-// Encodes RGB pixels with libjpeg; tablesOnly and imageOnly split the stream the way DefineBits does.
-Bytes EncodeJPEG(int width, int height, const std::vector<uint8_t>& rgb, int quality = 95) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(rgb.data()) + cinfo.next_scanline * width * 3;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes data(out, out + size);
-    jpeg_destroy_compress(&cinfo);
-    free(out);
-    return data;
-}
-
-// The tables and the abbreviated image of one JPEG, as DefineBits and JPEGTables carry them.
-std::pair<Bytes, Bytes> EncodeSplitJPEG(int width, int height, const std::vector<uint8_t>& rgb) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    jpeg_write_tables(&cinfo);
-    Bytes tables(out, out + size);
-    free(out);
-    out = nullptr;
-    size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    jpeg_suppress_tables(&cinfo, TRUE);
-    jpeg_start_compress(&cinfo, FALSE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(rgb.data()) + cinfo.next_scanline * width * 3;
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes image(out, out + size);
-    free(out);
-    jpeg_destroy_compress(&cinfo);
-    return {tables, image};
-}
+using movie::EncodeJPEG;
+using movie::EncodeSplitJPEG;
 
 // libjpeg's own decoding of the data to RGB, for comparison.
 std::vector<uint8_t> DecodeJPEG(const Bytes& jpeg) {
@@ -262,9 +205,13 @@ TEST(BitmapTest, FreeingABitmapInUseDropsItsFills) {
     const Bytes raw = {255, 0, 0, 255};
     movie::BitWriter freeTag;
     freeTag.U16(1);
-    std::vector<Bytes> tags = {movie::Lossless(1, 20, 5, 1, 1, 0, raw), BitmapSquare(2, 1, 4, 0x40),
-                               movie::PlaceObject2(1, 2), movie::ShowFrame(), movie::Tag(3, freeTag.out),
-                               movie::ShowFrame(), movie::End()};
+    std::vector<Bytes> tags = {movie::Lossless(1, 20, 5, 1, 1, 0, raw),
+                               BitmapSquare(2, 1, 4, 0x40),
+                               movie::PlaceObject2(1, 2),
+                               movie::ShowFrame(),
+                               movie::Tag(3, freeTag.out),
+                               movie::ShowFrame(),
+                               movie::End()};
     movie::Header h;
     h.frames = 2;
     SPlayer player;
@@ -290,7 +237,8 @@ TEST(BitmapTest, BitmapTagsCutAtEveryLengthDecodeWithoutHarm) {
     bits.Append(image);
     const std::vector<Bytes> kinds = {JPEG2(1, jpeg), JPEG3(1, jpeg, Bytes(30, 0x80)),
                                       movie::Lossless(1, 20, 3, 6, 5, 3, Bytes(4 * 3 + 8 * 5, 2)),
-                                      movie::Lossless(1, 36, 5, 6, 5, 0, Bytes(4 * 6 * 5, 0x40)), movie::Tag(6, bits.out, true)};
+                                      movie::Lossless(1, 36, 5, 6, 5, 0, Bytes(4 * 6 * 5, 0x40)),
+                                      movie::Tag(6, bits.out, true)};
     for (size_t k = 0; k < kinds.size(); k++) {
         SCOPED_TRACE(k);
         const Bytes& tag = kinds[k];
@@ -299,7 +247,8 @@ TEST(BitmapTest, BitmapTagsCutAtEveryLengthDecodeWithoutHarm) {
             body.Append(Bytes(tag.begin() + 6, tag.begin() + 6 + static_cast<std::ptrdiff_t>(n)));
             const int code = (tag[0] | tag[1] << 8) >> 6;
             SPlayer player;
-            movie::Load(player, movie::Movie(movie::Concat({movie::Tag(8, tables, true), movie::Tag(code, body.out, true),
+            movie::Load(player, movie::Movie(movie::Concat({movie::Tag(8, tables, true),
+                                                            movie::Tag(code, body.out, true),
                                                             BitmapSquare(2, 1, 10), movie::PlaceObject2(1, 2),
                                                             movie::ShowFrame(), movie::End()})));
             movie::Canvas canvas(player, 20, 20);

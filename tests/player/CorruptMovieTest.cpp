@@ -77,7 +77,8 @@ std::vector<TagCase> TagKinds() {
         {"shape with line", movie::DefineShape(1, lined)},
         {"shape4", movie::DefineShape(1, shape4)},
         {"shape3 curve", movie::DefineShape(1, curved)},
-        {"morph", movie::DefineMorphRect(1, 0, 0, 800, 800, {255, 0, 0, 255}, 400, 0, 1200, 800, {0, 0, 255, 128})},
+        {"morph",
+         movie::DefineMorphRect(1, 0, 0, 800, 800, {255, 0, 0, 255}, 400, 0, 1200, 800, {0, 0, 255, 128})},
         {"sprite", movie::DefineSprite(2, {movie::PlaceObject2(1, 1), movie::ShowFrame(), movie::End()}, 1)},
         {"place", movie::PlaceObject2(1, 1, 100, 100, "name", 3)},
         {"remove", movie::RemoveObject2(1)},
@@ -91,14 +92,15 @@ std::vector<TagCase> TagKinds() {
 
 TEST(CorruptMovieTest, EveryTagKindCutAtEveryLengthPlaysWithoutHarm) {
     const Bytes square = movie::DefineShape(1, movie::RectShape(0, 0, 800, 800, {255, 0, 0}));
-    const Bytes sprite = movie::DefineSprite(2, {movie::PlaceObject2(1, 1), movie::ShowFrame(), movie::End()}, 1);
+    const Bytes sprite =
+        movie::DefineSprite(2, {movie::PlaceObject2(1, 1), movie::ShowFrame(), movie::End()}, 1);
     for (const TagCase& k : TagKinds()) {
         SCOPED_TRACE(k.name);
         const size_t size = BodySize(k.tag);
         for (size_t n = 0; n < size; n++) {
-            const Bytes file = movie::Movie(movie::Concat({Cut(k.tag, n), square, sprite, movie::PlaceObject2(2, 1),
-                                                           movie::PlaceObject2(3, 2), movie::ShowFrame(), Cut(k.tag, n),
-                                                           movie::ShowFrame(), movie::End()}));
+            const Bytes file = movie::Movie(movie::Concat(
+                {Cut(k.tag, n), square, sprite, movie::PlaceObject2(2, 1), movie::PlaceObject2(3, 2),
+                 movie::ShowFrame(), Cut(k.tag, n), movie::ShowFrame(), movie::End()}));
             Exercise(file);
         }
     }
@@ -133,8 +135,8 @@ TEST(CorruptMovieTest, LyingBoundsAndHugeCoordinatesStayInRange) {
     movie::ShapeSpec s = movie::RectShape(-2000000, -2000000, 2000000, 2000000, {0, 0, 255});
     s.xmin = s.ymin = 0;
     s.xmax = s.ymax = 10;
-    const Bytes file = movie::Movie(movie::Concat({movie::DefineShape(1, s), movie::PlaceObject2(1, 1),
-                                                   movie::ShowFrame(), movie::End()}));
+    const Bytes file = movie::Movie(movie::Concat(
+        {movie::DefineShape(1, s), movie::PlaceObject2(1, 1), movie::ShowFrame(), movie::End()}));
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     movie::Canvas canvas(player, 40, 40);

@@ -121,11 +121,11 @@ TEST(DisplayListTest, LaterPlacementAtOneDepthLiesBelow) {
 
 TEST(DisplayListTest, RebuildKeepsASpriteAndItsState) {
     using movie::Bytes;
-    const Bytes sprite = movie::DefineSprite(
-        2, {movie::ShowFrame(), movie::ShowFrame(), movie::ShowFrame(), movie::End()}, 3);
-    const Bytes file = movie::Movie(movie::Concat(
-        {sprite, movie::PlaceObject2(1, 2), movie::ShowFrame(), movie::PlaceObject2(1, 0, 300, 0, nullptr, 0, true),
-         movie::ShowFrame(), movie::ShowFrame(), movie::End()}));
+    const Bytes sprite =
+        movie::DefineSprite(2, {movie::ShowFrame(), movie::ShowFrame(), movie::ShowFrame(), movie::End()}, 3);
+    const Bytes file = movie::Movie(movie::Concat({sprite, movie::PlaceObject2(1, 2), movie::ShowFrame(),
+                                                   movie::PlaceObject2(1, 0, 300, 0, nullptr, 0, true),
+                                                   movie::ShowFrame(), movie::ShowFrame(), movie::End()}));
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     player.DrawFrame(2, 1);

@@ -50,8 +50,8 @@ TEST(InterpolateTest, GeometrySaturatesInsteadOfOverflowing) {
 
 TEST(MorphTest, RatioChoosesBetweenStartAndEndShapes) {
     // From a red square at the left to a blue one at the right.
-    const Bytes morph = movie::DefineMorphRect(1, 0, 0, 1000, 1000, {255, 0, 0, 255}, 3000, 0, 4000, 1000,
-                                               {0, 0, 255, 255});
+    const Bytes morph =
+        movie::DefineMorphRect(1, 0, 0, 1000, 1000, {255, 0, 0, 255}, 3000, 0, 4000, 1000, {0, 0, 255, 255});
     struct Case {
         int ratio;
         uint32_t left, right, middle;
@@ -62,8 +62,8 @@ TEST(MorphTest, RatioChoosesBetweenStartAndEndShapes) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.ratio);
         SPlayer player;
-        ASSERT_TRUE(movie::Load(
-            player, movie::Movie(movie::Concat({morph, movie::PlaceMorph(1, 1, k.ratio), movie::ShowFrame(), movie::End()}))));
+        ASSERT_TRUE(movie::Load(player, movie::Movie(movie::Concat({morph, movie::PlaceMorph(1, 1, k.ratio),
+                                                                    movie::ShowFrame(), movie::End()}))));
         movie::Canvas canvas(player, 200, 200);
         canvas.Render(0, 0);
         EXPECT_EQ(canvas.Pixel(25, 25), k.left);
@@ -79,14 +79,16 @@ TEST(MorphTest, RatioChoosesBetweenStartAndEndShapes) {
 }
 
 TEST(MorphTest, EndShapeThatRunsOutOfEdgesKeepsTheEdgesMade) {
-    Bytes morph = movie::DefineMorphRect(1, 0, 0, 1000, 1000, {255, 0, 0, 255}, 0, 0, 1000, 1000, {255, 0, 0, 255});
+    Bytes morph =
+        movie::DefineMorphRect(1, 0, 0, 1000, 1000, {255, 0, 0, 255}, 0, 0, 1000, 1000, {255, 0, 0, 255});
     // Cut the end shape to its first bytes: the tag length shrinks with it.
     movie::BitWriter body;
     const int headerSize = 6;
     body.Append(Bytes(morph.begin() + headerSize, morph.end() - 4));
     const Bytes cut = movie::Tag(46, body.out);
     SPlayer player;
-    ASSERT_TRUE(movie::Load(player, movie::Movie(movie::Concat({cut, movie::PlaceMorph(1, 1, 100), movie::ShowFrame(), movie::End()}))));
+    ASSERT_TRUE(movie::Load(player, movie::Movie(movie::Concat({cut, movie::PlaceMorph(1, 1, 100),
+                                                                movie::ShowFrame(), movie::End()}))));
     movie::Canvas canvas(player, 200, 200);
     canvas.Render(0, 2);
     const SPOINT pt{25, 25};

@@ -36,7 +36,8 @@ public:
     SRECT Render(int frame, int quality, int scaleMode = 0) {
         m_player.DrawFrame(frame, 1);
         SRECT view{0, m_bits.width, 0, m_bits.height};
-        m_player.display.SetCamera(&m_player.frameRect, &view, static_cast<DisplayList::Quality>(quality), scaleMode);
+        m_player.display.SetCamera(&m_player.frameRect, &view, static_cast<DisplayList::Quality>(quality),
+                                   scaleMode);
         SRECT dirty;
         m_player.display.CalcBitsDirty(&dirty);
         m_player.display.Update();

@@ -42,7 +42,8 @@ RandomShape MakeShape(std::mt19937& rng) {
         const double mx = (a.first + b.first) / 2, my = (a.second + b.second) / 2;
         const double bulge = std::uniform_real_distribution<double>(-0.25, 0.35)(rng);
         const double ctrlX = mx + (mx - cx) * bulge, ctrlY = my + (my - cy) * bulge;
-        s.segments.push_back({movie::Segment::curve, twips(b.first), twips(b.second), twips(ctrlX), twips(ctrlY)});
+        s.segments.push_back(
+            {movie::Segment::curve, twips(b.first), twips(b.second), twips(ctrlX), twips(ctrlY)});
     }
     s.segments.back().x = s.segments.front().x;
     s.segments.back().y = s.segments.front().y;
@@ -126,8 +127,8 @@ TEST(RenderCairoTest, RandomFilledAndStrokedPathsMatchCairo) {
             std::memcpy(&theirs, data + y * stride + 4 * x, 4);
             const uint32_t ours = canvas.Pixel(x, y);
             for (int shiftBits : {0, 8, 16}) {
-                if (std::abs(static_cast<int>((ours >> shiftBits) & 0xFF) - static_cast<int>((theirs >> shiftBits) & 0xFF)) >
-                    16) {
+                if (std::abs(static_cast<int>((ours >> shiftBits) & 0xFF) -
+                             static_cast<int>((theirs >> shiftBits) & 0xFF)) > 16) {
                     differing++;
                     break;
                 }

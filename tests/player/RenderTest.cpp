@@ -21,7 +21,7 @@ Bytes OneFrame(const std::vector<Bytes>& tags) {
 // A red 100 x 100 pixel square at (20, 20) of a 200 x 200 stage, offset by twips.
 Bytes RedSquare(int offset) {
     return OneFrame({movie::DefineShape(1, movie::RectShape(400 + offset, 400 + offset, 2400 + offset,
-                                                           2400 + offset, {255, 0, 0})),
+                                                            2400 + offset, {255, 0, 0})),
                      movie::PlaceObject2(1, 1)});
 }
 
@@ -67,7 +67,8 @@ TEST(RenderTest, BackgroundColourFillsTheStage) {
 TEST(RenderTest, MovingAnObjectRepaintsOnlyAroundIt) {
     const Bytes file = movie::Movie(movie::Concat(
         {movie::DefineShape(1, movie::RectShape(0, 0, 200, 200, {255, 0, 0})), movie::PlaceObject2(1, 1),
-         movie::ShowFrame(), movie::PlaceObject2(1, 0, 400, 0, nullptr, 0, true), movie::ShowFrame(), movie::End()}));
+         movie::ShowFrame(), movie::PlaceObject2(1, 0, 400, 0, nullptr, 0, true), movie::ShowFrame(),
+         movie::End()}));
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     movie::Canvas canvas(player, 200, 200);
@@ -81,7 +82,8 @@ TEST(RenderTest, MovingAnObjectRepaintsOnlyAroundIt) {
 }
 
 TEST(RenderTest, ShapeClipLayerMasksUpToItsDepth) {
-    // A blue square masked to its left half by the clip layer at depth 1; the square at depth 3 is not masked.
+    // A blue square masked to its left half by the clip layer at depth 1; the square at depth 3 is not
+    // masked.
     const Bytes file = OneFrame({movie::DefineShape(1, movie::RectShape(0, 0, 2000, 4000, {0, 255, 0})),
                                  movie::DefineShape(2, movie::RectShape(0, 0, 4000, 4000, {0, 0, 255})),
                                  movie::DefineShape(3, movie::RectShape(2400, 2400, 3600, 3600, {255, 0, 0})),
@@ -99,11 +101,11 @@ TEST(RenderTest, ShapeClipLayerMasksUpToItsDepth) {
 
 TEST(RenderTest, InvisibleClipLayerStillMasksAndASpriteMaskHidesNothing) {
     const Bytes sprite = movie::DefineSprite(4, {movie::ShowFrame(), movie::End()}, 1);
-    const Bytes file = OneFrame({movie::DefineShape(1, movie::RectShape(0, 0, 2000, 4000, {0, 255, 0})),
-                                 movie::DefineShape(2, movie::RectShape(0, 0, 4000, 4000, {0, 0, 255})), sprite,
-                                 movie::PlaceObject2(1, 1, 0, 0, nullptr, 2), movie::PlaceObject2(2, 2),
-                                 movie::PlaceObject2(3, 4, 0, 0, nullptr, 4),
-                                 movie::PlaceObject2(4, 2, 0, 0)});
+    const Bytes file =
+        OneFrame({movie::DefineShape(1, movie::RectShape(0, 0, 2000, 4000, {0, 255, 0})),
+                  movie::DefineShape(2, movie::RectShape(0, 0, 4000, 4000, {0, 0, 255})), sprite,
+                  movie::PlaceObject2(1, 1, 0, 0, nullptr, 2), movie::PlaceObject2(2, 2),
+                  movie::PlaceObject2(3, 4, 0, 0, nullptr, 4), movie::PlaceObject2(4, 2, 0, 0)});
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     player.DrawFrame(0, 1);

@@ -14,8 +14,8 @@ Bytes ThreeFrames() {
     const Bytes shape = movie::DefineShape(1, movie::RectShape(0, 0, 2000, 2000, {255, 0, 0}));
     movie::Header h;
     h.frames = 3;
-    return movie::Movie(movie::Concat({shape, movie::PlaceObject2(1, 1), movie::ShowFrame(), movie::ShowFrame(),
-                                       movie::ShowFrame(), movie::End()}),
+    return movie::Movie(movie::Concat({shape, movie::PlaceObject2(1, 1), movie::ShowFrame(),
+                                       movie::ShowFrame(), movie::ShowFrame(), movie::End()}),
                         h);
 }
 
@@ -93,8 +93,8 @@ TEST(ScriptPlayerTest, CompressedMovieInflatesToItsPlainForm) {
     movie::Header h;
     h.frames = 3;
     const Bytes shape = movie::DefineShape(1, movie::RectShape(0, 0, 2000, 2000, {255, 0, 0}));
-    const Bytes tags = movie::Concat({shape, movie::PlaceObject2(1, 1), movie::ShowFrame(), movie::ShowFrame(),
-                                      movie::ShowFrame(), movie::End()});
+    const Bytes tags = movie::Concat({shape, movie::PlaceObject2(1, 1), movie::ShowFrame(),
+                                      movie::ShowFrame(), movie::ShowFrame(), movie::End()});
     const Bytes plain = movie::Movie(tags, h), packed = movie::Movie(tags, h, true);
     for (size_t piece : {size_t{1}, size_t{7}, size_t{1024}}) {
         SCOPED_TRACE(piece);
@@ -190,8 +190,8 @@ TEST(ScriptPlayerTest, DefineSoundKeepsOnlyKnownCompressions) {
         w.U8(1);
         return movie::Tag(14, w.out);
     };
-    const Bytes file =
-        movie::Movie(movie::Concat({sound(1, 0x60), sound(2, 0x30), sound(3, 0x2E), movie::ShowFrame(), movie::End()}));
+    const Bytes file = movie::Movie(
+        movie::Concat({sound(1, 0x60), sound(2, 0x30), sound(3, 0x2E), movie::ShowFrame(), movie::End()}));
     SPlayer player;
     player.PushData(file.data(), static_cast<int>(file.size()));
     ASSERT_EQ(player.DrawFrame(0, 1), 0);

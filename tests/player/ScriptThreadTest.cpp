@@ -156,10 +156,11 @@ TEST(ScriptThreadTest, MoveAtAnEmptyDepthDoesNothing) {
 }
 
 TEST(ScriptThreadTest, SpritesRunTheirOwnTimeline) {
-    const Bytes sprite = movie::DefineSprite(
-        kSprite, {movie::PlaceObject2(1, kSquare), movie::ShowFrame(), movie::PlaceObject2(2, kSquare, 400, 0),
-                  movie::ShowFrame(), movie::End()},
-        2);
+    const Bytes sprite =
+        movie::DefineSprite(kSprite,
+                            {movie::PlaceObject2(1, kSquare), movie::ShowFrame(),
+                             movie::PlaceObject2(2, kSquare, 400, 0), movie::ShowFrame(), movie::End()},
+                            2);
     const Bytes file = movie::Movie(
         movie::Concat({Square(), sprite, movie::PlaceObject2(1, kSprite), movie::ShowFrame(), movie::End()}));
     SPlayer player;
@@ -180,8 +181,8 @@ TEST(ScriptThreadTest, SpritesRunTheirOwnTimeline) {
 TEST(ScriptThreadTest, ASpriteThatPlacesItselfStopsNesting) {
     const Bytes sprite =
         movie::DefineSprite(kSprite, {movie::PlaceObject2(1, kSprite), movie::ShowFrame(), movie::End()}, 1);
-    const Bytes file =
-        movie::Movie(movie::Concat({sprite, movie::PlaceObject2(1, kSprite), movie::ShowFrame(), movie::End()}));
+    const Bytes file = movie::Movie(
+        movie::Concat({sprite, movie::PlaceObject2(1, kSprite), movie::ShowFrame(), movie::End()}));
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     ASSERT_EQ(player.DrawFrame(0, 1), 0);
@@ -194,10 +195,11 @@ TEST(ScriptThreadTest, ASpriteThatPlacesItselfStopsNesting) {
 
 TEST(ScriptThreadTest, ASpriteThatPlacesItselfTwiceStopsAtThePoolLimit) {
     const Bytes sprite = movie::DefineSprite(
-        kSprite, {movie::PlaceObject2(1, kSprite), movie::PlaceObject2(2, kSprite), movie::ShowFrame(), movie::End()},
+        kSprite,
+        {movie::PlaceObject2(1, kSprite), movie::PlaceObject2(2, kSprite), movie::ShowFrame(), movie::End()},
         1);
-    const Bytes file =
-        movie::Movie(movie::Concat({sprite, movie::PlaceObject2(1, kSprite), movie::ShowFrame(), movie::End()}));
+    const Bytes file = movie::Movie(
+        movie::Concat({sprite, movie::PlaceObject2(1, kSprite), movie::ShowFrame(), movie::End()}));
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     ASSERT_EQ(player.DrawFrame(0, 1), 0);
@@ -206,9 +208,9 @@ TEST(ScriptThreadTest, ASpriteThatPlacesItselfTwiceStopsAtThePoolLimit) {
 }
 
 TEST(ScriptThreadTest, BackgroundColourOfTheFirstTagWins) {
-    const Bytes file = movie::Movie(movie::Concat({movie::SetBackgroundColor({0x33, 0x66, 0x99}),
-                                                   movie::SetBackgroundColor({1, 2, 3}), movie::ShowFrame(),
-                                                   movie::End()}));
+    const Bytes file =
+        movie::Movie(movie::Concat({movie::SetBackgroundColor({0x33, 0x66, 0x99}),
+                                    movie::SetBackgroundColor({1, 2, 3}), movie::ShowFrame(), movie::End()}));
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     player.DrawFrame(0, 1);
@@ -224,9 +226,9 @@ TEST(SPlayerTest, LevelNames) {
         const char* name;
         int strict, lenient;
     };
-    const Case cases[] = {{"_level", 0, 0},       {"_Level12/", 12, 12}, {"_level1/x", -1, 1},
-                          {"_orvex7", 7, 7},       {"level1", -1, -1},    {"_level-3", -3, -3},
-                          {"_level2.5", 2, 2},     {"_level3x", -1, 3},   {"_level1.2.3", -1, 1}};
+    const Case cases[] = {{"_level", 0, 0},    {"_Level12/", 12, 12}, {"_level1/x", -1, 1},
+                          {"_orvex7", 7, 7},   {"level1", -1, -1},    {"_level-3", -3, -3},
+                          {"_level2.5", 2, 2}, {"_level3x", -1, 3},   {"_level1.2.3", -1, 1}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(SPlayer::LayerNum(k.name, 0), k.strict);

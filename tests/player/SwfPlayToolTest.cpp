@@ -38,8 +38,8 @@ protected:
 
     std::string Write(const std::string& name, const Bytes& data) {
         const std::string path = (m_dir / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                    static_cast<std::streamsize>(data.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
         return path;
     }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
@@ -51,9 +51,16 @@ protected:
 Bytes Shapes() {
     std::vector<Bytes> tags{movie::SetBackgroundColor({0x33, 0x66, 0x99}),
                             movie::DefineShape(1, movie::RectShape(0, 0, 1400, 1400, {255, 0, 0})),
-                            movie::PlaceObject2(1, 1, 700, 700), movie::PlaceObject2(2, 1, 4300, 700),
-                            movie::FrameLabel("start"), movie::ShowFrame(), movie::ShowFrame(), movie::ShowFrame(),
-                            movie::RemoveObject2(1), movie::ShowFrame(), movie::ShowFrame(), movie::ShowFrame(),
+                            movie::PlaceObject2(1, 1, 700, 700),
+                            movie::PlaceObject2(2, 1, 4300, 700),
+                            movie::FrameLabel("start"),
+                            movie::ShowFrame(),
+                            movie::ShowFrame(),
+                            movie::ShowFrame(),
+                            movie::RemoveObject2(1),
+                            movie::ShowFrame(),
+                            movie::ShowFrame(),
+                            movie::ShowFrame(),
                             movie::End()};
     movie::Header h;
     h.width = 6400;
@@ -101,9 +108,8 @@ TEST_F(SwfPlayToolTest, InfoLabelsAndDisplay) {
     EXPECT_NE(info.find("frameRect 0 6400 0 3000\n"), std::string::npos);
     EXPECT_NE(info.find("frameRate 786432\nframeDelay 83\n"), std::string::npos);
     EXPECT_EQ(RunTool("labels " + movie + " START nope").first, "START 0\nnope -1\n");
-    EXPECT_EQ(RunTool("display " + movie + " 3").first,
-              "0 65534 root - 65536 0 0 65536 0 0 0 0\n"
-              "  2 1 shape - 65536 0 0 65536 4300 700 0 0\n");
+    EXPECT_EQ(RunTool("display " + movie + " 3").first, "0 65534 root - 65536 0 0 65536 0 0 0 0\n"
+                                                        "  2 1 shape - 65536 0 0 65536 4300 700 0 0\n");
 }
 
 TEST_F(SwfPlayToolTest, RejectedMoviesExitWithTwoAndStillReport) {

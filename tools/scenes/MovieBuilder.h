@@ -1,7 +1,7 @@
 #pragma once
 
-// A small writer of movies for tests and benchmarks: bit fields, tags, shapes with solid fills and lines, sprites,
-// and the file header in plain or zlib-compressed form.
+// A small writer of movies for tests and benchmarks: bit fields, tags, shapes with solid fills and lines,
+// sprites, and the file header in plain or zlib-compressed form.
 
 #include <zlib.h>
 
@@ -194,9 +194,10 @@ inline void WriteRecords(BitWriter& w, const ShapeSpec& s) {
                 w.SBits(dx, n);
                 w.SBits(dy, n);
             } else {
-                const int cdx = seg.cx - penX, cdy = seg.cy - penY, adx = seg.x - seg.cx, ady = seg.y - seg.cy;
-                const int n = std::max({BitWriter::SBitsFor(cdx), BitWriter::SBitsFor(cdy), BitWriter::SBitsFor(adx),
-                                        BitWriter::SBitsFor(ady), 2});
+                const int cdx = seg.cx - penX, cdy = seg.cy - penY, adx = seg.x - seg.cx,
+                          ady = seg.y - seg.cy;
+                const int n = std::max({BitWriter::SBitsFor(cdx), BitWriter::SBitsFor(cdy),
+                                        BitWriter::SBitsFor(adx), BitWriter::SBitsFor(ady), 2});
                 w.Bits(1, 1);
                 w.Bits(0, 1);
                 w.Bits(static_cast<uint32_t>(n - 2), 4);
@@ -344,8 +345,8 @@ inline Bytes Movie(const Bytes& tags, const Header& h = {}, bool compressed = fa
 namespace movie {
 
 // A morph between two rectangles of one fill colour each (DefineMorphShape).
-inline Bytes DefineMorphRect(int id, int x0, int y0, int x1, int y1, Color c0, int ex0, int ey0, int ex1, int ey1,
-                             Color c1) {
+inline Bytes DefineMorphRect(int id, int x0, int y0, int x1, int y1, Color c0, int ex0, int ey0, int ex1,
+                             int ey1, Color c1) {
     BitWriter w;
     w.U16(id);
     w.Rect(x0, x1, y0, y1);
@@ -440,7 +441,8 @@ inline Bytes Zip(const Bytes& raw) {
 }
 
 // DefineBitsLossless (20) or DefineBitsLossless2 (36) of raw pixel rows in the tag's layout.
-inline Bytes Lossless(int id, int code, int format, int width, int height, int colorCountByte, const Bytes& raw) {
+inline Bytes Lossless(int id, int code, int format, int width, int height, int colorCountByte,
+                      const Bytes& raw) {
     BitWriter w;
     w.U16(id);
     w.U8(format);

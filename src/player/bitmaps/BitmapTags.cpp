@@ -93,7 +93,8 @@ void ApplyAlpha(const SParser& reader, int start, SCharacter* ch) {
     while (done < total) {
         const size_t n = InflateInto(z, piece, std::min(sizeof piece, total - done));
         for (size_t i = 0; i < n; i++, done++) {
-            const size_t x = done % static_cast<size_t>(bitmap.width), y = done / static_cast<size_t>(bitmap.width);
+            const size_t x = done % static_cast<size_t>(bitmap.width),
+                         y = done / static_cast<size_t>(bitmap.width);
             uint8_t* px = bitmap.baseAddr + y * static_cast<size_t>(bitmap.rowBytes) + 4 * x;
             const uint8_t a = piece[i];
             for (int c = 0; c < 3; c++)

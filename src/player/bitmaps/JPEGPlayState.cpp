@@ -13,7 +13,8 @@ namespace {
 const uint8_t kEndOfImage[2] = {0xFF, 0xD9};
 
 JPEGPlayState* StateOf(j_decompress_ptr cinfo) {
-    return reinterpret_cast<JPEGPlayState*>(reinterpret_cast<uint8_t*>(cinfo) - offsetof(JPEGPlayState, cinfo));
+    return reinterpret_cast<JPEGPlayState*>(reinterpret_cast<uint8_t*>(cinfo) -
+                                            offsetof(JPEGPlayState, cinfo));
 }
 
 [[noreturn]] void afx_error_exit(j_common_ptr cinfo) {

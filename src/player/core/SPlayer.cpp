@@ -70,7 +70,7 @@ void SPlayer::SetQualityStr(const char* name) {
         const char* name;
         uint8_t flags; // bits 0-1 quality, bit 3 automatic, bit 4 best
     };
-    static constexpr Entry kTable[] = {{"LOW", 0},     {"MEDIUM", 1},     {"HIGH", 2},  {"AUTOLOW", 8},
+    static constexpr Entry kTable[] = {{"LOW", 0},        {"MEDIUM", 1},    {"HIGH", 2}, {"AUTOLOW", 8},
                                        {"AUTOMEDIUM", 9}, {"AUTOHIGH", 10}, {"BEST", 18}};
     for (const Entry& e : kTable) {
         if (StrEqualNoCaseA(name, e.name)) {

@@ -109,7 +109,11 @@ void DisplayList::SetCamera(const SRECT* frame, const SRECT* view, Quality quali
     const int64_t viewY = anchor(int64_t{view->ymin} * factor, int64_t{view->ymax} * factor, scaleMode >> 6);
     const int64_t frameX = anchor(frame->xmin, frame->xmax, scaleMode >> 4);
     const int64_t frameY = anchor(frame->ymin, frame->ymax, scaleMode >> 6);
-    MATRIX m{sx, 0, 0, sy, Saturate32(viewX - ((frameX * sx + 0x8000) >> 16)),
+    MATRIX m{sx,
+             0,
+             0,
+             sy,
+             Saturate32(viewX - ((frameX * sx + 0x8000) >> 16)),
              Saturate32(viewY - ((frameY * sy + 0x8000) >> 16))};
 
     const int smoothing = factor != 1 && !noBitmapSmoothing;
@@ -390,7 +394,8 @@ void DisplayList::FinishHold() {
         SObject* fresh = *cursor;
         bool keep = false;
         if (fresh && fresh->depth == held->depth && fresh->ratio == held->ratio) {
-            const bool sameCharacter = fresh->character == held->character && fresh->clipDepth == held->clipDepth;
+            const bool sameCharacter =
+                fresh->character == held->character && fresh->clipDepth == held->clipDepth;
             if (sameCharacter) {
                 if (!Equal(&fresh->xform, &held->xform)) {
                     if (held->IsTimelineObject()) {
@@ -424,7 +429,8 @@ void DisplayList::FinishHold() {
             continue;
         }
         const bool waiting = held->IsTimelineObject() && held->thread && held->thread->unloaded;
-        if (waiting || (static_cast<uint32_t>(held->depth) >= 16384 && (!fresh || fresh->depth != held->depth))) {
+        if (waiting ||
+            (static_cast<uint32_t>(held->depth) >= 16384 && (!fresh || fresh->depth != held->depth))) {
             // Script-created objects and those waiting for unload survive a rebuild unchanged.
             held->above = *cursor;
             *cursor = held;
@@ -516,8 +522,8 @@ int DisplayList::MergeDirtyList(int force) {
 namespace {
 
 bool Overlap(const SRECT* a, const SRECT* b) {
-    return !RectIsEmpty(a) && !RectIsEmpty(b) && a->xmin < b->xmax && b->xmin < a->xmax && a->ymin < b->ymax &&
-           b->ymin < a->ymax;
+    return !RectIsEmpty(a) && !RectIsEmpty(b) && a->xmin < b->xmax && b->xmin < a->xmax &&
+           a->ymin < b->ymax && b->ymin < a->ymax;
 }
 
 SRECT Band(const SRECT* r, int32_t y0, int32_t y1) {

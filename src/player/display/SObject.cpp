@@ -31,8 +31,8 @@ void SObject::BuildEdges(const STransform* x) {
     const int code = character->tagCode;
     switch (character->type) {
     case shapeChar: {
-        SCharacterParser parser(display, character->player, character->data, character->dataLength, &x->matrix,
-                                this);
+        SCharacterParser parser(display, character->player, character->data, character->dataLength,
+                                &x->matrix, this);
         parser.cxform = x->cxform;
         parser.hasAlpha = code == stagDefineShape3 || code == stagDefineShape4;
         parser.lineStyleFormat = code == stagDefineShape4 ? 2 : 0;
@@ -40,8 +40,8 @@ void SObject::BuildEdges(const STransform* x) {
         break;
     }
     case morphShapeChar: {
-        SCharacterParser parser(display, character->player, character->data, character->dataLength, &x->matrix,
-                                this);
+        SCharacterParser parser(display, character->player, character->data, character->dataLength,
+                                &x->matrix, this);
         parser.cxform = x->cxform;
         parser.hasAlpha = true;
         parser.lineStyleFormat = code == stagDefineMorphShape2 ? 2 : 0;

@@ -21,7 +21,8 @@ constexpr int kMaxClipSplitDepth = 15;
 
 // The midpoint of two points, halving first where the sum could leave the int range.
 SPOINT Midpoint(const SPOINT& a, const SPOINT& b) {
-    return SPOINT{static_cast<int32_t>((int64_t{a.x} + b.x) / 2), static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
+    return SPOINT{static_cast<int32_t>((int64_t{a.x} + b.x) / 2),
+                  static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
 }
 
 int32_t AddSat(int32_t a, int32_t b) {
@@ -85,7 +86,7 @@ void REdgeAdder::AddPiece(CURVE c, int dir) {
     const int32_t y1 = c.anchor1.y, y2 = c.anchor2.y;
     if (!c.isLine) {
         // A curve must be monotonic in y: nudge a control point that strays a little, split otherwise.
-        const bool above = c.control.y < y1, below = c.control.y > y2;
+        const bool above = c.control.y<y1, below = c.control.y> y2;
         if (above || below) {
             const int32_t limit = above ? y1 : y2;
             if (std::abs(int64_t{c.control.y} - limit) <= 2) {
@@ -589,7 +590,8 @@ void SShapeParser::GetMorphShapeFill(RColor* color) {
         }
         int16_t focal = 0;
         if (type == 0x13) {
-            const int16_t f0 = static_cast<int16_t>(reader.GetWord()), f1 = static_cast<int16_t>(reader.GetWord());
+            const int16_t f0 = static_cast<int16_t>(reader.GetWord()),
+                          f1 = static_cast<int16_t>(reader.GetWord());
             focal = static_cast<int16_t>(f0 + ((int64_t{f1} - f0) * ratio + 0x8000) / 65536);
         }
         if (n == 0) {
@@ -751,7 +753,8 @@ int SCharacterParser::BuildMorphEdges(const SRECT* devBounds) {
             RColor* c1 = fills[curFill1];
             adder.color1 = c0;
             adder.color2 = c1 == c0 ? nullptr : c1;
-            // The edge rule also serves a second fill alone, which the even-odd rule on the empty first would lose.
+            // The edge rule also serves a second fill alone, which the even-odd rule on the empty first would
+            // lose.
             adder.fillRule = adder.color2 ? kEdgeRule : windingFill ? kWindingRule : kEvenOddRule;
             filling = adder.color1 || adder.color2;
         }

@@ -17,7 +17,7 @@ struct SObject;
 // One entry of a shape's line table.
 struct SLineStyle {
     RColor* color;
-    uint16_t width; // [device units]
+    uint16_t width;     // [device units]
     int16_t miterLimit; // 8.8
     uint16_t flags;     // the raw two-byte flag field of the newer line styles
     uint8_t pixelHinting;
@@ -54,9 +54,9 @@ public:
     REdgeAdder adder;
     DisplayList* display;
     ScriptPlayer* player;
-    RColor* ownColors = nullptr;    // colours of the parser alone, freed with it
-    RColor** colorList = nullptr;   // the list head new colours are linked into
-    MATRIX matrix;                  // twips to device units
+    RColor* ownColors = nullptr;  // colours of the parser alone, freed with it
+    RColor** colorList = nullptr; // the list head new colours are linked into
+    MATRIX matrix;                // twips to device units
     ColorTransform cxform;
     long ratio = 0; // 16.16 morph ratio
     CRaster* raster = nullptr;
@@ -75,7 +75,8 @@ public:
     SPOINT pen{0, 0}; // [twips]
     SPOINT penDev{0, 0};
 
-    SShapeParser(DisplayList* display, ScriptPlayer* player, const uint8_t* data, int length, const MATRIX* m);
+    SShapeParser(DisplayList* display, ScriptPlayer* player, const uint8_t* data, int length,
+                 const MATRIX* m);
     ~SShapeParser();
     SShapeParser(const SShapeParser&) = delete;
     SShapeParser& operator=(const SShapeParser&) = delete;
@@ -97,8 +98,8 @@ protected:
 private:
     void ReadLineStyle(SLineStyle* line, int order);
     void BitmapFill(RColor* color, uint16_t id, const MATRIX& bm, int type);
-    void GradientColor(RColor* color, int type, const MATRIX& gm, int modes, GradColorRamp& ramp, bool transparent,
-                       int16_t focal);
+    void GradientColor(RColor* color, int type, const MATRIX& gm, int modes, GradColorRamp& ramp,
+                       bool transparent, int16_t focal);
     int ReadStyleCount();
     int ReadFills(bool morph);
     void GetMorphShapeFill(RColor* color);
@@ -112,8 +113,8 @@ public:
     bool windingFill = false;
     SObject* object;
 
-    SCharacterParser(DisplayList* display, ScriptPlayer* player, const uint8_t* data, int length, const MATRIX* m,
-                     SObject* obj);
+    SCharacterParser(DisplayList* display, ScriptPlayer* player, const uint8_t* data, int length,
+                     const MATRIX* m, SObject* obj);
 
     int BuildEdges(int withStyles, const SRECT* devBounds);
     int BuildMorphEdges(const SRECT* devBounds);

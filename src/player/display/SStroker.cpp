@@ -21,7 +21,8 @@ SPOINT Offset(const SPOINT& p, int32_t dx, int32_t dy) {
 }
 
 SPOINT Half(const SPOINT& a, const SPOINT& b) {
-    return SPOINT{static_cast<int32_t>((int64_t{a.x} + b.x) / 2), static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
+    return SPOINT{static_cast<int32_t>((int64_t{a.x} + b.x) / 2),
+                  static_cast<int32_t>((int64_t{a.y} + b.y) / 2)};
 }
 
 // Snaps a coordinate of a thick straight segment to the pixel grid of the supersampled raster.

@@ -36,7 +36,8 @@ public:
 
 private:
     void SnapToPixels(CURVE* c) const;
-    // Records or joins the sides of a segment that starts at (left, centre, right) and ends at the end points.
+    // Records or joins the sides of a segment that starts at (left, centre, right) and ends at the end
+    // points.
     void Link(const SPOINT& left0, const SPOINT& centre0, const SPOINT& right0, const SPOINT& left1,
               const SPOINT& centre1, const SPOINT& right1);
 };
