@@ -1,4 +1,5 @@
 #include "PlayerTestSupport.h"
+#include "player/bitmaps/BitsPtrRegistry.h"
 #include "scenes/JpegWriter.h"
 #include "player/core/SCharacter.h"
 
@@ -255,6 +256,50 @@ TEST(BitmapTest, BitmapTagsCutAtEveryLengthDecodeWithoutHarm) {
             canvas.Render(0, 2, 0x53);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(BitmapTest, InMemoryBitmapsAreShownByKeyOnlyWhenTheHostAllows) {
+    SBitmap source;
+    ASSERT_EQ(source.Create(bm32Bit, 2, 2, nullptr), 0);
+    source.LockBits();
+    ASSERT_NE(source.baseAddr, nullptr);
+    for (int i = 0; i < 4; i++) {
+        const uint32_t blue = 0xFF0000FF;
+        std::memcpy(source.baseAddr + (i / 2) * source.rowBytes + 4 * (i % 2), &blue, 4);
+    }
+    source.UnlockBits();
+    const uint32_t key = RegisterBitsPtr(&source);
+    ASSERT_NE(key, 0u);
+    const auto byKey = [](int id, uint32_t k) {
+        movie::BitWriter w;
+        w.U16(id);
+        w.U32(k);
+        return movie::Tag(1023, w.out);
+    };
+    const Bytes file =
+        movie::Movie(movie::Concat({byKey(1, key), byKey(2, key + 1000), BitmapSquare(3, 1, 2, 0x43),
+                                    movie::PlaceObject2(1, 3), movie::ShowFrame(), movie::End()}));
+    for (bool allow : {false, true}) {
+        SCOPED_TRACE(allow);
+        SPlayer player;
+        player.allowBitsPtr = allow;
+        ASSERT_TRUE(movie::Load(player, file));
+        player.DrawFrame(0, 1);
+        EXPECT_EQ(player.FindCharacter(1) != nullptr, allow);
+        EXPECT_EQ(player.FindCharacter(2), nullptr) << "an unknown key defines nothing";
+        movie::Canvas canvas(player, 20, 20);
+        canvas.Render(0, 0, 0x53);
+        EXPECT_EQ(canvas.Pixel(1, 1), allow ? 0xFF0000FFu : 0xFFFF0000u);
+    }
+    UnregisterBitsPtr(key);
+    EXPECT_EQ(FindBitsPtr(key), nullptr);
+    source.LockBits();
+    EXPECT_EQ(source.baseAddr[0], 0xFF) << "the movie never freed the application's pixels";
+    source.UnlockBits();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The bitmap tags of a timeline: definitions record where the data lies; pixels are decoded on
 // first use.
 
+#include "player/bitmaps/BitsPtrRegistry.h"
 #include "player/bitmaps/JPEGPlayState.h"
 #include "player/core/SCharacter.h"
 #include "player/core/ScriptPlayer.h"
@@ -121,6 +122,22 @@ void ScriptThread::DefineBits() {
     ch->data = script + header;
     ch->dataLength = tagEnd - header;
     ch->bitmap.PIInit();
+}
+
+void ScriptThread::DefineBitsPtr() {
+    const uint16_t id = GetWord();
+    SBitmapCore* source = FindBitsPtr(GetDWord());
+    if (exhausted || !source)
+        return;
+    SCharacter* ch = player->CreateCharacter(id);
+    if (!ch)
+        return;
+    ch->type = bitmapChar;
+    ch->tagCode = static_cast<uint16_t>(tagCode);
+    // The same pixels and palette as the application's bitmap, which stays their owner.
+    ch->bitmap = *source;
+    ch->bitmap.lockCount = 0;
+    ch->bitmap.baseAddr = source->bitsExternal ? source->baseAddr : nullptr;
 }
 
 void ScriptThread::DefineJPEGTables() {

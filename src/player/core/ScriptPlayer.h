@@ -47,6 +47,7 @@ public:
     ScriptPlayer* nextLayer = nullptr;
     bool solidGradients = false;
     bool noSound = false;
+    bool allowBitsPtr = false; // the host lets this movie show registered in-memory bitmaps
     CompressInfo* compressInfo = nullptr;
     JPEGPlayState* jpegTables = nullptr; // the movie's shared JPEG tables
 

@@ -227,6 +227,10 @@ int ScriptThread::DoTag() {
     case stagJPEGTables:
         DefineJPEGTables();
         break;
+    case stagDefineBitsPtr:
+        if (player->allowBitsPtr)
+            DefineBitsPtr();
+        break;
     default:
         defined = false;
         break;

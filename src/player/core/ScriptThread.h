@@ -70,6 +70,7 @@ private:
     void DefineSound();
     void DefineBits();
     void DefineJPEGTables();
+    void DefineBitsPtr();
     void ExportAssets();
     void FreeCharacterTag();
     void PlaceObject();
