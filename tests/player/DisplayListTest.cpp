@@ -142,3 +142,36 @@ TEST(DisplayListTest, RebuildKeepsASpriteAndItsState) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DisplayListTest, SwapObjectsExchangesOrMoves) {
+    using movie::Bytes;
+    const Bytes file = movie::Movie(movie::Concat(
+        {movie::DefineShape(1, movie::RectShape(0, 0, 100, 100, {255, 0, 0})),
+         movie::DefineShape(2, movie::RectShape(0, 0, 100, 100, {0, 0, 255})), movie::PlaceObject2(1, 1),
+         movie::PlaceObject2(5, 2), movie::ShowFrame(), movie::ShowFrame(), movie::End()}));
+    SPlayer player;
+    ASSERT_TRUE(movie::Load(player, file));
+    player.DrawFrame(1, 1);
+    SObject* root = player.rootObject;
+    const auto order = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (SObject* o = root->bottomChild; o; o = o->above)
+            out.push_back({o->depth, o->character->tag});
+        return out;
+    };
+    player.display.SwapObjects(root, 1, root, 5);
+    EXPECT_EQ(order(), (std::vector<std::pair<int, int>>{{1, 2}, {5, 1}}));
+    player.display.SwapObjects(root, 5, root, 16384 + 3);
+    EXPECT_EQ(order(), (std::vector<std::pair<int, int>>{{1, 2}, {16387, 1}}));
+    player.display.SwapObjects(root, 7, root, 1);
+    player.display.SwapObjects(nullptr, 1, root, 2);
+    player.display.SwapObjects(root, 1, root, 1);
+    EXPECT_EQ(order(), (std::vector<std::pair<int, int>>{{1, 2}, {16387, 1}})) << "nothing at depth 7, no parent, same depth";
+    player.DrawFrame(0, 1);
+    EXPECT_EQ(order(), (std::vector<std::pair<int, int>>{{1, 1}, {5, 2}, {16387, 1}}))
+        << "a rebuild places the timeline's objects again and keeps the script depth";
+}
+
+} // namespace

@@ -312,6 +312,31 @@ void DisplayList::DoRemove(SObject** link) {
     FreeObject(obj);
 }
 
+void DisplayList::SwapObjects(SObject* parent1, long depth1, SObject* parent2, long depth2) {
+    if (!parent1 || !parent2 || (parent1 == parent2 && depth1 == depth2))
+        return;
+    SObject** linkA = FindLink(parent1, depth1);
+    SObject* a = *linkA;
+    if (!a || a->depth != depth1)
+        return;
+    SObject** linkB = FindLink(parent2, depth2);
+    SObject* b = *linkB && (*linkB)->depth == depth2 ? *linkB : nullptr;
+    // Unlink both, then insert each at the other's depth in sorted position.
+    *FindLink(parent1, depth1) = a->above;
+    if (b)
+        *FindLink(parent2, depth2) = b->above;
+    const auto insert = [](SObject* obj, SObject* parent, long depth) {
+        obj->parent = parent;
+        obj->depth = static_cast<int>(depth);
+        SObject** at = FindLink(parent, depth);
+        obj->above = *at;
+        *at = obj;
+    };
+    insert(a, parent2, depth2);
+    if (b)
+        insert(b, parent1, depth1);
+}
+
 void DisplayList::RemoveUnloadedThreads() {
     if (!hasUnloading)
         return;

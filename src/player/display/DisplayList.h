@@ -61,6 +61,8 @@ public:
     SObject* MoveObject(SObject* parent, PlaceInfo* info);
     void RemoveObject(SObject* parent, long depth);
     void DoRemove(SObject** link);
+    // Exchanges the objects at two depths, or moves the one at depth1 to an empty depth2.
+    void SwapObjects(SObject* parent1, long depth1, SObject* parent2, long depth2);
     void BeginHold(SObject* parent);
     void FinishHold();
     void RemoveUnloadedThreads();
