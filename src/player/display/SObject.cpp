@@ -49,6 +49,9 @@ void SObject::BuildEdges(const STransform* x) {
         parser.BuildMorphEdges(&devBounds);
         break;
     }
+    case textChar:
+        BuildTextEdges(this, &x->matrix, &x->cxform);
+        break;
     default:
         break;
     }

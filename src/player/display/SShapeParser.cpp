@@ -771,3 +771,104 @@ int SCharacterParser::BuildMorphEdges(const SRECT* devBounds) {
         stroker.EndStroke();
     return 1;
 }
+
+namespace {
+
+// The outline of glyph index of a font, as an offset into the font's data and the bytes after it.
+bool GlyphOutline(const SCharacter* font, int index, const uint8_t** data, int* length) {
+    if (!font->data || index < 0)
+        return false;
+    const bool wide = font->tagCode != stagDefineFont && (font->fontFlags & 0x08);
+    const int entry = wide ? 4 : 2;
+    SParser table;
+    table.Attach(font->data, 0, font->dataLength);
+    // DefineFont has no glyph count: its first offset says how long the table is.
+    const int count = font->tagCode == stagDefineFont ? table.GetWord() / 2 : font->nGlyphs;
+    if (index >= count || int64_t{index + 1} * entry > font->dataLength)
+        return false;
+    table.pos = index * entry;
+    const uint32_t offset = wide ? table.GetDWord() : table.GetWord();
+    if (table.exhausted || offset >= static_cast<uint32_t>(font->dataLength))
+        return false;
+    *data = font->data + offset;
+    *length = font->dataLength - static_cast<int>(offset);
+    return true;
+}
+
+} // namespace
+
+void BuildTextEdges(SObject* object, const MATRIX* matrix, const ColorTransform* cxform) {
+    const SCharacter* text = object->character;
+    DisplayList* display = object->display;
+    ScriptPlayer* player = text->player;
+    SParser reader;
+    reader.Attach(text->data, 0, text->dataLength);
+    MATRIX textMatrix, local;
+    reader.GetMatrix(&local);
+    MatrixConcat(&local, matrix, &textMatrix);
+    const int glyphBits = reader.GetByte();
+    const int advanceBits = reader.GetByte();
+    const bool alpha = text->tagCode == stagDefineText2;
+    CRaster* raster = display->bits ? &display->raster : nullptr;
+
+    RColor* clip = object->clipDepth ? CreateClipColor(display, &object->colors) : nullptr;
+    RColor* color = clip;
+    SCharacter* font = nullptr;
+    MATRIX glyphMatrix;
+    MatrixIdentity(&glyphMatrix);
+    int colorCount = 0;
+    for (;;) {
+        const int flags = reader.GetByte();
+        if (flags == 0 || reader.exhausted)
+            break;
+        if (flags & 0x08) {
+            font = player->FindCharacter(reader.GetWord());
+            if (font && font->type != fontChar)
+                font = nullptr;
+        }
+        if ((flags & 0x04) && !clip) {
+            const SRGB c = cxform->Apply(reader.GetColor(alpha));
+            color = display->AllocColor();
+            if (!color)
+                return;
+            color->SetUp(raster);
+            color->orderKey = static_cast<uint32_t>(colorCount++);
+            color->nextColor = object->colors;
+            object->colors = color;
+            color->kind = colorSolid;
+            Premultiply(color, c);
+            if (raster)
+                color->BuildCache();
+        } else if (flags & 0x04) {
+            reader.GetColor(alpha);
+        }
+        if (flags & 0x01)
+            glyphMatrix.tx = static_cast<int16_t>(reader.GetWord());
+        if (flags & 0x02)
+            glyphMatrix.ty = static_cast<int16_t>(reader.GetWord());
+        if (flags & 0x08) {
+            // The 1024-unit glyph square becomes the text height in twips.
+            const int32_t height = reader.GetWord();
+            glyphMatrix.a = glyphMatrix.d = height * 64;
+        }
+        const int count = reader.GetByte();
+        reader.InitBits();
+        for (int i = 0; i < count && !reader.exhausted; i++) {
+            const int index = static_cast<int>(reader.GetBits(glyphBits));
+            const int32_t advance = reader.GetSBits(advanceBits);
+            const uint8_t* outline = nullptr;
+            int length = 0;
+            if (font && color && GlyphOutline(font, index, &outline, &length)) {
+                MATRIX m;
+                MatrixConcat(&glyphMatrix, &textMatrix, &m);
+                SCharacterParser glyph(display, player, outline, length, &m, object);
+                glyph.windingFill = true;
+                glyph.fills[1] = color;
+                glyph.fillCount = 1;
+                glyph.BuildEdges(0, &object->devBounds);
+            }
+            glyphMatrix.tx = Saturate32(int64_t{glyphMatrix.tx} + advance);
+        }
+        reader.InitBits();
+    }
+}

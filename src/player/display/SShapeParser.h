@@ -127,3 +127,6 @@ private:
 
 // A clip colour of the display list linked at the head of list.
 RColor* CreateClipColor(DisplayList* display, RColor** list);
+
+// Builds the glyph edges of a static text object (DefineText, DefineText2) with the transform.
+void BuildTextEdges(SObject* object, const MATRIX* matrix, const ColorTransform* cxform);
