@@ -87,6 +87,9 @@ std::vector<TagCase> TagKinds() {
         {"sound", movie::Tag(14, sound.out)},
         {"export", movie::Tag(56, exportTag.out)},
         {"font2", movie::Tag(48, font2.out)},
+        {"font", movie::DefineFontSquares(7, false)},
+        {"font2 glyphs", movie::DefineFontSquares(7, true)},
+        {"text", movie::DefineTextGlyphs(3, 7, {0, 0, 255})},
     };
 }
 

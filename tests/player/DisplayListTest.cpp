@@ -168,7 +168,8 @@ TEST(DisplayListTest, SwapObjectsExchangesOrMoves) {
     player.display.SwapObjects(root, 7, root, 1);
     player.display.SwapObjects(nullptr, 1, root, 2);
     player.display.SwapObjects(root, 1, root, 1);
-    EXPECT_EQ(order(), (std::vector<std::pair<int, int>>{{1, 2}, {16387, 1}})) << "nothing at depth 7, no parent, same depth";
+    EXPECT_EQ(order(), (std::vector<std::pair<int, int>>{{1, 2}, {16387, 1}}))
+        << "nothing at depth 7, no parent, same depth";
     player.DrawFrame(0, 1);
     EXPECT_EQ(order(), (std::vector<std::pair<int, int>>{{1, 1}, {5, 2}, {16387, 1}}))
         << "a rebuild places the timeline's objects again and keeps the script depth";

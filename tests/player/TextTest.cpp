@@ -6,67 +6,12 @@ namespace {
 
 using movie::Bytes;
 
-// A font of two glyphs: 0 a square, 1 a square with a square hole; 1024 units tall above the
-// baseline. Glyphs fill by the winding rule.
-Bytes Font(int id, bool font2, bool overlapping = false) {
-    movie::BitWriter glyphs[2];
-    movie::ShapeSpec square;
-    square.paths = {movie::RectPath(0, -1024, 1024, 0)};
-    movie::WriteRecords(glyphs[0], square);
-    movie::ShapeSpec ring = square;
-    // The hole runs the other way round, as font outlines do.
-    ring.paths.push_back(overlapping ? movie::RectPath(256, -768, 768, -256)
-                                     : movie::RectPath(768, -768, 256, -256));
-    movie::WriteRecords(glyphs[1], ring);
-    movie::BitWriter w;
-    w.U16(id);
-    if (font2) {
-        w.U8(0x00); // narrow offsets
-        w.U8(0);
-        w.U8(4);
-        for (char c : std::string("Test"))
-            w.U8(c);
-        w.U16(2);
-    }
-    w.U16(4);
-    w.U16(static_cast<int>(4 + glyphs[0].out.size()));
-    w.Append(glyphs[0].out);
-    w.Append(glyphs[1].out);
-    return movie::Tag(font2 ? 48 : 10, w.out);
-}
-
-// Text of the glyphs 0, 1, 0 at height 400 twips from (200, 800), each advancing 500 twips.
-Bytes Text(int id, int fontId, movie::Color color) {
-    movie::BitWriter w;
-    w.U16(id);
-    w.Rect(0, 4000, 0, 1000);
-    w.Matrix(0, 0);
-    w.U8(2);  // glyph bits
-    w.U8(10); // advance bits
-    w.U8(0x80 | 0x08 | 0x04 | 0x01 | 0x02);
-    w.U16(fontId);
-    w.U8(color.r);
-    w.U8(color.g);
-    w.U8(color.b);
-    w.U16(200);
-    w.U16(800);
-    w.U16(400);
-    w.U8(3);
-    for (int g : {0, 1, 0}) {
-        w.Bits(static_cast<uint32_t>(g), 2);
-        w.SBits(500, 10);
-    }
-    w.Align();
-    w.U8(0);
-    return movie::Tag(11, w.out);
-}
-
 TEST(TextTest, StaticTextDrawsItsGlyphs) {
     for (bool font2 : {false, true}) {
         SCOPED_TRACE(font2);
-        const Bytes file =
-            movie::Movie(movie::Concat({Font(1, font2), Text(2, 1, {0, 0, 255}), movie::PlaceObject2(1, 2),
-                                        movie::ShowFrame(), movie::End()}));
+        const Bytes file = movie::Movie(
+            movie::Concat({movie::DefineFontSquares(1, font2), movie::DefineTextGlyphs(2, 1, {0, 0, 255}),
+                           movie::PlaceObject2(1, 2), movie::ShowFrame(), movie::End()}));
         SPlayer player;
         ASSERT_TRUE(movie::Load(player, file));
         movie::Canvas canvas(player, 200, 60);
@@ -82,9 +27,9 @@ TEST(TextTest, StaticTextDrawsItsGlyphs) {
 }
 
 TEST(TextTest, OverlappingContoursOfAGlyphFillAndHit) {
-    const Bytes file =
-        movie::Movie(movie::Concat({Font(1, false, true), Text(2, 1, {0, 0, 255}), movie::PlaceObject2(1, 2),
-                                    movie::ShowFrame(), movie::End()}));
+    const Bytes file = movie::Movie(
+        movie::Concat({movie::DefineFontSquares(1, false, true), movie::DefineTextGlyphs(2, 1, {0, 0, 255}),
+                       movie::PlaceObject2(1, 2), movie::ShowFrame(), movie::End()}));
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, file));
     movie::Canvas canvas(player, 200, 60);
@@ -97,8 +42,9 @@ TEST(TextTest, OverlappingContoursOfAGlyphFillAndHit) {
 
 TEST(TextTest, TextWithoutItsFontOrWithBadGlyphsDrawsNothing) {
     for (const Bytes& font : {Bytes{}, movie::Tag(10, {1, 0, 0xFF, 0xFF})}) {
-        const Bytes file = movie::Movie(movie::Concat(
-            {font, Text(2, 1, {0, 0, 255}), movie::PlaceObject2(1, 2), movie::ShowFrame(), movie::End()}));
+        const Bytes file =
+            movie::Movie(movie::Concat({font, movie::DefineTextGlyphs(2, 1, {0, 0, 255}),
+                                        movie::PlaceObject2(1, 2), movie::ShowFrame(), movie::End()}));
         SPlayer player;
         ASSERT_TRUE(movie::Load(player, file));
         movie::Canvas canvas(player, 200, 60);

@@ -481,3 +481,61 @@ inline Bytes LinearGradientStyle(int x, int y, int size, Color from, Color to) {
 }
 
 } // namespace movie
+
+namespace movie {
+
+// A font of two glyphs: 0 a square, 1 a square with a square hole; 1024 units tall above the
+// baseline. Glyphs fill by the winding rule.
+inline Bytes DefineFontSquares(int id, bool font2, bool overlapping = false) {
+    BitWriter glyphs[2];
+    ShapeSpec square;
+    square.paths = {RectPath(0, -1024, 1024, 0)};
+    WriteRecords(glyphs[0], square);
+    ShapeSpec ring = square;
+    // The hole runs the other way round, as font outlines do.
+    ring.paths.push_back(overlapping ? RectPath(256, -768, 768, -256) : RectPath(768, -768, 256, -256));
+    WriteRecords(glyphs[1], ring);
+    BitWriter w;
+    w.U16(id);
+    if (font2) {
+        w.U8(0x00); // narrow offsets
+        w.U8(0);
+        w.U8(4);
+        for (char c : std::string("Test"))
+            w.U8(c);
+        w.U16(2);
+    }
+    w.U16(4);
+    w.U16(static_cast<int>(4 + glyphs[0].out.size()));
+    w.Append(glyphs[0].out);
+    w.Append(glyphs[1].out);
+    return Tag(font2 ? 48 : 10, w.out);
+}
+
+// Text of the glyphs 0, 1, 0 at height 400 twips from (200, 800), each advancing 500 twips.
+inline Bytes DefineTextGlyphs(int id, int fontId, Color color) {
+    BitWriter w;
+    w.U16(id);
+    w.Rect(0, 4000, 0, 1000);
+    w.Matrix(0, 0);
+    w.U8(2);  // glyph bits
+    w.U8(10); // advance bits
+    w.U8(0x80 | 0x08 | 0x04 | 0x01 | 0x02);
+    w.U16(fontId);
+    w.U8(color.r);
+    w.U8(color.g);
+    w.U8(color.b);
+    w.U16(200);
+    w.U16(800);
+    w.U16(400);
+    w.U8(3);
+    for (int g : {0, 1, 0}) {
+        w.Bits(static_cast<uint32_t>(g), 2);
+        w.SBits(500, 10);
+    }
+    w.Align();
+    w.U8(0);
+    return Tag(11, w.out);
+}
+
+} // namespace movie
