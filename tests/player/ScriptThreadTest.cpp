@@ -273,3 +273,45 @@ TEST(SPlayerTest, LevelsOpenInOneChain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScriptThreadTest, AssetLibrariesDefineButPlaceAndQueueNothing) {
+    const Bytes file =
+        movie::Movie(movie::Concat({Square(), movie::PlaceObject2(1, kSquare), movie::DoAction({0x07, 0}),
+                                    movie::ShowFrame(), movie::End()}));
+    SPlayer player;
+    player.isAssetPlayer = true;
+    ASSERT_TRUE(movie::Load(player, file));
+    EXPECT_NE(player.FindCharacter(kSquare), nullptr) << "defined as the data completed";
+    EXPECT_EQ(player.DrawFrame(0, 1), 0);
+    EXPECT_EQ(player.rootObject, nullptr);
+    EXPECT_EQ(player.display.actionList.Pending(), 0u);
+}
+
+TEST(ScriptThreadTest, ButtonsKeepTheirFirstSoundAndColourTransform) {
+    const auto extra = [](int code, uint8_t marker) {
+        movie::BitWriter w;
+        w.U16(9);
+        w.U8(marker);
+        return movie::Tag(code, w.out);
+    };
+    movie::BitWriter button;
+    button.U16(9);
+    button.U8(0);
+    const Bytes file =
+        movie::Movie(movie::Concat({movie::Tag(7, button.out), extra(17, 0xA1), extra(17, 0xA2),
+                                    extra(23, 0xB1), extra(23, 0xB2), movie::ShowFrame(), movie::End()}));
+    SPlayer player;
+    ASSERT_TRUE(movie::Load(player, file));
+    player.DrawFrame(0, 1);
+    SCharacter* ch = player.FindCharacter(9);
+    ASSERT_NE(ch, nullptr);
+    EXPECT_EQ(ch->type, buttonChar);
+    ASSERT_NE(ch->soundData, nullptr);
+    EXPECT_EQ(ch->soundData[0], 0xA1);
+    ASSERT_NE(ch->cxformData, nullptr);
+    EXPECT_EQ(ch->cxformData[0], 0xB1);
+}
+
+} // namespace
