@@ -317,22 +317,8 @@ void BM_JpegBuildBits(benchmark::State& state) {
 void BM_JpegLibjpeg(benchmark::State& state) {
     const Bytes jpeg = JpegOf(2048);
     std::vector<uint8_t> out(2048 * 2048 * 4);
-    for (auto _ : state) {
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.out_color_space = JCS_EXT_BGRA;
-        jpeg_start_decompress(&cinfo);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = out.data() + static_cast<size_t>(cinfo.output_scanline) * 2048 * 4;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-    }
+    for (auto _ : state)
+        movie::DecodeJPEG(jpeg, JCS_EXT_BGRA, out.data());
 }
 
 Bytes LosslessPixels() {

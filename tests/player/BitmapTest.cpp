@@ -15,26 +15,6 @@ using movie::Bytes;
 using movie::EncodeJPEG;
 using movie::EncodeSplitJPEG;
 
-// libjpeg's own decoding of the data to RGB, for comparison.
-std::vector<uint8_t> DecodeJPEG(const Bytes& jpeg) {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    std::vector<uint8_t> rgb(cinfo.output_width * cinfo.output_height * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = rgb.data() + cinfo.output_scanline * cinfo.output_width * 3;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return rgb;
-}
-
 Bytes JPEG2(int id, const Bytes& jpeg) {
     movie::BitWriter w;
     w.U16(id);
@@ -88,7 +68,8 @@ struct Loaded {
 TEST(BitmapTest, JPEGDecodesToOpaque32BitPixelsOnce) {
     const std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
     const Bytes jpeg = EncodeJPEG(3, 2, rgb, 100);
-    const std::vector<uint8_t> reference = DecodeJPEG(jpeg);
+    std::vector<uint8_t> reference(3 * 2 * 3);
+    movie::DecodeJPEG(jpeg, JCS_RGB, reference.data());
     Loaded m({JPEG2(1, jpeg)});
     SCharacter* ch = m.Built(1);
     ASSERT_NE(ch, nullptr);

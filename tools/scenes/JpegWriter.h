@@ -1,7 +1,7 @@
 #pragma once
 
-// JPEG data made with libjpeg for tests and benchmarks: whole images, and the tables and the
-// abbreviated image of one picture as movies carry them apart.
+// JPEG data made and read with libjpeg for tests and benchmarks: whole images, the tables and the
+// abbreviated image of one picture as movies carry them apart, and reference decodings.
 
 #include "scenes/MovieBuilder.h"
 
@@ -69,6 +69,25 @@ private:
 
 inline Bytes EncodeJPEG(int width, int height, const std::vector<uint8_t>& rgb, int quality = 95) {
     return JpegWriter(width, height, quality).Image(rgb, true);
+}
+
+// libjpeg's own decoding into out, rows of width x components bytes in the colour space.
+inline void DecodeJPEG(const Bytes& jpeg, J_COLOR_SPACE space, uint8_t* out) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = space;
+    jpeg_start_decompress(&cinfo);
+    const size_t stride = static_cast<size_t>(cinfo.output_width) * cinfo.output_components;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out + cinfo.output_scanline * stride;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
 }
 
 // The tables and the abbreviated image, as JPEGTables and DefineBits carry them.

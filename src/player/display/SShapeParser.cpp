@@ -314,24 +314,7 @@ void SShapeParser::ReadLineStyle(SLineStyle* line, int order) {
         line->capStyle = line->joinStyle = 1;
         SolidColor(c, reader.GetColor(hasAlpha));
     } else {
-        line->flags = reader.GetWord();
-        if (((line->flags >> 4) & 3) == 2) {
-            line->miterLimit = static_cast<int16_t>(std::max<int>(reader.GetWord(), 256));
-        }
-        const int noScale = (line->flags >> 1) & 3;
-        if (noScale == 0) {
-            width = MatrixTransformThickness(&matrix, width);
-        } else {
-            if (noScale == 3) {
-                width = width * Factor() / 20;
-            } else {
-                SPOINT v{width, width}, out;
-                MatrixDeltaTransformPoint(&matrix, &v, &out);
-                width = std::abs(noScale == 1 ? out.x : out.y);
-            }
-            if (width < 2)
-                width = 1;
-        }
+        width = ReadLineFlags(line, width, 20);
         if (line->flags & 0x08)
             GetShapeFill(c);
         else
@@ -340,6 +323,23 @@ void SShapeParser::ReadLineStyle(SLineStyle* line, int order) {
     }
     line->width = static_cast<uint16_t>(std::clamp(width, 0, 0xFFFF));
     SetupColor(c);
+}
+
+int32_t SShapeParser::ReadLineFlags(SLineStyle* line, int32_t width, int noScaleDivisor) {
+    line->flags = reader.GetWord();
+    if (((line->flags >> 4) & 3) == 2)
+        line->miterLimit = static_cast<int16_t>(std::max<int>(reader.GetWord(), 256));
+    const int noScale = (line->flags >> 1) & 3;
+    if (noScale == 0)
+        return MatrixTransformThickness(&matrix, width);
+    if (noScale == 3) {
+        width = width * Factor() / noScaleDivisor;
+    } else {
+        SPOINT v{width, width}, out;
+        MatrixDeltaTransformPoint(&matrix, &v, &out);
+        width = std::abs(noScale == 1 ? out.x : out.y);
+    }
+    return width < 2 ? 1 : width;
 }
 
 void SShapeParser::GetShapeFill(RColor* color) {
@@ -527,22 +527,8 @@ int SShapeParser::GetMorphStyles() {
             Interpolate(&s, &e, ratio, &m);
             SolidColor(c, m);
         } else {
-            line.flags = reader.GetWord();
-            if (((line.flags >> 4) & 3) == 2)
-                line.miterLimit = static_cast<int16_t>(std::max<int>(reader.GetWord(), 256));
-            const int noScale = (line.flags >> 1) & 3;
-            if (noScale == 0) {
-                width = MatrixTransformThickness(&matrix, width);
-            } else {
-                if (noScale == 3) {
-                    width = width * Factor() / 16;
-                } else {
-                    SPOINT v{width, width}, out;
-                    MatrixDeltaTransformPoint(&matrix, &v, &out);
-                    width = std::abs(noScale == 1 ? out.x : out.y);
-                }
-                if (width < 2)
-                    width = 1;
+            width = ReadLineFlags(&line, width, 16);
+            if ((line.flags >> 1) & 3) {
                 SPOINT probe{100, 100}, mapped;
                 MatrixDeltaTransformPoint(&matrix, &probe, &mapped);
                 noScaleZero = mapped.x == 0 || mapped.y == 0;

@@ -101,6 +101,8 @@ private:
     void GradientColor(RColor* color, int type, const MATRIX& gm, int modes, GradColorRamp& ramp,
                        bool transparent, int16_t focal);
     int ReadStyleCount();
+    // The flag field (and miter limit) of a newer line style; the width in device units.
+    int32_t ReadLineFlags(SLineStyle* line, int32_t width, int noScaleDivisor);
     int ReadFills(bool morph);
     void GetMorphShapeFill(RColor* color);
     RColor* m_inlineFills[257];
