@@ -198,3 +198,28 @@ TEST(EdgeBuildingTest, FillTablesLongerThan255Entries) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EdgeBuildingTest, OnePixelLinesAtFactorFourSnapToPixelCentres) {
+    // Width 4 units (one pixel at factor 4) from x 0 to 100 at y 5: the line moves to y 6, the centre of
+    // row 1.
+    Edges e;
+    SStroker stroker(&e.display, &e.list);
+    stroker.minWidth = 4;
+    stroker.BeginStroke(4, nullptr);
+    CURVE c;
+    const SPOINT a{0, 5}, b{100, 5};
+    CurveSetLine(&a, &b, &c);
+    stroker.AddStrokeCurve(&c);
+    stroker.EndStroke();
+    int top = INT32_MAX, bottom = INT32_MIN;
+    for (REdge* edge = e.list; edge; edge = edge->next) {
+        top = std::min<int>(top, edge->anchor1y);
+        bottom = std::max<int>(bottom, edge->anchor2y);
+    }
+    EXPECT_EQ(top, 4);
+    EXPECT_EQ(bottom, 8);
+}
+
+} // namespace
