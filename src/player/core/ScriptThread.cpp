@@ -437,7 +437,7 @@ void ScriptThread::PlaceObject() {
         GetColorTransform(&info.cxform, 0);
         info.flags |= splaceColorTransform;
     }
-    if (!ch || !display || !rootObject)
+    if (!ch || exhausted || !display || !rootObject)
         return;
     info.character = ch;
     info.flags |= splaceCharacter | splaceMatrix;

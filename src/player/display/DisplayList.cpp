@@ -16,6 +16,8 @@ constexpr int kMaxNesting = 256;
 // The object pool holds at most this many objects: clips that place themselves more than once
 // would otherwise multiply without end within the nesting limit.
 constexpr int kMaxObjects = 1 << 14;
+// Likewise for edges: curves far outside the device range are cut in up to 2^15 pieces each.
+constexpr int kMaxEdges = 1 << 19;
 
 bool IsNoBackground(SRGB c) {
     return c.red == 0 && c.green == 0 && c.blue == 0 && c.alpha == 0;
@@ -183,6 +185,21 @@ SObject* DisplayList::NewObject() {
 void DisplayList::FreeObject(SObject* obj) {
     objectAlloc.Free(obj);
     m_objectCount--;
+}
+
+REdge* DisplayList::AllocEdge() {
+    if (m_edgeCount >= kMaxEdges)
+        return nullptr;
+    void* block = edgeAlloc.Alloc();
+    if (!block)
+        return nullptr;
+    m_edgeCount++;
+    return static_cast<REdge*>(block);
+}
+
+void DisplayList::FreeEdge(REdge* e) {
+    edgeAlloc.Free(e);
+    m_edgeCount--;
 }
 
 void DisplayList::FreeColor(RColor* c) {

@@ -85,8 +85,9 @@ public:
     int UpdateRect(const SRECT* r, SObject* only);
     void UpdateDevViewRect();
 
-    REdge* AllocEdge() { return static_cast<REdge*>(edgeAlloc.Alloc()); }
-    void FreeEdge(REdge* e) { edgeAlloc.Free(e); }
+    // An edge from the pool, or null when the pool is exhausted.
+    REdge* AllocEdge();
+    void FreeEdge(REdge* e);
     RColor* AllocColor() { return static_cast<RColor*>(colorAlloc.Alloc()); }
     void FreeColor(RColor* c);
 
@@ -96,6 +97,7 @@ private:
     int ParentChainLength(const SObject* parent) const;
     bool m_cameraSet = false;
     int m_objectCount = 0; // objects taken from the pool
+    int m_edgeCount = 0;   // edges taken from the pool
     friend struct SObject;
 };
 
