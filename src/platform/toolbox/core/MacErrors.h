@@ -8,6 +8,8 @@ using OSErr = int16_t;
 using OSStatus = int32_t;
 
 constexpr OSErr noErr = 0;
+constexpr OSErr notEnoughHardwareErr = -201; // no such synthesiser
+constexpr OSErr badChannel = -205;           // not a sound channel
 constexpr OSErr memFullErr = -108;   // not enough room
 constexpr OSErr nilHandleErr = -109; // the handle (or its master pointer) is null
 constexpr OSErr memWZErr = -111;     // the handle is not one of ours (or already disposed)
