@@ -24,6 +24,8 @@ void CAdpcmDecomp::Refill() {
 }
 
 int32_t CAdpcmDecomp::GetBits(int n) {
+    if (n == 0)
+        return 0;
     Refill();
     if (bitCount < n) {
         exhausted = true;
@@ -90,11 +92,18 @@ void CAdpcmDecomp::Skip(int32_t frames) {
     const int channels = stereo ? 2 : 1;
     if (codeBits == 0)
         codeBits = GetBits(2) + 2;
-    // Any 4096 consecutive frames hold one block header and 4095 codes per channel.
-    const int32_t runs = frames / kAdpcmBlockFrames;
-    if (runs > 0)
-        SkipBits(int64_t(runs) * channels * (int64_t(kAdpcmBlockFrames - 1) * codeBits + 22));
-    int32_t rest = frames % kAdpcmBlockFrames;
+    // Whole blocks are jumped by their size in bits. The decoder state after a jump is only right
+    // at a block header, so the jump runs from the next header on and the frames after the last
+    // jumped block are decoded.
+    const int32_t toHeader = (kAdpcmBlockFrames - frameCount % kAdpcmBlockFrames) % kAdpcmBlockFrames;
+    int32_t rest = frames;
+    if (frames > toHeader + kAdpcmBlockFrames - 1) {
+        const int32_t blocks = (frames - toHeader) / kAdpcmBlockFrames;
+        SkipBits(int64_t(channels) * (int64_t(toHeader) * codeBits +
+                                      int64_t(blocks) * (int64_t(kAdpcmBlockFrames - 1) * codeBits + 22)));
+        frameCount += toHeader + blocks * kAdpcmBlockFrames;
+        rest = frames - toHeader - blocks * kAdpcmBlockFrames;
+    }
     int16_t scratch[1024];
     const int32_t piece = 1024 / channels;
     while (rest > 0 && !exhausted) {
