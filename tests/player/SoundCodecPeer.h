@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -84,9 +85,9 @@ inline std::vector<std::vector<uint8_t>> Encode(const char* encoderName, const s
     return packets;
 }
 
-// Decodes one packet to interleaved 16-bit samples.
-inline std::vector<int16_t> Decode(const char* decoderName, const std::vector<uint8_t>& bytes, int channels,
-                                   int rate) {
+// Decodes packets in order through one decoder to interleaved 16-bit samples.
+inline std::vector<int16_t> DecodePackets(const char* decoderName, const std::vector<std::vector<uint8_t>>& packets,
+                                          int channels, int rate) {
     std::vector<int16_t> out;
     const AVCodec* codec = avcodec_find_decoder_by_name(decoderName);
     if (!codec)
@@ -100,15 +101,28 @@ inline std::vector<int16_t> Decode(const char* decoderName, const std::vector<ui
     }
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    av_new_packet(packet, int(bytes.size()));
-    std::memcpy(packet->data, bytes.data(), bytes.size());
-    if (avcodec_send_packet(context, packet) >= 0) {
+    for (const std::vector<uint8_t>& bytes : packets) {
+        av_new_packet(packet, int(bytes.size()));
+        std::memcpy(packet->data, bytes.data(), bytes.size());
+        const int sent = avcodec_send_packet(context, packet);
+        av_packet_unref(packet);
+        if (sent < 0)
+            continue;
         while (avcodec_receive_frame(context, frame) >= 0) {
-            const int16_t* const* planes = reinterpret_cast<const int16_t* const*>(frame->extended_data);
-            const bool planar = av_sample_fmt_is_planar(AVSampleFormat(frame->format));
+            const AVSampleFormat format = AVSampleFormat(frame->format);
+            const bool planar = av_sample_fmt_is_planar(format);
+            const bool isFloat = format == AV_SAMPLE_FMT_FLT || format == AV_SAMPLE_FMT_FLTP;
             for (int i = 0; i < frame->nb_samples; ++i) {
-                for (int c = 0; c < channels; ++c)
-                    out.push_back(planar ? planes[c][i] : planes[0][i * channels + c]);
+                for (int c = 0; c < channels; ++c) {
+                    const int plane = planar ? c : 0;
+                    const int at = planar ? i : i * channels + c;
+                    if (isFloat) {
+                        const double v = reinterpret_cast<const float*>(frame->extended_data[plane])[at];
+                        out.push_back(int16_t(std::clamp<long>(std::lrint(v * 32768.0), -32768, 32767)));
+                    } else {
+                        out.push_back(reinterpret_cast<const int16_t*>(frame->extended_data[plane])[at]);
+                    }
+                }
             }
             av_frame_unref(frame);
         }
@@ -117,6 +131,11 @@ inline std::vector<int16_t> Decode(const char* decoderName, const std::vector<ui
     av_packet_free(&packet);
     avcodec_free_context(&context);
     return out;
+}
+
+inline std::vector<int16_t> Decode(const char* decoderName, const std::vector<uint8_t>& bytes, int channels,
+                                   int rate) {
+    return DecodePackets(decoderName, {bytes}, channels, rate);
 }
 
 } // namespace soundpeer

@@ -9,7 +9,12 @@ CNellyDecomp::~CNellyDecomp() {
     NellyDestroyDecoder(state);
 }
 
-void CNellyDecomp::SetupSelf(CSound*, int) {
+void CNellyDecomp::SetupSelf(CSound*, int reset) {
+    // The codec carries overlap from block to block: a new pass starts from a fresh state.
+    if (reset) {
+        NellyDestroyDecoder(state);
+        state = NellyCreateDecoder();
+    }
     inputUsed = 0;
     pcmPos = kNellyBlockSamples;
 }
