@@ -2,10 +2,12 @@
 
 #include "platform/host/HostClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -15,7 +17,7 @@ struct Shared {
     std::condition_variable changed;
     std::vector<uint8_t> played;
     int openCount = 0;
-    int busy = 0; // devices that still have work due at the current clock
+    std::set<HeadlessAudioOutput*> devices;
 };
 
 Shared& State() {
@@ -30,6 +32,7 @@ HeadlessAudioOutput::HeadlessAudioOutput(const Format& format, Callback callback
     {
         std::lock_guard<std::mutex> guard(State().lock);
         ++State().openCount;
+        State().devices.insert(this);
     }
     m_cursor = HostClock::Nanoseconds();
     m_thread = std::thread([this] { Run(); });
@@ -43,6 +46,9 @@ HeadlessAudioOutput::~HeadlessAudioOutput() {
     }
     m_wake.notify_all();
     m_thread.join();
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().devices.erase(this);
+    State().changed.notify_all();
 }
 
 void HeadlessAudioOutput::QueueBuffer(const uint8_t* data, uint32_t frames) {
@@ -61,11 +67,15 @@ void HeadlessAudioOutput::QueueCallback(int16_t param1, intptr_t param2) {
     m_wake.notify_all();
 }
 
-bool HeadlessAudioOutput::HasDueWork() {
+bool HeadlessAudioOutput::HasDueWork(uint64_t now) {
     if (m_queue.empty())
         return false;
     const Command& front = m_queue.front();
-    return front.kind == Command::callback || HostClock::Nanoseconds() >= m_cursor + Duration(front.frames);
+    return front.kind == Command::callback || now >= m_cursor + Duration(front.frames);
+}
+
+bool HeadlessAudioOutput::IdleAt(uint64_t now) const {
+    return m_idleAt.load() > now;
 }
 
 uint64_t HeadlessAudioOutput::Duration(uint32_t frames) const {
@@ -75,13 +85,18 @@ uint64_t HeadlessAudioOutput::Duration(uint32_t frames) const {
 void HeadlessAudioOutput::Run() {
     std::unique_lock<std::mutex> guard(m_lock);
     while (!m_stop) {
-        if (!HasDueWork()) {
-            SetBusy(false);
+        const uint64_t now = HostClock::Nanoseconds();
+        if (!HasDueWork(now)) {
+            {
+                std::lock_guard<std::mutex> sharedGuard(State().lock);
+                m_idleAt.store(now + 1);
+                State().changed.notify_all();
+            }
             // Virtual time moves without telling anyone, so look again shortly.
             m_wake.wait_for(guard, std::chrono::milliseconds(1));
             continue;
         }
-        SetBusy(true);
+        m_idleAt.store(0);
         Command command = m_queue.front();
         m_queue.pop_front();
         if (command.kind == Command::buffer) {
@@ -95,25 +110,17 @@ void HeadlessAudioOutput::Run() {
             guard.lock();
         }
     }
-    SetBusy(false);
-}
-
-void HeadlessAudioOutput::SetBusy(bool busy) {
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().busy += busy ? 1 : -1;
-    State().changed.notify_all();
 }
 
 namespace HeadlessAudio {
 
 void Settle() {
-    // Give every device a moment to notice the clock, then wait for all of them to run dry.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    const uint64_t now = HostClock::Nanoseconds();
     std::unique_lock<std::mutex> guard(State().lock);
-    State().changed.wait(guard, [] { return State().busy == 0; });
+    State().changed.wait(guard, [now] {
+        return std::all_of(State().devices.begin(), State().devices.end(),
+                           [now](const HeadlessAudioOutput* device) { return device->IdleAt(now); });
+    });
 }
 
 std::vector<uint8_t> TakePlayed() {

@@ -2,6 +2,7 @@
 
 #include "platform/host/HostAudio.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -15,6 +16,9 @@ public:
     void QueueBuffer(const uint8_t* data, uint32_t frames) override;
     void QueueCallback(int16_t param1, intptr_t param2) override;
 
+    // Whether the device has found nothing more to do at that clock value or later.
+    bool IdleAt(uint64_t now) const;
+
 private:
     struct Command {
         enum Kind { buffer, callback } kind;
@@ -25,9 +29,8 @@ private:
     };
 
     void Run();
-    bool HasDueWork();
+    bool HasDueWork(uint64_t now);
     uint64_t Duration(uint32_t frames) const; // [ns]
-    void SetBusy(bool busy);
 
     Format m_format;
     Callback m_callback;
@@ -36,6 +39,6 @@ private:
     std::deque<Command> m_queue;
     uint64_t m_cursor = 0; // [ns] when the last played buffer ended
     bool m_stop = false;
-    bool m_busy = false;
+    std::atomic<uint64_t> m_idleAt{0}; // [ns] + 1: the clock at the last check that found nothing due
     std::thread m_thread;
 };
