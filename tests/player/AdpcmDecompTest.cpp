@@ -3,7 +3,7 @@
 #include "player/sound/CSoundComp.h"
 #include "player/sound/RecorderByteSink.h"
 
-#include "SoundCodecPeer.h"
+#include "sound/SoundCodecPeer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "player/sound/CMp3Decomp.h"
 #include "player/sound/CSound.h"
 
-#include "SoundCodecPeer.h"
+#include "sound/SoundCodecPeer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "player/sound/CNellyDecomp.h"
 #include "player/sound/CSound.h"
 
-#include "SoundCodecPeer.h"
+#include "sound/SoundCodecPeer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// libavcodec as the peer of the sound codecs: it makes fixtures and decodes them side by side.
+// libavcodec as the peer of the sound codecs, for the tests and the benchmark: it makes
+// fixtures and decodes them side by side.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
