@@ -20,9 +20,10 @@ struct Shared {
     std::set<HeadlessAudioOutput*> devices;
 };
 
+// Never destroyed: the shared mixer closes its device during exit, after other statics are gone.
 Shared& State() {
-    static Shared shared;
-    return shared;
+    static Shared* shared = new Shared;
+    return *shared;
 }
 
 } // namespace
