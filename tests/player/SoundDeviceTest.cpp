@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -164,6 +167,36 @@ TEST(SoundDevice, MainThreadChangesChannelsWhileTheDeviceMixes) {
     HeadlessAudio::Settle();
     mix.RemoveAll();
     EXPECT_EQ(mix.channels, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// SDL's dummy driver consumes audio on a thread of its own at the real rate.
+TEST(SoundDevice, SdlOutputRunsTheCompletionRoutineOnItsThread) {
+    setenv("ORVEX_HOST", "sdl2", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    CountingSound block(1470);
+    Stream stream{1 << 30};
+    {
+        CSoundMix mix;
+        auto* channel = new CSoundChannel;
+        channel->sound = &block.sound;
+        channel->streamProc = &StreamProc;
+        channel->streamRef = &stream;
+        mix.AddSound(channel);
+        ASSERT_NE(mix.sndChannel, nullptr);
+        int32_t played = 0;
+        for (int wait = 0; wait < 500 && played < 3 * 2048; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            CSoundMix::Lock lock(mix.section);
+            played = channel->playedFrames;
+        }
+        EXPECT_GE(played, 3 * 2048) << "buffers went on being refilled";
+        channel->Release();
+    }
+    setenv("ORVEX_HOST", "headless", 1);
 }
 
 } // namespace
