@@ -1,3 +1,5 @@
+#include "framework/archive/CArchive.h"
+#include "framework/archive/CMemFile.h"
 #include "player/sound/CAdpcmDecomp.h"
 #include "player/sound/CSound.h"
 #include "player/sound/CSoundComp.h"
@@ -88,6 +90,35 @@ TEST(AdpcmDecomp, FlushPadsPendingBitsAndCountsWithoutSink) {
     counting.Flush();
     EXPECT_EQ(counting.byteCount, Compress(tone, false, 3).byteCount);
     EXPECT_EQ(counting.byteCount, (2 + 2 * 22 + (5000 - 2) * 3 + 7) / 8);
+}
+
+TEST(AdpcmDecomp, ArchiveAndBufferSinksGetTheRecordersBytes) {
+    const std::vector<int16_t> tone = soundpeer::Tone(5000, 2, 44100);
+    const Compressed recorded = Compress(tone, true, 5);
+    CSound format;
+    format.format = snd16Bit | sndStereo;
+
+    CMemFile file;
+    {
+        CArchive archive(&file, CArchive::store);
+        CSoundComp comp(&format, 5);
+        comp.archive = &archive;
+        comp.Compress(tone.data(), 5000);
+        comp.Flush();
+        archive.Close();
+    }
+    std::vector<uint8_t> archived(file.GetLength());
+    file.Seek(0, CFile::begin);
+    file.Read(archived.data(), UINT(archived.size()));
+    EXPECT_EQ(archived, recorded.bytes);
+
+    std::vector<uint8_t> buffer(recorded.bytes.size());
+    CSoundComp comp(&format, 5);
+    comp.buffer = buffer.data();
+    comp.Compress(tone.data(), 5000);
+    comp.Flush();
+    EXPECT_EQ(comp.bufferLength, int32_t(buffer.size()));
+    EXPECT_EQ(buffer, recorded.bytes);
 }
 
 TEST(AdpcmDecomp, EightBitInputIsWidenedBeforeCompression) {
