@@ -64,12 +64,12 @@ void CSoundComp::Compress16(const int16_t* samples, int32_t frames) {
             }
             int32_t step = kAdpcmStepSize[stepIndex[c]];
             int32_t delta = 0;
+            // Without branches: the comparisons depend on the signal and mispredict half the time.
             for (int32_t bit = firstBit; bit; bit >>= 1, step >>= 1) {
-                if (difference >= step) {
-                    code |= bit;
-                    difference -= step;
-                    delta += step;
-                }
+                const int32_t taken = -int32_t(difference >= step);
+                code |= bit & taken;
+                difference -= step & taken;
+                delta += step & taken;
             }
             delta += step;
             predicted[c] = std::clamp(predicted[c] + ((code & signMask) ? -delta : delta), -32768, 32767);
