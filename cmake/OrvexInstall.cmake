@@ -31,6 +31,7 @@ foreach(lib IN LISTS ORVEX_LIBRARIES)
   string(APPEND pc_libs " -lorvex_${lib}")
 endforeach()
 list(JOIN ORVEX_PC_REQUIRES " " pc_requires)
+list(JOIN ORVEX_SHARED_SYS_LDFLAGS " " pc_shared_libs)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/orvex.pc.in ${CMAKE_BINARY_DIR}/orvex.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/orvex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
