@@ -120,8 +120,8 @@ void BM_MixEightChannelsSwresample(benchmark::State& state) {
             AVChannelLayout inLayout, outLayout;
             av_channel_layout_default(&inLayout, in.channels);
             av_channel_layout_default(&outLayout, 2);
-            swr_alloc_set_opts2(&contexts[i], &outLayout, AV_SAMPLE_FMT_S16, 44100, &inLayout, in.format, in.rate, 0,
-                                nullptr);
+            swr_alloc_set_opts2(&contexts[i], &outLayout, AV_SAMPLE_FMT_S16, 44100, &inLayout, in.format,
+                                in.rate, 0, nullptr);
             swr_init(contexts[i]);
         }
         std::vector<int16_t> scratch(2048 * 2 * 8);

@@ -190,7 +190,8 @@ TEST(AdpcmDecomp, SkippingLandsWhereDecodingDoes) {
                 decomp.Decompress(nullptr, skip);
                 std::vector<int16_t> next(size_t(100) * channels);
                 decomp.Decompress(next.data(), 100);
-                EXPECT_TRUE(std::equal(next.begin(), next.end(), all.begin() + size_t(start + skip) * channels));
+                EXPECT_TRUE(
+                    std::equal(next.begin(), next.end(), all.begin() + size_t(start + skip) * channels));
             }
         }
     }

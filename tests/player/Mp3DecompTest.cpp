@@ -16,7 +16,8 @@ constexpr int kRate = 44100;
 const std::vector<uint8_t>& Mp3Bytes() {
     static const std::vector<uint8_t> bytes = [] {
         std::vector<uint8_t> all;
-        for (const auto& packet : soundpeer::Encode("libmp3lame", soundpeer::Tone(2 * kRate, 2, kRate), 2, kRate))
+        for (const auto& packet :
+             soundpeer::Encode("libmp3lame", soundpeer::Tone(2 * kRate, 2, kRate), 2, kRate))
             all.insert(all.end(), packet.begin(), packet.end());
         return all;
     }();
@@ -56,14 +57,14 @@ TEST(Mp3Decomp, FrameHeaders) {
         bool valid;
         int rate, channels, samples, length;
     } cases[] = {
-        {{0xFF, 0xFB, 0x90, 0x00}, true, 44100, 2, 1152, 417},  // MPEG 1, 128 kbit/s
-        {{0xFF, 0xFB, 0x92, 0xC0}, true, 44100, 1, 1152, 418},  // padded, mono
-        {{0xFF, 0xF3, 0x84, 0x00}, true, 24000, 2, 576, 192},   // MPEG 2, 64 kbit/s
-        {{0xFF, 0xE3, 0x88, 0x00}, true, 8000, 2, 576, 576},    // MPEG 2.5, 64 kbit/s
-        {{0xFF, 0xFD, 0x90, 0x00}, false, 0, 0, 0, 0},          // Layer II
-        {{0xFF, 0xFB, 0xF0, 0x00}, false, 0, 0, 0, 0},          // bad bit rate
-        {{0xFF, 0xFB, 0x0C, 0x00}, false, 0, 0, 0, 0},          // free format, reserved rate
-        {{0xFF, 0xEB, 0x90, 0x00}, false, 0, 0, 0, 0},          // reserved version
+        {{0xFF, 0xFB, 0x90, 0x00}, true, 44100, 2, 1152, 417}, // MPEG 1, 128 kbit/s
+        {{0xFF, 0xFB, 0x92, 0xC0}, true, 44100, 1, 1152, 418}, // padded, mono
+        {{0xFF, 0xF3, 0x84, 0x00}, true, 24000, 2, 576, 192},  // MPEG 2, 64 kbit/s
+        {{0xFF, 0xE3, 0x88, 0x00}, true, 8000, 2, 576, 576},   // MPEG 2.5, 64 kbit/s
+        {{0xFF, 0xFD, 0x90, 0x00}, false, 0, 0, 0, 0},         // Layer II
+        {{0xFF, 0xFB, 0xF0, 0x00}, false, 0, 0, 0, 0},         // bad bit rate
+        {{0xFF, 0xFB, 0x0C, 0x00}, false, 0, 0, 0, 0},         // free format, reserved rate
+        {{0xFF, 0xEB, 0x90, 0x00}, false, 0, 0, 0, 0},         // reserved version
         {{0x00, 0xFB, 0x90, 0x00}, false, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -89,8 +90,10 @@ TEST(Mp3Decomp, DecodesLikeThePeerAndStartsAfterTheDelay) {
     MP3DEC_FRAME_INFO info{};
     for (size_t at = 0; peer.size() < all.size() && at + 4 <= bytes.size(); at += size_t(info.frameBytes)) {
         ASSERT_TRUE(mp3decParseHeader(&bytes[at], &info));
-        const auto frame = soundpeer::Decode("mp3float", {bytes.begin() + ptrdiff_t(at),
-                                                         bytes.begin() + ptrdiff_t(at + size_t(info.frameBytes))}, 2, kRate);
+        const auto frame = soundpeer::Decode(
+            "mp3float",
+            {bytes.begin() + ptrdiff_t(at), bytes.begin() + ptrdiff_t(at + size_t(info.frameBytes))}, 2,
+            kRate);
         peer.insert(peer.end(), frame.begin(), frame.end());
     }
     // The peer decoder here starts cold on every frame, so compare where that does not matter.
@@ -137,9 +140,9 @@ TEST(Mp3Decomp, CorruptDataPlaysAsSilenceOrNoiseWithoutReadingPastIt) {
     const std::vector<uint8_t>& good = Mp3Bytes();
     std::vector<std::vector<uint8_t>> inputs;
     inputs.push_back({});
-    inputs.push_back({0xFF, 0xFB, 0x90});                                                // a header cut short
-    inputs.push_back({good.begin(), good.begin() + 300});                                // a frame cut short
-    inputs.push_back(std::vector<uint8_t>(5000, 0xFF));                                  // sync everywhere
+    inputs.push_back({0xFF, 0xFB, 0x90});                 // a header cut short
+    inputs.push_back({good.begin(), good.begin() + 300}); // a frame cut short
+    inputs.push_back(std::vector<uint8_t>(5000, 0xFF));   // sync everywhere
     std::vector<uint8_t> scrambled(good.begin(), good.begin() + 30 * 417);
     for (size_t i = 0; i < scrambled.size(); i += 37)
         scrambled[i] ^= 0x5A;

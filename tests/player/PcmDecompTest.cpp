@@ -13,8 +13,8 @@ TEST(PcmDecomp, FactoryKnowsTheCompressions) {
     const struct {
         int compression;
         bool known;
-    } cases[] = {{0x00, true}, {0x10, true}, {0x20, true}, {0x30, true}, {0x40, false}, {0x50, true},
-                 {0x60, true}, {0x70, false}, {0x80, false}, {0xF0, false}};
+    } cases[] = {{0x00, true}, {0x10, true}, {0x20, true},  {0x30, true},  {0x40, false},
+                 {0x50, true}, {0x60, true}, {0x70, false}, {0x80, false}, {0xF0, false}};
     for (const auto& c : cases) {
         std::unique_ptr<CSoundDecomp> decomp(CreateDecompressor(c.compression));
         EXPECT_EQ(decomp != nullptr, c.known) << c.compression;
@@ -34,7 +34,12 @@ TEST(PcmDecomp, CopiesInItsOwnSizeAndGivesSilencePastTheData) {
     } cases[] = {
         {"8-bit mono", snd11K, 5, 0, true, {10, 20, 30, 40, 50, 128, 128}},
         {"tag shorter than its frame count", snd11K, 7, 3, true, {10, 20, 30, 128, 128, 128, 128}},
-        {"16-bit stereo, half a frame left over", sndStereo | snd16Bit, 2, 5, true, {10, 20, 30, 40, 0, 0, 0}},
+        {"16-bit stereo, half a frame left over",
+         sndStereo | snd16Bit,
+         2,
+         5,
+         true,
+         {10, 20, 30, 40, 0, 0, 0}},
         {"no data", snd16Bit, 3, 0, false, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,8 @@ namespace {
 // An AIFF common chunk's 80-bit rate.
 void PutExtended(uint8_t out[10], double value) {
     int exponent = 0;
-    const double mantissa = std::frexp(value, &exponent); // value = mantissa * 2^exponent, 0.5 <= mantissa < 1
+    const double mantissa =
+        std::frexp(value, &exponent); // value = mantissa * 2^exponent, 0.5 <= mantissa < 1
     const uint64_t bits = uint64_t(std::ldexp(mantissa, 64));
     const int stored = exponent - 1 + 16383;
     out[0] = uint8_t(stored >> 8);
@@ -34,7 +35,8 @@ TEST(SoundFormat, CommonChunkRates) {
     const struct {
         double rate;
         int code;
-    } cases[] = {{8000, 0}, {5512.5, 0}, {11025, 1}, {16000, 2}, {22050, 2}, {32000, 3}, {44100, 3}, {48000, 3}};
+    } cases[] = {{8000, 0},  {5512.5, 0}, {11025, 1}, {16000, 2},
+                 {22050, 2}, {32000, 3},  {44100, 3}, {48000, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
         ExtCommonChunk chunk{};
@@ -62,8 +64,8 @@ TEST(SoundFormat, InitFromRateAcceptsOnlyTheFourRates) {
         uint32_t rate;
         int channels, bits, format;
     } cases[] = {
-        {0x15888000u, 1, 8, 0x00}, {11025u << 16, 2, 16, 0x07}, {22050u << 16, 1, 16, 0x0A},
-        {44100u << 16, 2, 8, 0x0D}, {8000u << 16, 1, 8, -1},      {(22050u << 16) + 1, 1, 8, -1},
+        {0x15888000u, 1, 8, 0x00},  {11025u << 16, 2, 16, 0x07}, {22050u << 16, 1, 16, 0x0A},
+        {44100u << 16, 2, 8, 0x0D}, {8000u << 16, 1, 8, -1},     {(22050u << 16) + 1, 1, 8, -1},
         {44100u << 16, 3, 16, -1},  {44100u << 16, 1, 12, -1},
     };
     for (const auto& c : cases) {

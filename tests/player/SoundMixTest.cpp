@@ -14,8 +14,7 @@ namespace {
 constexpr int kOut = sndStereo | snd16Bit | snd44K;
 
 // An uncompressed sound over caller-held data.
-template <typename Sample>
-CSound PcmSound(std::vector<Sample>& data, int format) {
+template <typename Sample> CSound PcmSound(std::vector<Sample>& data, int format) {
     CSound sound;
     sound.format = format;
     sound.samples = reinterpret_cast<uint8_t*>(data.data());
@@ -162,8 +161,7 @@ TEST(SoundMix, SourcesSumAndClip) {
         int value;
         int expected;
     } cases[] = {
-        {kOut, kOut, 20000, 32767},
-        {kOut, kOut, -20000, -32768},
+        {kOut, kOut, 20000, 32767}, {kOut, kOut, -20000, -32768},
         {snd44K, snd44K, 0, 0},     // 8-bit: three times -128 clamps at 0
         {snd44K, snd44K, 200, 255}, // and three times +72 at 255
         {kOut, kOut, 1000, 3000},
@@ -273,9 +271,7 @@ TEST(SoundMix, StopStartOnceAndEmptyRangesAddNothing) {
     mix.AddSound(once);
     EXPECT_EQ(ListLength(mix), 1) << "start-once plays when the sound is silent";
 
-    const struct {
-        int32_t in, out;
-    } empty[] = {{40, 40}, {50, 10}, {64, INT32_MAX}, {100, 200}};
+    const struct { int32_t in, out; } empty[] = {{40, 40}, {50, 10}, {64, INT32_MAX}, {100, 200}};
     for (const auto& range : empty) {
         Channel c(&sound);
         c->inPoint = range.in;
@@ -317,8 +313,8 @@ TEST(SoundMix, NinthChannelAdvancesUnheardAndEndsOnTime) {
 }
 
 struct Feed {
-    int blocks = 0;  // blocks still to give
-    int answer = 1;  // what the procedure returns when it has none
+    int blocks = 0; // blocks still to give
+    int answer = 1; // what the procedure returns when it has none
 };
 
 int FeedProc(CSoundChannel* channel) {

@@ -55,7 +55,8 @@ inline std::vector<std::vector<uint8_t>> Encode(const char* encoderName, const s
     for (int at = 0; at < total; at += frameSize) {
         const int n = std::min(frameSize, total - at);
         // Encoders with a fixed frame size take only whole frames.
-        if (n < frameSize && !(codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) && context->frame_size > 0)
+        if (n < frameSize && !(codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) &&
+            context->frame_size > 0)
             break;
         frame->nb_samples = n;
         frame->format = context->sample_fmt;
@@ -87,8 +88,9 @@ inline std::vector<std::vector<uint8_t>> Encode(const char* encoderName, const s
 }
 
 // Decodes packets in order through one decoder to interleaved 16-bit samples.
-inline std::vector<int16_t> DecodePackets(const char* decoderName, const std::vector<std::vector<uint8_t>>& packets,
-                                          int channels, int rate) {
+inline std::vector<int16_t> DecodePackets(const char* decoderName,
+                                          const std::vector<std::vector<uint8_t>>& packets, int channels,
+                                          int rate) {
     std::vector<int16_t> out;
     const AVCodec* codec = avcodec_find_decoder_by_name(decoderName);
     if (!codec)

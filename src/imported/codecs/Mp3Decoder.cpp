@@ -101,8 +101,8 @@ uint32_t mp3decDecode(MP3DEC_HANDLE h, uint8_t* output, int32_t outputSize, int3
         if (outputSize < info.samplesPerFrame * info.channels * 2)
             return MP3DEC_OUTPUT_TOO_SMALL;
         h->sawFrame = true;
-        const int32_t samples = h->decoder.Decode(h->input, info.frameBytes, reinterpret_cast<int16_t*>(output),
-                                                  outputSize / 2);
+        const int32_t samples =
+            h->decoder.Decode(h->input, info.frameBytes, reinterpret_cast<int16_t*>(output), outputSize / 2);
         std::memmove(h->input, h->input + info.frameBytes, size_t(h->inputLength - info.frameBytes));
         h->inputLength -= info.frameBytes;
         if (samples < 0)

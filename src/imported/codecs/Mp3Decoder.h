@@ -9,10 +9,10 @@ struct MP3DEC;
 using MP3DEC_HANDLE = MP3DEC*;
 
 constexpr uint32_t MP3DEC_OK = 0;
-constexpr uint32_t MP3DEC_NEED_INPUT = 0x81010001;   // no whole frame buffered yet
-constexpr uint32_t MP3DEC_END = 0x81010002;          // input ended and everything is decoded
+constexpr uint32_t MP3DEC_NEED_INPUT = 0x81010001;      // no whole frame buffered yet
+constexpr uint32_t MP3DEC_END = 0x81010002;             // input ended and everything is decoded
 constexpr uint32_t MP3DEC_NEED_INPUT_SYNC = 0x81010003; // still looking for a frame header
-constexpr uint32_t MP3DEC_END_NO_FRAME = 0x81010004; // input ended without a single frame
+constexpr uint32_t MP3DEC_END_NO_FRAME = 0x81010004;    // input ended without a single frame
 constexpr uint32_t MP3DEC_OUTPUT_TOO_SMALL = 0xC1010001;
 constexpr uint32_t MP3DEC_FRAME_ERROR = 0xC1010002; // the codec refused a frame
 constexpr uint32_t MP3DEC_OPEN_ERROR = 0xC1010003;
@@ -25,7 +25,7 @@ struct MP3DEC_FRAME_INFO {
     int32_t sampleRate; // [Hz]
     int32_t channels;
     int32_t samplesPerFrame; // per channel
-    int32_t frameBytes; // the whole frame, header included
+    int32_t frameBytes;      // the whole frame, header included
 };
 
 uint32_t mp3decOpen(MP3DEC_HANDLE* handle);

@@ -23,8 +23,10 @@ NellyDecoder* NellyCreateDecoder() {
     return decoder;
 }
 
-void NellyDecodeBlock(NellyDecoder* decoder, const uint8_t input[kNellyBlockBytes], int16_t output[kNellyBlockSamples]) {
-    const int32_t n = decoder ? decoder->decoder.Decode(input, kNellyBlockBytes, output, kNellyBlockSamples) : -1;
+void NellyDecodeBlock(NellyDecoder* decoder, const uint8_t input[kNellyBlockBytes],
+                      int16_t output[kNellyBlockSamples]) {
+    const int32_t n =
+        decoder ? decoder->decoder.Decode(input, kNellyBlockBytes, output, kNellyBlockSamples) : -1;
     std::fill(output + std::max(n, 0), output + kNellyBlockSamples, int16_t(0));
 }
 

@@ -102,7 +102,8 @@ void HeadlessAudioOutput::Run() {
         m_queue.pop_front();
         if (command.kind == Command::buffer) {
             m_cursor += Duration(command.frames);
-            const size_t bytes = size_t(command.frames) * size_t(m_format.channels) * size_t(m_format.bits / 8);
+            const size_t bytes =
+                size_t(command.frames) * size_t(m_format.channels) * size_t(m_format.bits / 8);
             std::lock_guard<std::mutex> sharedGuard(State().lock);
             State().played.insert(State().played.end(), command.data, command.data + bytes);
         } else {

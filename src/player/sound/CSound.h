@@ -58,10 +58,10 @@ class CSound {
 public:
     uint8_t noCopy = 0; // ReadSamples counts frames without copying them
     int32_t format = 0;
-    int32_t sampleCount = 0; // frames; for a stream, the frames of one block
-    uint8_t* samples = nullptr; // malloc'ed when the sound owns it
-    int32_t dataLength = 0; // [bytes] of compressed data
-    int32_t delay = 0; // frames dropped from the start of decoded MP3 data
+    int32_t sampleCount = 0;               // frames; for a stream, the frames of one block
+    uint8_t* samples = nullptr;            // malloc'ed when the sound owns it
+    int32_t dataLength = 0;                // [bytes] of compressed data
+    int32_t delay = 0;                     // frames dropped from the start of decoded MP3 data
     CSampleBuffer* sampleBuffer = nullptr; // owned
 
     void Init();

@@ -35,14 +35,14 @@ public:
     CSoundChannel* next = nullptr;
     std::atomic<int32_t> refCount{1};
     std::atomic<int32_t> remove{0}; // never mixed again; dropped by the next purge
-    intptr_t tag = 0; // who started it
+    intptr_t tag = 0;               // who started it
     ScriptThread* transformThread = nullptr;
     SCharacter* character = nullptr;
     CSound* sound = nullptr; // not owned
     SoundEnvelope envelope;
     int32_t syncFlags = 0; // syncNoMultiple, syncStop
-    int32_t loops = 0; // 0 and 1 both play once
-    int32_t inPoint = 0; // [44,100 Hz samples]
+    int32_t loops = 0;     // 0 and 1 both play once
+    int32_t inPoint = 0;   // [44,100 Hz samples]
     int32_t outPoint = INT32_MAX;
     StreamProc streamProc = nullptr;
     void* streamRef = nullptr;
@@ -50,14 +50,14 @@ public:
     int32_t playedFrames = 0;
     int32_t lastCallbackTime = 0;
     int32_t blockRemaining = 0; // frames left in the current stream block
-    int32_t seekSamples = 0; // a negative value plays that many frames of silence first
+    int32_t seekSamples = 0;    // a negative value plays that many frames of silence first
     uint8_t seekPending = 0;
     uint8_t fadeInPending = 1;
     uint8_t silent = 0;
     uint8_t stalled = 0;
     int32_t envelopePosition = 0; // [44,100 Hz samples] mixed so far
-    int32_t position = 0; // [frames] next to decode
-    int32_t end = 0; // [frames]
+    int32_t position = 0;         // [frames] next to decode
+    int32_t end = 0;              // [frames]
     int32_t hasLastFrame = 0;
     uint8_t lastFrame[4] = {};
     CSoundDecomp* decomp = nullptr; // owned

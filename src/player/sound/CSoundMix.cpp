@@ -325,7 +325,8 @@ void CSoundMix::FillEvent(CSoundChannel* channel, uint8_t* dest, int32_t frames,
     }
 }
 
-void CSoundMix::FillStream(CSoundChannel* channel, uint8_t* dest, int32_t frames, int decodedFormat, int index) {
+void CSoundMix::FillStream(CSoundChannel* channel, uint8_t* dest, int32_t frames, int decodedFormat,
+                           int index) {
     const int bpb = BytesPerBlock(decodedFormat);
     channel->bufferFrames[index] = 0;
     while (frames > 0) {
@@ -408,7 +409,8 @@ void CSoundMix::BuildBuffer(int index) {
         }
         if (channel->envelope.count > 0) {
             if (dest)
-                ApplyEnvelope(sound.format, dest, bufferLength44, channel->envelopePosition, &channel->envelope);
+                ApplyEnvelope(sound.format, dest, bufferLength44, channel->envelopePosition,
+                              &channel->envelope);
             channel->envelopePosition += bufferLength44;
         }
         if (dest && channel->transformThread && links.threadXform) {

@@ -90,7 +90,7 @@ public:
     CSound sound; // the output: format, frames per buffer, offline: buffer 0
     int32_t deviceOpen = 0;
     CSoundChannel* channels = nullptr; // in order of addition
-    int32_t bufferMillis = 0; // [ms] 16.16
+    int32_t bufferMillis = 0;          // [ms] 16.16
     int32_t silentBuffers = 0;
     int32_t bufferLength44 = 2048;
     int32_t bufferCount = 2;

@@ -156,7 +156,8 @@ void ApplyRamp16(int16_t* data, int32_t count, int stride, int32_t level, int32_
     }
 }
 
-void ApplyEnvelope(int format, void* data, int32_t length44, int32_t position44, const SoundEnvelope* envelope) {
+void ApplyEnvelope(int format, void* data, int32_t length44, int32_t position44,
+                   const SoundEnvelope* envelope) {
     if (!envelope || envelope->count <= 0)
         return;
     const int count = std::min(envelope->count, 8);

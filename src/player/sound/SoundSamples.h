@@ -35,7 +35,8 @@ void Cvt16RateMul2(int16_t* data, int32_t frames, bool stereo, const int16_t* la
 // level: a level times 32,768 (unity 0x40000000); slope: added to it after each sample.
 void ApplyRamp8(uint8_t* data, int32_t count, int stride, int32_t level, int32_t slope);
 void ApplyRamp16(int16_t* data, int32_t count, int stride, int32_t level, int32_t slope);
-void ApplyEnvelope(int format, void* data, int32_t length44, int32_t position44, const SoundEnvelope* envelope);
+void ApplyEnvelope(int format, void* data, int32_t length44, int32_t position44,
+                   const SoundEnvelope* envelope);
 bool IsStereo(const SoundEnvelope* envelope);
 
 // out = a followed by b; out may be a.
