@@ -204,6 +204,27 @@ TEST(SoundMix, OfflineMixerGivesOneFrameAtTwelveFps) {
     EXPECT_EQ(Mix(mix)[3674 * 2 + 1], 7);
 }
 
+TEST(SoundMix, OddBufferLengthsHoldTheLastConvertedFrame) {
+    CSoundMix mix;
+    mix.OpenMixer(3675);
+    // A first sound leaves its samples in the scratch buffer.
+    std::vector<int16_t> loud(3675 * 2, 1000);
+    CSound first = PcmSound(loud, kOut);
+    Channel a(&first);
+    mix.AddSound(a);
+    mix.MixBuffer();
+    mix.PurgeList();
+    // 1837 frames at 22,050 Hz become 3674 at 44,100 Hz: the 3675th repeats the last.
+    std::vector<uint8_t> narrow(3675, 200);
+    CSound second = PcmSound(narrow, snd22K);
+    Channel b(&second);
+    mix.AddSound(b);
+    const std::vector<int16_t> out = Mix(mix);
+    EXPECT_EQ(out[3673 * 2], 72 * 256);
+    EXPECT_EQ(out[3674 * 2], 72 * 256);
+    EXPECT_EQ(out[3674 * 2 + 1], 72 * 256);
+}
+
 TEST(SoundMix, EightBitHalfRateCarriesTheLastFrameAcrossBuffers) {
     CSoundMix mix;
     mix.OpenMixer(4);

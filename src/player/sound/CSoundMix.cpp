@@ -406,6 +406,7 @@ void CSoundMix::BuildBuffer(int index) {
             }
             ConvertSound(dest, bufferLength44, decodedFormat, sound.format, channel->lastFrame);
             std::memcpy(channel->lastFrame, last, size_t(bpb));
+            HoldLastFrame(dest, frames, snd->RateShift());
         }
         if (channel->envelope.count > 0) {
             if (dest)
@@ -424,6 +425,23 @@ void CSoundMix::BuildBuffer(int index) {
     MixSources(index, sources, sourceCount);
     silentBuffers = active ? 0 : silentBuffers + 1;
     scratchNext = 0;
+}
+
+void CSoundMix::HoldLastFrame(uint8_t* dest, int32_t sourceFrames, int sourceShift) const {
+    // A buffer length that is not a multiple of the rate step leaves the converted data a frame
+    // or so short of the buffer: hold the last frame rather than mix what the scratch held before.
+    const int outShift = RateShift(sound.format);
+    const int32_t converted = sourceShift >= outShift ? sourceFrames << (sourceShift - outShift)
+                                                      : sourceFrames >> (outShift - sourceShift);
+    if (converted >= bufferFrames)
+        return;
+    const int bpb = BytesPerBlock(sound.format);
+    for (int32_t f = converted; f < bufferFrames; ++f) {
+        if (converted > 0)
+            std::memcpy(dest + int64_t(f) * bpb, dest + int64_t(converted - 1) * bpb, size_t(bpb));
+        else
+            std::memset(dest + int64_t(f) * bpb, SilenceByte(sound.format), size_t(bpb));
+    }
 }
 
 void CSoundMix::MixSources(int index, uint8_t* const* sources, int count) {

@@ -111,6 +111,7 @@ private:
     // Fills dest (when there is one) with the channel's next frames in its decoded format.
     void FillEvent(CSoundChannel* channel, uint8_t* dest, int32_t frames, int decodedFormat);
     void FillStream(CSoundChannel* channel, uint8_t* dest, int32_t frames, int decodedFormat, int index);
+    void HoldLastFrame(uint8_t* dest, int32_t sourceFrames, int sourceShift) const;
     void MixSources(int index, uint8_t* const* sources, int count);
 };
 
