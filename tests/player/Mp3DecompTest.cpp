@@ -121,6 +121,37 @@ TEST(Mp3Decomp, SkippingWholeFramesLandsWhereDecodingDoes) {
     }
 }
 
+TEST(Mp3Decomp, StreamChannelsFollowTheSoundsFormat) {
+    std::vector<uint8_t> mono;
+    for (const auto& packet : soundpeer::Encode("libmp3lame", soundpeer::Tone(kRate, 1, kRate), 1, kRate))
+        mono.insert(mono.end(), packet.begin(), packet.end());
+    CSound monoSound = Mp3Sound(mono, 0);
+    monoSound.format &= ~sndStereo;
+    CMp3Decomp decomp;
+    decomp.Setup(&monoSound, 1);
+    std::vector<int16_t> single(20000);
+    decomp.Decompress(single.data(), 20000);
+
+    CSound declaredStereo = Mp3Sound(mono, 0);
+    const std::vector<int16_t> both = Decode(declaredStereo, 0, 20000);
+    for (size_t i = 0; i < single.size(); ++i) {
+        ASSERT_EQ(both[2 * i], single[i]) << i;
+        ASSERT_EQ(both[2 * i + 1], single[i]) << i;
+    }
+
+    std::vector<uint8_t> stereo = Mp3Bytes();
+    CSound stereoSound = Mp3Sound(stereo, 0);
+    const std::vector<int16_t> pairs = Decode(stereoSound, 0, 5000);
+    CSound declaredMono = Mp3Sound(stereo, 0);
+    declaredMono.format &= ~sndStereo;
+    CMp3Decomp down;
+    down.Setup(&declaredMono, 1);
+    std::vector<int16_t> mixed(5000);
+    down.Decompress(mixed.data(), 5000);
+    for (size_t i = 0; i < mixed.size(); ++i)
+        ASSERT_EQ(mixed[i], (pairs[2 * i] + pairs[2 * i + 1]) / 2) << i;
+}
+
 TEST(Mp3Decomp, EndOfInputGivesSilenceForTheRest) {
     std::vector<uint8_t> bytes(Mp3Bytes().begin(), Mp3Bytes().begin() + 20 * 417);
     bytes.shrink_to_fit();

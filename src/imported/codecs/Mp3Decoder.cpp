@@ -16,6 +16,7 @@ struct MP3DEC {
     int32_t inputLength = 0;
     bool eof = false;
     bool sawFrame = false;
+    MP3DEC_FRAME_INFO last{};
 };
 
 bool mp3decParseHeader(const uint8_t* p, MP3DEC_FRAME_INFO* info) {
@@ -108,10 +109,16 @@ uint32_t mp3decDecode(MP3DEC_HANDLE h, uint8_t* output, int32_t outputSize, int3
         if (samples < 0)
             return MP3DEC_FRAME_ERROR;
         if (samples > 0) {
+            h->last = info;
             *written = samples * 2;
             return MP3DEC_OK;
         }
     }
+}
+
+uint32_t mp3decGetFrameInfo(MP3DEC_HANDLE h, MP3DEC_FRAME_INFO* info) {
+    *info = h->last;
+    return MP3DEC_OK;
 }
 
 uint32_t mp3decClose(MP3DEC_HANDLE h) {

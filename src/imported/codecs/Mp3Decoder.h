@@ -35,6 +35,8 @@ uint32_t mp3decFill(MP3DEC_HANDLE handle, const uint8_t* input, int32_t bytes, i
 uint32_t mp3decGetInputFree(MP3DEC_HANDLE handle, int32_t* free);
 uint32_t mp3decDecode(MP3DEC_HANDLE handle, uint8_t* output, int32_t outputSize, int32_t* written);
 uint32_t mp3decSetInputEof(MP3DEC_HANDLE handle);
+// The header of the frame the last successful mp3decDecode gave.
+uint32_t mp3decGetFrameInfo(MP3DEC_HANDLE handle, MP3DEC_FRAME_INFO* info);
 uint32_t mp3decClose(MP3DEC_HANDLE handle);
 
 // False unless the 4 bytes start a valid Layer III header (free-format bit rates included).

@@ -47,6 +47,25 @@ void CMp3Decomp::SkipFrames(int64_t& wantedBytes, int frameBytes) {
     }
 }
 
+int32_t CMp3Decomp::MatchChannels(int32_t written, bool stereo) {
+    // The sound's format decides the layout; a stream that disagrees is mixed down or duplicated.
+    MP3DEC_FRAME_INFO info{};
+    mp3decGetFrameInfo(decoder, &info);
+    auto* samples = reinterpret_cast<int16_t*>(output);
+    const int32_t count = written / 2;
+    if (info.channels == 1 && stereo && written * 2 <= int32_t(sizeof output)) {
+        for (int32_t i = count - 1; i >= 0; --i)
+            samples[2 * i] = samples[2 * i + 1] = samples[i];
+        return written * 2;
+    }
+    if (info.channels == 2 && !stereo) {
+        for (int32_t i = 0; i < count / 2; ++i)
+            samples[i] = int16_t((samples[2 * i] + samples[2 * i + 1]) / 2);
+        return written / 2;
+    }
+    return written;
+}
+
 bool CMp3Decomp::FeedInput() {
     int32_t room = 0;
     mp3decGetInputFree(decoder, &room);
@@ -88,9 +107,9 @@ void CMp3Decomp::Decompress(void* destination, int32_t frames) {
                 mp3decSetInputEof(decoder);
                 break;
             }
-            outputLength = written;
+            outputLength = MatchChannels(written, frameBytes == 4);
             outputPos = 0;
-            take(written);
+            take(outputLength);
         } else if (result == MP3DEC_NEED_INPUT || result == MP3DEC_NEED_INPUT_SYNC) {
             if (!destination)
                 SkipFrames(wanted, frameBytes);

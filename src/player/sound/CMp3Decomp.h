@@ -18,6 +18,8 @@ private:
     void SkipFrames(int64_t& wantedBytes, int frameBytes);
     // Hands the decoder more data; false when nothing could be taken.
     bool FeedInput();
+    // Brings freshly decoded output to the sound's channel count; answers its new length.
+    int32_t MatchChannels(int32_t written, bool stereo);
 
     int32_t inputUsed = 0; // bytes of src handed to the decoder
     uint8_t output[8192];
