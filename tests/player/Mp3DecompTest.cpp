@@ -111,9 +111,11 @@ TEST(Mp3Decomp, SkippingWholeFramesLandsWhereDecodingDoes) {
         const std::vector<int16_t> all = Decode(sound, 0, 80000);
         for (int32_t skip : {1000, 1152 * 10, 1152 * 10 + 7, 60000}) {
             SCOPED_TRACE(testing::Message() << "delay " << delay << ", skip " << skip);
-            const std::vector<int16_t> after = Decode(sound, skip, 4000);
-            // The frames just after a jump decode without the ones before; a few frames on they agree.
-            const size_t settled = 2 * 2304;
+            const std::vector<int16_t> after = Decode(sound, skip, 8000);
+            // The frames just after a jump decode without the bit reservoir and overlap of the ones
+            // before; four frames on they agree, which they would not if the jump had landed
+            // anywhere else.
+            const size_t settled = 2 * 4 * 1152;
             EXPECT_LE(MaxDifference(after.data() + settled, all.data() + size_t(skip) * 2 + settled,
                                     after.size() - settled),
                       8);
