@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/toolbox/qd/QDTypes.h"
-#include "player/CSoundChannel.h"
+#include "player/sound/CSound.h"
+#include "player/sound/SoundSamples.h"
 
 class CMediaSound;
 
@@ -24,7 +25,7 @@ public:
 
     explicit SndEnvelopeModel(const Rect& area) : m_area(area) {}
 
-    void SetSound(CMediaSound* sound, const SSound* playerSound);
+    void SetSound(CMediaSound* sound, const CSound* playerSound);
     void SetEnvelope(const SoundEnvelope& envelope) { m_envelope = envelope; }
     void GetEnvelope(SoundEnvelope& envelope) const { envelope = m_envelope; }
     // frameRate is 16.16 frames per second.
@@ -41,7 +42,7 @@ public:
 private:
     Rect m_area;
     CMediaSound* m_sound = nullptr;
-    const SSound* m_playerSound = nullptr;
+    const CSound* m_playerSound = nullptr;
     SoundEnvelope m_envelope;
     int m_frame = 0;
     long m_frameRate = 12 << 16;

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "model/media/CMediaElem.h"
-#include "player/CSoundChannel.h"
+#include "player/sound/CSound.h"
 
 // A sound of the library and the player's form of its samples.
 class CMediaSound : public CMediaElem {
 public:
-    explicit CMediaSound(uint16_t id = 0) : CMediaElem(id) {}
+    // The player form starts as 44 kHz mono 8-bit frames until the samples say otherwise.
+    explicit CMediaSound(uint16_t id = 0) : CMediaElem(id) { m_playerSound.format = snd44K; }
 
     // Whether the samples are in memory.
     bool Loaded() const { return m_loaded; }
     void SetLoaded(bool loaded) { m_loaded = loaded; }
-    SSound* GetPlayerSound() { return &m_playerSound; }
+    CSound* GetPlayerSound() { return &m_playerSound; }
 
 private:
-    SSound m_playerSound;
+    CSound m_playerSound;
     bool m_loaded = true;
 };

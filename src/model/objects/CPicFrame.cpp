@@ -454,9 +454,9 @@ bool CPicFrame::IsBlankKeyFrame() {
 int CPicFrame::SyncFlags() const {
     switch (GetSoundSyncMode()) {
     case kSyncStart:
-        return CSoundChannel::kStart;
+        return CSoundChannel::syncNoMultiple;
     case kSyncStop:
-        return CSoundChannel::kStop;
+        return CSoundChannel::syncStop;
     default:
         return 0;
     }
@@ -577,16 +577,16 @@ CSoundChannel* CPicFrame::CreateSound() {
     CSoundChannel* channel = new CSoundChannel;
     channel->sound = m_pSoundData->sound->GetPlayerSound();
     channel->envelope = m_pSoundData->envelope;
-    channel->inPoint44 = m_pSoundData->inPoint44;
-    channel->outPoint44 = m_pSoundData->outPoint44;
+    channel->inPoint = m_pSoundData->inPoint44;
+    channel->outPoint = m_pSoundData->outPoint44;
     channel->loops = m_pSoundData->loops;
     channel->syncFlags = SyncFlags();
     if (m_pSoundData->syncMode == kSyncStream && OwnerPage() != nullptr)
         if (CZadozuDoc* doc = OwnerDoc()) {
             const int64_t streamed =
-                int64_t(channel->inPoint44) + int64_t(m_duration) * doc->GetFrameDelay44();
-            if (streamed < channel->outPoint44)
-                channel->outPoint44 = int32_t(streamed);
+                int64_t(channel->inPoint) + int64_t(m_duration) * doc->GetFrameDelay44();
+            if (streamed < channel->outPoint)
+                channel->outPoint = int32_t(streamed);
         }
     return channel;
 }

@@ -4,7 +4,8 @@
 #include "imported/coretypes/CString.h"
 #include "model/objects/CActionContainer.h"
 #include "model/objects/CPicShape.h"
-#include "player/CSoundChannel.h"
+#include "player/sound/CSoundChannel.h"
+#include "player/sound/SoundSamples.h"
 
 #include <cstdint>
 #include <memory>

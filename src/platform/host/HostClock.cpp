@@ -1,12 +1,14 @@
 #include "platform/host/HostClock.h"
 
+#include <atomic>
 #include <ctime>
 
 namespace {
 
-bool sVirtual = true;
-uint64_t sVirtualNow = 0; // [ns]
-uint64_t sRealOffset = 0; // [ns] added to the monotonic reading so modes join up
+// Atomic: the audio device's thread reads the clock while the main thread moves it.
+std::atomic<bool> sVirtual{true};
+std::atomic<uint64_t> sVirtualNow{0}; // [ns]
+std::atomic<uint64_t> sRealOffset{0}; // [ns] added to the monotonic reading so modes join up
 
 uint64_t MonotonicNow() {
     timespec ts{};
@@ -17,7 +19,7 @@ uint64_t MonotonicNow() {
 } // namespace
 
 uint64_t HostClock::Nanoseconds() {
-    return sVirtual ? sVirtualNow : MonotonicNow() + sRealOffset;
+    return sVirtual ? sVirtualNow.load() : MonotonicNow() + sRealOffset;
 }
 
 bool HostClock::IsVirtual() {

@@ -135,7 +135,7 @@ TEST_F(KeyframeTest, SoundDefaultsAndSettingTheSameSoundTwice) {
     EXPECT_EQ(sound.GetUsageChangeCount(), usage);
 
     frame.SetSoundEffect(SndEnvelopeModel::kFadeLeftToRight);
-    EXPECT_EQ(frame.GetSoundEnvelope()->nPoints, 2);
+    EXPECT_EQ(frame.GetSoundEnvelope()->count, 2);
     frame.SetSound(nullptr);
     EXPECT_EQ(sound.GetRefCount(), 0);
     EXPECT_EQ(frame.GetSoundEffect(), 0);
@@ -153,15 +153,15 @@ TEST_F(KeyframeTest, AStreamSoundPlaysNoLongerThanItsSpan) {
     frame->SetSoundInPoint44(1000);
     CSoundChannel* channel = frame->CreateSound();
     ASSERT_NE(channel, nullptr);
-    EXPECT_EQ(channel->outPoint44, 1000 + 10 * m_doc->GetFrameDelay44());
+    EXPECT_EQ(channel->outPoint, 1000 + 10 * m_doc->GetFrameDelay44());
     EXPECT_EQ(channel->syncFlags, 0);
     EXPECT_EQ(channel->sound, sound.GetPlayerSound());
     channel->Release();
 
     frame->SetSoundSyncMode(CPicFrame::kSyncStart);
     channel = frame->CreateSound();
-    EXPECT_EQ(channel->outPoint44, 0x3FFFFFFF);
-    EXPECT_EQ(channel->syncFlags, CSoundChannel::kStart);
+    EXPECT_EQ(channel->outPoint, 0x3FFFFFFF);
+    EXPECT_EQ(channel->syncFlags, CSoundChannel::syncNoMultiple);
     channel->Release();
 
     sound.SetLoaded(false);

@@ -8,11 +8,13 @@ using OSErr = int16_t;
 using OSStatus = int32_t;
 
 constexpr OSErr noErr = 0;
-constexpr OSErr memFullErr = -108;   // not enough room
-constexpr OSErr nilHandleErr = -109; // the handle (or its master pointer) is null
-constexpr OSErr memWZErr = -111;     // the handle is not one of ours (or already disposed)
-constexpr OSErr memPurErr = -112;    // purging a locked block
-constexpr OSErr memLockedErr = -117; // a locked block cannot move to grow
+constexpr OSErr notEnoughHardwareErr = -201; // no such synthesiser
+constexpr OSErr badChannel = -205;           // not a sound channel
+constexpr OSErr memFullErr = -108;           // not enough room
+constexpr OSErr nilHandleErr = -109;         // the handle (or its master pointer) is null
+constexpr OSErr memWZErr = -111;             // the handle is not one of ours (or already disposed)
+constexpr OSErr memPurErr = -112;            // purging a locked block
+constexpr OSErr memLockedErr = -117;         // a locked block cannot move to grow
 
 constexpr OSErr dirFulErr = -33;
 constexpr OSErr dskFulErr = -34;
