@@ -73,15 +73,6 @@ bool GrowRoot(QTREE* tree, const SRECT* rect) {
     return true;
 }
 
-void PushItem(QTREE_NODE* node, QTREE_ITEM* item, int list) {
-    QTREE_ITEM* head = &node->list[list];
-    item->next = head->next;
-    item->prev = head;
-    if (head->next)
-        head->next->prev = item;
-    head->next = item;
-}
-
 void SplitNode(QTREE* tree, QTREE_NODE* node, QTreeItemBounds bounds) {
     node->splitAllowed = 1;
     node->count = 0;
@@ -188,13 +179,22 @@ QTREE_NODE* QTreeFind(QTREE* tree, const SRECT* rect, int create) {
 
 void QTreeInsert(QTREE* tree, QTREE_ITEM* item, const SRECT* rect, int list, QTreeItemBounds bounds) {
     QTREE_NODE* node = QTreeFind(tree, rect, 1);
-    PushItem(node, item, list);
+    QTreePush(node, item, list);
     if (list != 0)
         return;
     if (node->count < UINT16_MAX)
         ++node->count;
     if (node->count > kSplitCount && !node->hasChildren && !node->splitAllowed)
         SplitNode(tree, node, bounds);
+}
+
+void QTreePush(QTREE_NODE* node, QTREE_ITEM* item, int list) {
+    QTREE_ITEM* head = &node->list[list];
+    item->next = head->next;
+    item->prev = head;
+    if (head->next)
+        head->next->prev = item;
+    head->next = item;
 }
 
 void QTreeUnlink(QTREE_ITEM* item) {

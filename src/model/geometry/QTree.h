@@ -73,6 +73,8 @@ QTREE_NODE* QTreeFind(QTREE* tree, const SRECT* rect, int create);
 // Pushes the item at the head of its node's list. Edges (list 0) are counted, and a childless node
 // that comes to hold more than eight of them is split: its items are inserted again from the root.
 void QTreeInsert(QTREE* tree, QTREE_ITEM* item, const SRECT* rect, int list, QTreeItemBounds bounds);
+// Pushes the item at the head of the node's list without counting or splitting.
+void QTreePush(QTREE_NODE* node, QTREE_ITEM* item, int list);
 // Takes the item out of its list; nothing for an item in no list.
 void QTreeUnlink(QTREE_ITEM* item);
 // Frees empty childless subtrees; the root stays.
