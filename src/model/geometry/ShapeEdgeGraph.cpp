@@ -1,5 +1,6 @@
 #include "model/geometry/ShapeEdgeGraph.h"
 
+#include "model/geometry/ShapeStyles.h"
 #include "model/geometry/ShapeUndo.h"
 #include "model/media/CMediaElem.h"
 #include "utility/collections/ChunkAlloc.h"
@@ -446,28 +447,6 @@ void ShapeGetLine(const SHAPE* shape, int index, SHAPE_LINE* out) {
         return;
     }
     *out = shape->lines[i - 1];
-}
-
-int32_t ShapeLineExtent(const SHAPE_LINE* line) {
-    const int32_t w = line->width;
-    switch (line->lineType) {
-    case 3: {
-        static constexpr int32_t kWave[4] = {1, 3, 5, 9};
-        return w * kWave[line->param[1] & 3] / 2;
-    }
-    case 4: {
-        const int32_t a = (w > 20 ? w : 20) >> 1;
-        const int32_t s = line->param[0] * ((a > 40 ? a : 40) - 13);
-        const int32_t c = int16_t(s / 2 + 13);
-        return a + c + int16_t(line->param[1] * c / 4);
-    }
-    case 5: {
-        const int32_t a = (w > 20 ? w : 20) >> 1;
-        return a + int16_t(line->param[3] * a / 4) + int16_t(a * line->param[5] / 2);
-    }
-    default:
-        return w / 2;
-    }
 }
 
 SHAPE_EDGE* ShapeEdgeIterNext(QTREE_ITER* iter) {

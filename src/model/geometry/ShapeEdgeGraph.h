@@ -31,7 +31,9 @@ struct SHAPE_FILL {
     MATRIX matrix; // [twips], gradient or bitmap space
     int16_t focal; // 255ths
     uint8_t gradFlags;
-    GradColorRamp ramp;
+    GradColorRamp ramp; // nColors entries are used
+    uint32_t kindValue; // fill type 0x20
+    uint16_t kindWords[4];
     const void* bits;  // the bitmap data of media; null when the fill cannot draw
     CMediaElem* media; // one reference per table entry
 };
@@ -180,8 +182,6 @@ void GridPoint(SPOINT* p);
 // Styles by index (the selection bit is ignored); out of range gives the empty style.
 void ShapeGetFill(const SHAPE* shape, int index, SHAPE_FILL* out);
 void ShapeGetLine(const SHAPE* shape, int index, SHAPE_LINE* out);
-// How far the stroke reaches from the centre line [twips].
-int32_t ShapeLineExtent(const SHAPE_LINE* line);
 
 // Walks over shape->edgeTree started with QTreeIterInit (list 0 for edges, 1 for vertices). The
 // successor is taken first, so the caller may remove what it was given. A full edge walk leaves

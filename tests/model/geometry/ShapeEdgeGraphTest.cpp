@@ -134,7 +134,7 @@ TEST(ShapeEdgeGraphTest, SecondChangeInAnEpochWidensOnlyTheDirtyRect) {
     EXPECT_EQ(update.xmax, 40);
 }
 
-TEST(ShapeEdgeGraphTest, StylesOutOfRangeAndLineExtents) {
+TEST(ShapeEdgeGraphTest, StylesOutOfRangeAreEmpty) {
     SHAPE shape;
     ASSERT_EQ(ShapeInit(&shape, nullptr), 0);
     SHAPE_LINE line;
@@ -147,29 +147,6 @@ TEST(ShapeEdgeGraphTest, StylesOutOfRangeAndLineExtents) {
     ShapeGetFill(&shape, 0x8005, &fill);
     EXPECT_EQ(fill.fillType, 0);
     EXPECT_EQ(fill.color.alpha, 0);
-
-    struct Case {
-        uint8_t type;
-        int16_t width;
-        int16_t param[6];
-        int32_t extent;
-    } cases[] = {
-        {0, 40, {}, 20},
-        {1, 41, {}, 20},
-        {3, 40, {0, 3}, 180},
-        {3, 40, {0, 0}, 20},
-        {4, 20, {0, 0, 0}, 10 + 13},
-        {4, 100, {2, 3, 0}, 50 + 50 + 50 * 3 / 4},
-        {5, 10, {0, 0, 0, 2, 0, 3}, 10 + 5 + 15},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(int(k.type));
-        SHAPE_LINE l{};
-        l.lineType = k.type;
-        l.width = k.width;
-        std::copy(k.param, k.param + 6, l.param);
-        EXPECT_EQ(ShapeLineExtent(&l), k.extent);
-    }
 }
 
 TEST(ShapeEdgeGraphTest, AFreedCachedVertexIsNeverHandedOutAgain) {
