@@ -64,8 +64,15 @@ inline testing::AssertionResult ShapeIsValid(edgegraph::SHAPE* shape) {
                 const CURVE_SECT& s = sects.sect[k];
                 const bool endA = s.t1 < 0x80 || s.t1 > 0x10000 - 0x80;
                 const bool endB = s.t2 < 0x80 || s.t2 > 0x10000 - 0x80;
-                if (!endA || !endB)
-                    return testing::AssertionFailure() << "edges cross away from a vertex";
+                if (!endA || !endB) {
+                    const CURVE& c1 = edges[a]->curve;
+                    const CURVE& c2 = edges[b]->curve;
+                    return testing::AssertionFailure()
+                           << "edges cross away from a vertex: (" << c1.anchor1.x << "," << c1.anchor1.y
+                           << ")-(" << c1.anchor2.x << "," << c1.anchor2.y << ") and (" << c2.anchor1.x << ","
+                           << c2.anchor1.y << ")-(" << c2.anchor2.x << "," << c2.anchor2.y << ") at " << s.t1
+                           << "/" << s.t2;
+                }
             }
         }
     }
