@@ -1,5 +1,6 @@
 #include "model/geometry/ShapeEdgeGraph.h"
 
+#include "model/geometry/ShapeContours.h"
 #include "model/geometry/ShapeStyles.h"
 #include "model/geometry/ShapeUndo.h"
 #include "model/media/CMediaElem.h"
@@ -76,17 +77,6 @@ void Notify(SHAPE* shape) {
     shape->flags = uint16_t((shape->flags | SHAPE_CHANGED) & ~SHAPE_SELECTION_KNOWN);
 }
 
-// Contours through a sorted vertex become invalid with any change at it.
-void InvalidateVertex(SHAPE* shape, SHAPE_VERTEX* vertex) {
-    if (!(vertex->vertexFlags & VERTEX_SORTED))
-        return;
-    vertex->vertexFlags &= ~VERTEX_SORTED;
-    for (SHAPE_EDGE_HALF* h = vertex->halves; h; h = h->next) {
-        if (h->contour)
-            ShapeContourFree(shape, h->contour);
-    }
-}
-
 void SetHalfCount(SHAPE_VERTEX* vertex) {
     int n = 0;
     for (SHAPE_EDGE_HALF* h = vertex->halves; h && n < 4; h = h->next)
@@ -99,7 +89,7 @@ void DetachHalf(SHAPE* shape, SHAPE_EDGE_HALF* half) {
     SHAPE_VERTEX* vertex = half->vertex;
     if (!vertex)
         return;
-    InvalidateVertex(shape, vertex);
+    ShapeVertexInvalidate(shape, vertex);
     for (SHAPE_EDGE_HALF** p = &vertex->halves; *p; p = &(*p)->next) {
         if (*p == half) {
             *p = half->next;
@@ -283,7 +273,7 @@ int ShapeMergeVertex(SHAPE* shape, SHAPE_EDGE_HALF* half) {
         gVertexCache.entry[0] = gVertexCache.entry[1] = vertex;
         gVertexCache.replaceNext = 0;
     }
-    InvalidateVertex(shape, vertex);
+    ShapeVertexInvalidate(shape, vertex);
     half->vertex = vertex;
     half->next = vertex->halves;
     vertex->halves = half;
@@ -340,38 +330,28 @@ void ShapeFreeLostVerticies(SHAPE* shape) {
     }
 }
 
-void ShapeContourFree(SHAPE* shape, SHAPE_CONTOUR* contour) {
-    SHAPE_EDGE_HALF* h = contour->firstHalf;
-    for (int32_t i = 0; h && i < contour->halfCount; ++i) {
-        if (h->contour == contour)
-            h->contour = nullptr;
-        h = ShapeContourNextHalf(h);
+void ShapeVertexInvalidate(SHAPE* shape, SHAPE_VERTEX* vertex) {
+    if (!(vertex->vertexFlags & VERTEX_SORTED))
+        return;
+    vertex->vertexFlags &= ~VERTEX_SORTED;
+    for (SHAPE_EDGE_HALF* h = vertex->halves; h; h = h->next) {
+        if (h->contour)
+            ShapeContourFree(shape, h->contour);
     }
-    RectUnion(&shape->rebuildRect, &contour->bounds, &shape->rebuildRect);
-    // The children take the contour's place among its siblings.
-    SHAPE_CONTOUR* parent = contour->parent ? contour->parent : &shape->root;
-    SHAPE_CONTOUR* prev = contour->prev;
-    SHAPE_CONTOUR* next = contour->next;
-    SHAPE_CONTOUR* first = contour->child;
-    if (first) {
-        SHAPE_CONTOUR* last = first;
-        for (SHAPE_CONTOUR* c = first; c; c = c->next) {
-            c->parent = contour->parent;
-            last = c;
-        }
-        first->prev = prev;
-        last->next = next;
-        if (next)
-            next->prev = last;
-    } else {
-        first = next;
-        if (next)
-            next->prev = prev;
-    }
-    if (prev)
-        prev->next = first;
-    else
-        parent->child = first;
+}
+
+int ShapeContourCreate(SHAPE* shape, SHAPE_EDGE_HALF* first, SHAPE_CONTOUR** out) {
+    SHAPE_CONTOUR* c = TakeZeroed<SHAPE_CONTOUR>(ContourPool());
+    *out = c;
+    if (!c)
+        return -1;
+    c->shape = shape;
+    c->firstHalf = first;
+    RectSetEmpty(&c->bounds);
+    return 0;
+}
+
+void ShapeContourDelete(SHAPE_CONTOUR* contour) {
     GiveBack(ContourPool(), contour);
 }
 

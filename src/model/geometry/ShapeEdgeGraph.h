@@ -91,6 +91,8 @@ constexpr uint16_t CONTOUR_DEGENERATE = 0x2;
 constexpr uint16_t CONTOUR_BRIDGED = 0x4;
 constexpr uint16_t CONTOUR_FILL_SET = 0x8;
 
+// Only the first of a contour's children names the parent; later ones have a null parent and
+// reach it through their first sibling.
 struct SHAPE_CONTOUR {
     SHAPE_CONTOUR* parent;
     SHAPE_CONTOUR* child;
@@ -161,9 +163,13 @@ void ShapeEdgeRemove(SHAPE* shape, SHAPE_EDGE* edge);
 void ShapeEdgeFree(SHAPE* shape, SHAPE_EDGE* edge);
 void ShapeVertexFree(SHAPE* shape, SHAPE_VERTEX* vertex);
 void ShapeFreeLostVerticies(SHAPE* shape);
-// Frees a contour: its halves lose it, its children join its siblings, its area is rebuilt.
-void ShapeContourFree(SHAPE* shape, SHAPE_CONTOUR* contour);
+// A change at a sorted vertex frees the contours through it and leaves it unsorted.
+void ShapeVertexInvalidate(SHAPE* shape, SHAPE_VERTEX* vertex);
 void ShapeEdgeCopyStyle(const SHAPE_EDGE* from, SHAPE_EDGE* to);
+// A zeroed contour of the shape starting at first, from the contour pool; -1 when it is exhausted.
+int ShapeContourCreate(SHAPE* shape, SHAPE_EDGE_HALF* first, SHAPE_CONTOUR** out);
+// Returns an unlinked contour to its pool.
+void ShapeContourDelete(SHAPE_CONTOUR* contour);
 
 inline SHAPE_EDGE* HalfEdge(SHAPE_EDGE_HALF* half) {
     return reinterpret_cast<SHAPE_EDGE*>(reinterpret_cast<char*>(half - (half->halfFlags & 1)) -

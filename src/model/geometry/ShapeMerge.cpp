@@ -86,14 +86,8 @@ int32_t StartAngle(SHAPE_EDGE_HALF* half) {
 }
 
 void InvalidateAt(SHAPE* shape, SHAPE_EDGE_HALF* half) {
-    SHAPE_VERTEX* v = half->vertex;
-    if (!v || !(v->vertexFlags & VERTEX_SORTED))
-        return;
-    v->vertexFlags &= ~VERTEX_SORTED;
-    for (SHAPE_EDGE_HALF* h = v->halves; h; h = h->next) {
-        if (h->contour)
-            ShapeContourFree(shape, h->contour);
-    }
+    if (half->vertex)
+        ShapeVertexInvalidate(shape, half->vertex);
 }
 
 // The new edge runs along the old one: the old edge stays and takes styles by mode.
