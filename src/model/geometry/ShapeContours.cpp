@@ -91,14 +91,35 @@ bool MidpointIn(SHAPE_CONTOUR* of, SHAPE_CONTOUR* in) {
     return ShapeContourPointIn(in, &mid) != 0;
 }
 
+// Appends child after last (the parent's last child, or null when it has none), in constant time.
+void AppendAfter(SHAPE_CONTOUR* parent, SHAPE_CONTOUR* last, SHAPE_CONTOUR* child) {
+    child->next = nullptr;
+    child->prev = last;
+    child->parent = last ? nullptr : parent;
+    if (last)
+        last->next = child;
+    else
+        parent->child = child;
+}
+
+SHAPE_CONTOUR* LastChild(SHAPE_CONTOUR* parent) {
+    SHAPE_CONTOUR* last = parent->child;
+    while (last && last->next)
+        last = last->next;
+    return last;
+}
+
 // Places n below parent, nesting it inside a child or taking children into it.
 void Insert(SHAPE_CONTOUR* parent, SHAPE_CONTOUR* n) {
+    SHAPE_CONTOUR* nLast = LastChild(n);
     for (;;) {
         bool descended = false;
+        SHAPE_CONTOUR* last = nullptr;
         SHAPE_CONTOUR* c = parent->child;
         while (c) {
             SHAPE_CONTOUR* following = c->next;
-            if (c != n && RectTestIntersect(&c->bounds, &n->bounds)) {
+            bool taken = false;
+            if (RectTestIntersect(&c->bounds, &n->bounds)) {
                 const bool nPositive = n->contourFlags & CONTOUR_POSITIVE;
                 const bool cPositive = c->contourFlags & CONTOUR_POSITIVE;
                 bool nInside = false;
@@ -118,15 +139,20 @@ void Insert(SHAPE_CONTOUR* parent, SHAPE_CONTOUR* n) {
                 }
                 if (cInside) {
                     Unlink(c);
-                    ShapeContourAddContained(n, c);
+                    AppendAfter(n, nLast, c);
+                    nLast = c;
+                    taken = true;
                 }
             }
+            if (!taken)
+                last = c;
             c = following;
         }
-        if (!descended)
-            break;
+        if (!descended) {
+            AppendAfter(parent, last, n);
+            return;
+        }
     }
-    ShapeContourAddContained(parent, n);
 }
 
 int BuildContour(SHAPE* shape, SHAPE_EDGE_HALF* start) {
@@ -223,19 +249,7 @@ SHAPE_CONTOUR* ShapeContourParent(SHAPE_CONTOUR* contour) {
 }
 
 void ShapeContourAddContained(SHAPE_CONTOUR* parent, SHAPE_CONTOUR* child) {
-    child->next = nullptr;
-    if (!parent->child) {
-        parent->child = child;
-        child->parent = parent;
-        child->prev = nullptr;
-        return;
-    }
-    SHAPE_CONTOUR* last = parent->child;
-    while (last->next)
-        last = last->next;
-    last->next = child;
-    child->prev = last;
-    child->parent = nullptr;
+    AppendAfter(parent, LastChild(parent), child);
 }
 
 void ShapeContourFree(SHAPE* shape, SHAPE_CONTOUR* contour) {
