@@ -106,6 +106,21 @@ void StrokeBounds(const SHAPE* shape, const SHAPE_EDGE* edge, SRECT* r) {
     ShapeEdgeAddBounds(shape, edge, r);
 }
 
+// The first change of an edge in an undo epoch notifies, saves its old state and redraws where it
+// was; every change marks its place for clean-up.
+void NoteEdgeChange(SHAPE* shape, SHAPE_EDGE* edge) {
+    SRECT r;
+    if (!(edge->edgeFlags & EDGE_CHANGED)) {
+        Notify(shape);
+        if (shape->undo)
+            ShapeUndoSaveEdge(shape->undo, edge);
+        StrokeBounds(shape, edge, &r);
+        RectUnion(&shape->updateRect, &r, &shape->updateRect);
+    }
+    CurveBounds(&edge->curve, &r);
+    RectUnion(&shape->dirtyRect, &r, &shape->dirtyRect);
+}
+
 // Children go to the front of the work list, so nesting of any depth needs no stack.
 void FreeContourTree(SHAPE_CONTOUR* work) {
     while (work) {
@@ -183,18 +198,8 @@ void ShapeChange(SHAPE* shape) {
 }
 
 void ShapeEdgeChange(SHAPE* shape, SHAPE_EDGE* edge) {
-    if (!(edge->edgeFlags & EDGE_CHANGED)) {
-        Notify(shape);
-        if (shape->undo)
-            ShapeUndoSaveEdge(shape->undo, edge);
-        SRECT r;
-        StrokeBounds(shape, edge, &r);
-        RectUnion(&shape->updateRect, &r, &shape->updateRect);
-        edge->edgeFlags |= EDGE_CHANGED;
-    }
-    SRECT r;
-    CurveBounds(&edge->curve, &r);
-    RectUnion(&shape->dirtyRect, &r, &shape->dirtyRect);
+    NoteEdgeChange(shape, edge);
+    edge->edgeFlags |= EDGE_CHANGED;
 }
 
 void ShapeCalcUpdate(SHAPE* shape, SRECT* out) {
@@ -291,17 +296,7 @@ int ShapeMergeSplitEdge(SHAPE* shape, SHAPE_EDGE* edge) {
 void ShapeEdgeRemove(SHAPE* shape, SHAPE_EDGE* edge) {
     if (!edge->link.prev)
         return;
-    if (!(edge->edgeFlags & EDGE_CHANGED)) {
-        Notify(shape);
-        if (shape->undo)
-            ShapeUndoSaveEdge(shape->undo, edge);
-        SRECT r;
-        StrokeBounds(shape, edge, &r);
-        RectUnion(&shape->updateRect, &r, &shape->updateRect);
-    }
-    SRECT r;
-    CurveBounds(&edge->curve, &r);
-    RectUnion(&shape->dirtyRect, &r, &shape->dirtyRect);
+    NoteEdgeChange(shape, edge);
     for (SHAPE_EDGE_HALF& h : edge->half)
         DetachHalf(shape, &h);
     --shape->edgeCount;

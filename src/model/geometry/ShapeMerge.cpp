@@ -139,6 +139,17 @@ bool Tidy(CURVE* c) {
     return true;
 }
 
+// Takes an edge out of the shape to be merged again as two pieces: it keeps the first, a new edge
+// with its styles gets the second.
+int SplitOut(SHAPE* shape, SHAPE_EDGE* edge, const CURVE& first, const CURVE& second, SHAPE_EDGE** tail) {
+    if (ShapeEdgeCreate(&second, tail) < 0)
+        return -1;
+    ShapeEdgeRemove(shape, edge);
+    ShapeEdgeCopyStyle(edge, *tail);
+    edge->curve = first;
+    return 0;
+}
+
 class Merger {
 public:
     explicit Merger(SHAPE* shape) : m_shape(shape) {}
@@ -261,11 +272,8 @@ private:
             o1.anchor2 = p;
             o2.anchor1 = p;
             SHAPE_EDGE* second = nullptr;
-            if (ShapeEdgeCreate(&o2, &second) < 0)
+            if (SplitOut(m_shape, old, o1, o2, &second) < 0)
                 return -1;
-            ShapeEdgeRemove(m_shape, old);
-            ShapeEdgeCopyStyle(old, second);
-            old->curve = o1;
             const uint16_t mode = uint16_t(work.mode ^ 3);
             Push(second, 0, mode);
             Push(old, 0, mode);
@@ -459,11 +467,8 @@ int ShapeEdgeSplit(SHAPE* shape, SHAPE_EDGE* edge, int32_t t) {
     CURVE second;
     CurveDivide(&edge->curve, t, &first, &second);
     SHAPE_EDGE* tail = nullptr;
-    if (ShapeEdgeCreate(&second, &tail) < 0)
+    if (SplitOut(shape, edge, first, second, &tail) < 0)
         return -1;
-    ShapeEdgeRemove(shape, edge);
-    ShapeEdgeCopyStyle(edge, tail);
-    edge->curve = first;
     ShapeMergeEdge(shape, edge, 0, 3);
     return ShapeMergeEdge(shape, tail, 0, 3);
 }
