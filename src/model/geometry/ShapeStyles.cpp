@@ -74,6 +74,14 @@ int FindOrAppend(T*& table, uint16_t& count, uint16_t& last, const T& style, Equ
     return last;
 }
 
+template <typename T> bool TableHas(const T* table, uint16_t count, bool (*test)(const T& style)) {
+    for (uint16_t i = 0; i < count; ++i) {
+        if (test(table[i]))
+            return true;
+    }
+    return false;
+}
+
 bool AnyEdge(SHAPE* shape, bool (*test)(const SHAPE* shape, const SHAPE_EDGE* edge)) {
     QTREE_ITER it;
     QTreeIterInit(&it, &shape->edgeTree, 0, nullptr);
@@ -214,32 +222,20 @@ uint8_t ConvertLineParameterToFlag(const SHAPE_LINE* line) {
 }
 
 int HasSpecialStroke(SHAPE* shape) {
-    if (!shape)
-        return 0;
-    bool any = false;
-    for (uint16_t i = 0; i < shape->lineCount && !any; ++i)
-        any = StrokeSpecial(shape->lines[i]);
-    return any && AnyEdge(shape, EdgeStrokeSpecial) ? 1 : 0;
+    return shape && TableHas(shape->lines, shape->lineCount, StrokeSpecial) &&
+                   AnyEdge(shape, EdgeStrokeSpecial)
+               ? 1
+               : 0;
 }
 
 int HasEnhancedStroke(SHAPE* shape, int checkEdges) {
-    if (!shape)
-        return 0;
-    bool any = false;
-    for (uint16_t i = 0; i < shape->lineCount && !any; ++i)
-        any = LineEnhanced(shape->lines[i]);
-    if (!any)
+    if (!shape || !TableHas(shape->lines, shape->lineCount, LineEnhanced))
         return 0;
     return !checkEdges || AnyEdge(shape, EdgeLineEnhanced) ? 1 : 0;
 }
 
 int HasEnhancedFill(SHAPE* shape, int checkEdges) {
-    if (!shape)
-        return 0;
-    bool any = false;
-    for (uint16_t i = 0; i < shape->fillCount && !any; ++i)
-        any = FillEnhanced(shape->fills[i]);
-    if (!any)
+    if (!shape || !TableHas(shape->fills, shape->fillCount, FillEnhanced))
         return 0;
     return !checkEdges || AnyEdge(shape, EdgeFillEnhanced) ? 1 : 0;
 }
