@@ -4,6 +4,7 @@
 #include "raster/CurveSearch.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace edgegraph {
 
@@ -91,8 +92,26 @@ bool MidpointIn(SHAPE_CONTOUR* of, SHAPE_CONTOUR* in) {
     return ShapeContourPointIn(in, &mid) != 0;
 }
 
+constexpr uint8_t kBridgeEnd = 0x2;
+
+// Bridges join a filled contour with its holes; any change among them makes them stale.
+void DropBridges(SHAPE_CONTOUR* contour) {
+    auto clear = [](SHAPE_CONTOUR* c) {
+        c->contourFlags &= ~CONTOUR_BRIDGED;
+        ForEachHalf(c, [](SHAPE_EDGE_HALF* h) {
+            h->link = nullptr;
+            h->halfFlags &= ~kBridgeEnd;
+        });
+    };
+    clear(contour);
+    for (SHAPE_CONTOUR* c = contour->child; c; c = c->next)
+        clear(c);
+}
+
 // Appends child after last (the parent's last child, or null when it has none), in constant time.
 void AppendAfter(SHAPE_CONTOUR* parent, SHAPE_CONTOUR* last, SHAPE_CONTOUR* child) {
+    if ((parent->contourFlags & CONTOUR_BRIDGED) && parent->shape)
+        DropBridges(parent);
     child->next = nullptr;
     child->prev = last;
     child->parent = last ? nullptr : parent;
@@ -253,6 +272,8 @@ void ShapeContourAddContained(SHAPE_CONTOUR* parent, SHAPE_CONTOUR* child) {
 }
 
 void ShapeContourFree(SHAPE* shape, SHAPE_CONTOUR* contour) {
+    if (contour->contourFlags & CONTOUR_BRIDGED)
+        DropBridges(contour);
     ForEachHalf(contour, [&](SHAPE_EDGE_HALF* h) {
         if (h->contour == contour)
             h->contour = nullptr;
@@ -261,6 +282,8 @@ void ShapeContourFree(SHAPE* shape, SHAPE_CONTOUR* contour) {
     SHAPE_CONTOUR* parent = ShapeContourParent(contour);
     if (!parent)
         parent = &shape->root;
+    if ((parent->contourFlags & CONTOUR_BRIDGED) && parent->shape)
+        DropBridges(parent);
     while (SHAPE_CONTOUR* child = contour->child) {
         contour->child = child->next;
         if (child->next) {
@@ -415,6 +438,79 @@ int ShapeContourMakePath(SHAPE_CONTOUR* contour, PATH* path) {
         status = PathAddCurve(path, &c, 0);
     });
     return status;
+}
+
+namespace {
+
+// Links the nearest pair of vertices between the connected part and each hole, nearest hole first.
+void MakeBridges(SHAPE_CONTOUR* contour) {
+    std::vector<SHAPE_CONTOUR*> holes;
+    for (SHAPE_CONTOUR* c = contour->child; c; c = c->next) {
+        if (!(c->contourFlags & CONTOUR_DEGENERATE))
+            holes.push_back(c);
+    }
+    std::vector<SHAPE_EDGE_HALF*> connected;
+    ForEachHalf(contour, [&](SHAPE_EDGE_HALF* h) {
+        h->halfFlags &= ~kBridgeEnd;
+        connected.push_back(h);
+    });
+    while (!holes.empty()) {
+        int64_t best = INT64_MAX;
+        size_t bestHole = 0;
+        SHAPE_EDGE_HALF* from = nullptr;
+        SHAPE_EDGE_HALF* to = nullptr;
+        for (size_t i = 0; i < holes.size(); ++i) {
+            ForEachHalf(holes[i], [&](SHAPE_EDGE_HALF* h) {
+                if (h->halfFlags & kBridgeEnd)
+                    return;
+                for (SHAPE_EDGE_HALF* c : connected) {
+                    if (c->halfFlags & kBridgeEnd)
+                        continue;
+                    const int64_t dx = int64_t(c->vertex->pos.x) - h->vertex->pos.x;
+                    const int64_t dy = int64_t(c->vertex->pos.y) - h->vertex->pos.y;
+                    const int64_t d = dx * dx + dy * dy;
+                    if (d < best) {
+                        best = d;
+                        bestHole = i;
+                        from = c;
+                        to = h;
+                    }
+                }
+            });
+        }
+        if (!from)
+            break;
+        from->link = to;
+        to->link = from;
+        from->halfFlags |= kBridgeEnd;
+        to->halfFlags |= kBridgeEnd;
+        ForEachHalf(holes[bestHole], [&](SHAPE_EDGE_HALF* h) { connected.push_back(h); });
+        holes.erase(holes.begin() + std::ptrdiff_t(bestHole));
+    }
+}
+
+} // namespace
+
+int ShapeContourMakeFill(SHAPE_CONTOUR* contour, PATH* path) {
+    if (!(contour->contourFlags & CONTOUR_BRIDGED)) {
+        if ((contour->contourFlags & CONTOUR_POSITIVE) && (contour->fill & 0x7FFF))
+            MakeBridges(contour);
+        contour->contourFlags |= CONTOUR_BRIDGED;
+    }
+    const uint32_t stamp = ++shapeTime;
+    SHAPE_EDGE_HALF* h = contour->firstHalf;
+    while (h && h->stamp != stamp) {
+        h->stamp = stamp;
+        CURVE c;
+        HalfDirectedCurve(h, &c);
+        CurveShift(&c, -8, &c);
+        const int status = PathAddCurve(path, &c, 0);
+        if (status < 0)
+            return status;
+        SHAPE_EDGE_HALF* next = ShapeContourNextHalf(h);
+        h = next && next->link ? next->link : next;
+    }
+    return 0;
 }
 
 } // namespace edgegraph

@@ -40,6 +40,9 @@ void ShapeChangeFill(SHAPE* shape, uint16_t from, uint16_t to);
 int ShapeHasFill(SHAPE* shape);
 // Appends the contour's curves [twips].
 int ShapeContourMakePath(SHAPE_CONTOUR* contour, PATH* path);
+// Appends one outline that runs through the contour and, over bridges, through its holes, so that
+// either fill rule fills the contour's area [twips].
+int ShapeContourMakeFill(SHAPE_CONTOUR* contour, PATH* path);
 // Frees a contour: its halves lose it, its children move to the end of its sibling list and its
 // bounds are rebuilt next time.
 void ShapeContourFree(SHAPE* shape, SHAPE_CONTOUR* contour);

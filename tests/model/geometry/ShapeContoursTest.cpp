@@ -181,3 +181,39 @@ TEST_F(ShapeContoursTest, DeepNestingNeitherCrashesNorRecurses) {
     const SPOINT centre = Units(5000, 5000);
     EXPECT_NE(ShapeFindContour(&m_shape, &centre), nullptr);
 }
+
+TEST_F(ShapeContoursTest, AFaceWithHolesFillsAsOneBridgedOutline) {
+    AddPolygon(&m_shape, Square(0, 0, 1000, true), 1, 0, 2);
+    AddPolygon(&m_shape, Square(100, 100, 200, true), 1, 2, 0);
+    AddPolygon(&m_shape, Square(600, 600, 200, true), 1, 2, 0);
+    const SPOINT ring = Units(500, 500);
+    SHAPE_CONTOUR* face = ShapeFindContour(&m_shape, &ring);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->fill, 2);
+    PATH path;
+    ASSERT_EQ(ShapeContourMakeFill(face, &path), 0);
+    EXPECT_TRUE(face->contourFlags & CONTOUR_BRIDGED);
+    struct Case {
+        SPOINT pt;
+        int inside;
+    } cases[] = {{{500, 500}, 1}, {{200, 200}, 0}, {{700, 700}, 0}, {{950, 50}, 1}, {{1500, 500}, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.pt.x << "," << k.pt.y);
+        EXPECT_EQ(PathPointIn(&path, &k.pt), k.inside);
+    }
+    // Every corner of the three squares is on the outline.
+    for (SPOINT corner : {SPOINT{1000, 1000}, SPOINT{300, 100}, SPOINT{600, 800}}) {
+        bool found = false;
+        for (int32_t i = 0; i < path.count; ++i)
+            found |= path.points[i].x == corner.x && path.points[i].y == corner.y;
+        EXPECT_TRUE(found) << corner.x << "," << corner.y;
+    }
+    // A new hole drops the bridges; the next fill outline takes it in.
+    AddPolygon(&m_shape, Square(600, 100, 200, true), 1, 2, 0);
+    face = ShapeFindContour(&m_shape, &ring);
+    ASSERT_NE(face, nullptr);
+    PATH again;
+    ASSERT_EQ(ShapeContourMakeFill(face, &again), 0);
+    const SPOINT third{700, 200};
+    EXPECT_EQ(PathPointIn(&again, &third), 0);
+}
