@@ -126,6 +126,10 @@ int QsCodeGen::GetFeatureSupport(const unsigned short* feature) {
     return m_facade->GetFeatureSupport(feature);
 }
 
+bool QsCodeGen::AllowEvalOnLeftSide() const {
+    return m_facade->AllowEvalOnLeftSide();
+}
+
 // --- output -------------------------------------------------------------------------------
 
 void QsCodeGen::Action(int code) {

@@ -79,6 +79,7 @@ public:
     void ReportError(QsError* error) override;
     void ReportString(const unsigned short* text) override;
     int GetFeatureSupport(const unsigned short* feature) override;
+    bool AllowEvalOnLeftSide() const override;
     using QsCompiler::ReportError;
 
 private:

@@ -204,10 +204,7 @@ bool QscReadFileBytes(const unsigned short* path, std::string& bytes, QscFile::P
     return found == QscFile::kNone;
 }
 
-char16string QscReadFile(const unsigned short* path, int encoding) {
-    std::string bytes;
-    if (!path || !QscReadFileBytes(path, bytes))
-        return char16string();
+char16string QscDecodeText(const std::string& bytes, int encoding) {
     short code = 0;
     int skip = GetEncodingFromBOM(bytes.data(), bytes.size(), code);
     if (code == kBOMUTF8)
@@ -217,4 +214,11 @@ char16string QscReadFile(const unsigned short* path, int encoding) {
     else if (code == kBOMUTF16Big)
         encoding = 2;
     return QscConvertFileToWide(encoding, bytes.data() + skip, bytes.size() - static_cast<size_t>(skip));
+}
+
+char16string QscReadFile(const unsigned short* path, int encoding) {
+    std::string bytes;
+    if (!path || !QscReadFileBytes(path, bytes))
+        return char16string();
+    return QscDecodeText(bytes, encoding);
 }

@@ -134,6 +134,11 @@ bool QuillscriptCompiler::GeneratePackage(QsNode* tree) {
     return true;
 }
 
+bool QuillscriptCompiler::ParseTree(ACTIONTYPE type, const unsigned short* text, unsigned long options,
+                                    QsNode** out, int playerVersion, int scriptVersion) {
+    return m_codeGen->ParseString(type, text, options, out, playerVersion, scriptVersion);
+}
+
 int QuillscriptCompiler::CompileKey() const {
     return static_cast<int>(m_sink->GetRandomIdentifier());
 }
