@@ -378,18 +378,14 @@ QsNode* QsParse::ParsePrimaryExpr() {
         return guard.Ok() ? ParseArrayInit() : nullptr;
     }
     case QsScan::kIdentifier: {
-        static const char16string kConstants[] = {QsWide("true"), QsWide("false"), QsWide("newline"),
-                                                  QsWide("null"), QsWide("undefined")};
-        for (int code = 0; code < 5; ++code) {
-            if (token.text == kConstants[code]) {
-                if (code == kQsConstNull || code == kQsConstUndefined)
-                    ExprRequireOrvex(5);
-                QsNode* node = Make(kQsConstant);
-                node->code = code;
-                return node;
-            }
-        }
-        return ResolveID(token.text);
+        int code = LookupConstant(token.text);
+        if (code < 0)
+            return ResolveID(token.text);
+        if (code == kQsConstNull || code == kQsConstUndefined)
+            ExprRequireOrvex(5);
+        QsNode* node = Make(kQsConstant);
+        node->code = code;
+        return node;
     }
     case QsScan::kString: {
         QsNode* node = Make(kQsString);

@@ -4,6 +4,7 @@
 #include "scriptcompiler/QsCodeGen.h"
 #include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsParse.h"
 #include "scriptcompiler/QsMsgsInternal.h"
 #include "scriptcompiler/QsProperties.h"
 #include "scriptcompiler/QsRecorder.h"
@@ -223,5 +224,6 @@ void QuillscriptCompiler::Shutdown() {
     QsKeywords::Shutdown();
     QsProperties::Shutdown();
     QsKeyboard::Shutdown();
+    QsParse::Shutdown();
     QsMsgsInternal::Unload();
 }
