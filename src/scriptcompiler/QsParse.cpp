@@ -5,6 +5,8 @@
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsProperties.h"
 #include "scriptcompiler/QsScope.h"
+#include "scriptcompiler/QsStrStream.h"
+#include "scriptcompiler/QuillscriptCompiler.h"
 
 namespace {
 
@@ -310,6 +312,7 @@ QsNode* QsParse::ResolveID(const char16string& name) {
 }
 
 QsNode* QsParse::MakeCallFunction(QsNode* callee, QsNode* args, int newFlag) {
+    m_caseCheck.CheckIdentifier(GetFunctionName(callee, false), m_inClassBody);
     QsNode* node = Make(kQsCallFunction);
     node->flags = newFlag;
     Adopt(node, callee);
@@ -435,18 +438,6 @@ const BuiltInValue* FindBuiltInValue(int code) {
     return nullptr;
 }
 
-// The dotted name of a variable or of a chain of '.' accesses on one; empty for anything else.
-char16string DottedName(const QsNode* node) {
-    if (node && node->kind == kQsVariable && node->extra < 0)
-        return node->text;
-    if (node && node->kind == kQsArrayReference && node->code == '.' && node->Kid(1)) {
-        char16string object = DottedName(node->Kid(0));
-        if (!object.empty())
-            return object + QsWide(".") + node->Kid(1)->text;
-    }
-    return char16string();
-}
-
 // Calls of these classes convert their argument, which can be done while compiling.
 bool IsBuiltInClassName(const char16string& name) {
     static const char* const kNames[] = {"Number", "String", "Boolean",          "Function",
@@ -531,6 +522,73 @@ void QsParse::Shutdown() {
     s_constantMap.reset();
 }
 
+char16string GetFunctionName(const QsNode* node, bool leafOnly) {
+    if (!node)
+        return char16string();
+    switch (node->kind) {
+    case kQsString:
+        return node->text;
+    case kQsVariable:
+        return node->extra < 0 ? node->text : GetFunctionName(node->Kid(0), false);
+    case kQsProperty:
+        return node->Kid(0) && !(IsStringNode(node->Kid(0)) && node->Kid(0)->text.empty())
+                   ? char16string()
+                   : QsProperties::GetInstance().GetPropertyVariable(node->code);
+    case kQsArrayReference: {
+        if (node->code != '.' && node->code != '[')
+            return char16string();
+        char16string member = GetFunctionName(node->Kid(1), false);
+        if (leafOnly || member.empty())
+            return member;
+        char16string object = GetFunctionName(node->Kid(0), false);
+        return object.empty() ? char16string() : object + QsWide(".") + member;
+    }
+    default:
+        return char16string();
+    }
+}
+
+bool QsParse::ClassnameMatchesFilename(const char16string& className) {
+    if (QscAutoFormat::InAutoFormat())
+        return true;
+    char16string path = m_compiler->GetFileName();
+    if (path.empty() && m_scan->GetTopStream())
+        path = m_scan->GetTopStream()->GetPath();
+    if (path.empty())
+        return true;
+    const char16string extension = QsWide(".qs");
+    if (path.size() >= extension.size() &&
+        path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+        path.resize(path.size() - extension.size());
+    // Compared from the end: the file name with the class's own name, each folder with a package.
+    char16string rest = className;
+    bool matches = true;
+    for (;;) {
+        size_t slash = path.rfind('/');
+        size_t dot = rest.rfind('.');
+        if (slash == char16string::npos || dot == char16string::npos) {
+            char16string file = slash == char16string::npos ? path : path.substr(slash + 1);
+            matches = file == (dot == char16string::npos ? rest : rest.substr(dot + 1));
+            break;
+        }
+        if (path.substr(slash + 1) != rest.substr(dot + 1)) {
+            matches = false;
+            break;
+        }
+        path.resize(slash);
+        rest.resize(dot);
+    }
+    if (matches)
+        return true;
+    char16string expected = className;
+    for (auto& c : expected) {
+        if (c == '.')
+            c = '/';
+    }
+    Error(kQsMsgFileNameMismatch, className.c_str(), (expected + extension).c_str());
+    return false;
+}
+
 bool QsParse::CheckCompileTimeConstantExpr(QsNode* node) {
     if (!node)
         return true;
@@ -568,7 +626,8 @@ bool QsParse::CheckCompileTimeConstantExpr(QsNode* node) {
         break;
     }
     case kQsCallFunction:
-        constant = IsBuiltInClassName(DottedName(node->Kid(0))) && CheckCompileTimeConstantExpr(node->Kid(1));
+        constant = IsBuiltInClassName(GetFunctionName(node->Kid(0), false)) &&
+                   CheckCompileTimeConstantExpr(node->Kid(1));
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imported/coretypes/char16.h"
+#include "scriptcompiler/QsCaseCheck.h"
 #include "scriptcompiler/QsNode.h"
 #include "scriptcompiler/QsScan.h"
 #include "scriptcompiler/QsScopeStack.h"
@@ -30,9 +31,14 @@ enum QsFeatureCode : int {
     kQsFeatureRuntimeNumberMinMax = 9,
 };
 
+// The dotted name a node stands for: a string's text, a variable's name, the variable name of a
+// property of the current timeline, "object.member" of an access (only the member with
+// leafOnly); empty for anything else or when a part is empty.
+char16string GetFunctionName(const QsNode* node, bool leafOnly);
+
 class QsParse {
 public:
-    QsParse(QsCompiler* compiler, QsScan* scan) : m_compiler(compiler), m_scan(scan) {}
+    QsParse(QsCompiler* compiler, QsScan* scan) : m_compiler(compiler), m_scan(scan), m_caseCheck(compiler) {}
 
     QsNode* CompileScript();
     QsNode* CompileExpression();
@@ -225,6 +231,8 @@ private:
     int ResolveURLMethod(QsNode* args);
     bool CheckArgumentCount(const char16string& name, size_t count, int minimum, int maximum);
     bool CheckFeatureSupport(int feature);
+    // Whether the file compiled is named and placed after the class; reports when it is not.
+    bool ClassnameMatchesFilename(const char16string& className);
     int ResolveMethod(QsNode* node);
     int ResolveBoundsType(QsNode* node);
     bool ResolveLockCenter(QsNode* node, int& lock);
@@ -232,6 +240,7 @@ private:
 
     QsCompiler* m_compiler;
     QsScan* m_scan;
+    QsCaseCheck m_caseCheck;
     std::unique_ptr<QsSymbolTable> m_symbols;
     QsScopeStack m_scopes;
     std::vector<Token> m_pushedTokens;

@@ -160,6 +160,9 @@ QsNode* QsParse::ParseAssignmentExpr() {
         return left;
     ExprRequireOrvex(op->gate);
     CheckLValue(left);
+    if (op->code == kQsOpAssign && m_compiler->GetPlayerVersion() <= 6 && left && left->kind == kQsVariable &&
+        m_withDepth == 0)
+        m_caseCheck.CheckIdentifier(GetFunctionName(left, false), m_inClassBody);
     m_pendingOperator = op->code;
     QsNode* right = ParseAssignmentExpr();
     m_pendingOperator = -1;

@@ -238,6 +238,8 @@ QsNode* QsParse::ParseVar() {
         QsNode* init = nullptr;
         if (PeekKind() == '=') {
             GetToken(token);
+            if (m_compiler->GetPlayerVersion() <= 6)
+                m_caseCheck.CheckIdentifier(local->text, m_inClassBody);
             init = ParseAssignmentExpr();
         }
         Adopt(local, init);
