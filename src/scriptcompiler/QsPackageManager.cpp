@@ -13,7 +13,10 @@ QsPackageManager::QsPackageManager()
     : m_packageNames(std::make_unique<QsPackageLevel>(QsWide("_global"))),
       m_intrinsicNames(std::make_unique<QsPackageLevel>(QsWide("_global"))) {}
 
-QsPackageManager::~QsPackageManager() = default;
+QsPackageManager::~QsPackageManager() {
+    if (s_currentClasspathCache == &m_classFiles)
+        s_currentClasspathCache = nullptr;
+}
 
 void QsPackageManager::AddPackagesPath(const char16string& path) {
     m_classPaths.push_back(path);

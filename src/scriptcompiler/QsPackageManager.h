@@ -3,7 +3,10 @@
 #include "imported/coretypes/char16.h"
 #include "scriptcompiler/QsPackageLevel.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QuillscriptCompiler;
@@ -15,6 +18,22 @@ public:
     virtual ~IterateDirectoryHandler() = default;
     virtual void HandleCacheClassIter(const char16string&, const char16string&) {}
     virtual void HandleCacheClassIterAbsolute(const char16string&, const char16string&) {}
+};
+
+// What the wildcard imports of one script made visible: short names to full names, and the
+// names the last import could not map because an earlier one had them.
+struct WildcardMap {
+    struct Conflict {
+        char16string shortName;
+        char16string fullName; // the one that lost
+    };
+    // Keeps an earlier mapping and lists a different full name as a conflict.
+    void AddConflict(const char16string& shortName, const char16string& fullName);
+    bool HasConflicts() const { return !m_conflicts.empty(); }
+    void ClearConflicts() { m_conflicts.clear(); }
+
+    std::map<char16string, char16string> m_names;
+    std::vector<Conflict> m_conflicts;
 };
 
 // Knows where the classes of the version 2 language are: the class paths and the names of the
@@ -57,6 +76,36 @@ public:
     // Backslashes and slashes become the separator.
     static void SwapDelimiters(char16string& path);
 
+    // Lists one folder (see the modes below); 1 when a mode stopped the walk early, else 0.
+    // Mode 0: the class files of a wildcard import into the WildcardMap `context`, named after
+    // the package `prefix`. Mode 1: whether an entry is named exactly `prefix`. Mode 2: every
+    // class file below the folder to the handler, with `context` the int budget of other files.
+    // Folders named "qso" or starting with "." and symbolic links to folders are not entered.
+    static int IterateDirectory(const char16string& folder, const char16string& prefix, int mode,
+                                void* context, IterateDirectoryHandler* handler);
+    // The extensions of files that belong on a class path besides class files.
+    static const std::set<char16string>& GetExtensionMap();
+    // Lists the classes of every class path, unless a class path is an ordinary folder full of
+    // other files; another manager's complete list is shared.
+    void CacheClassFiles();
+    void HandleCacheClassIter(const char16string& fullName, const char16string& fileName) override;
+    bool ClassFilesValid() const { return m_classFilesValid; }
+    bool IsClassFile(const char16string& fullName) const { return m_classFiles.count(fullName) != 0; }
+
+    // With exactCase the last component must match a directory entry letter for letter.
+    static bool FileExistsNoCache(const char16string& path, bool exactCase);
+    // The same, remembering the files found.
+    bool FileExists(const char16string& path, bool exactCase);
+    static bool CheckDirectory(const char16string& path);
+    // Creates the last folder of the path inside its existing parent.
+    static void CreateDirectory(const char16string& path);
+    // Seconds since 1970 of the last change of the file's content; 0 when it cannot be read.
+    static int64_t GetModTime(const char16string& path);
+    static bool ReadPackageFile(const char16string& path, char16string& out);
+    // The first class path holding the relative path; false when none does.
+    bool FindQSFile(const char16string& relativePath, char16string& out);
+    bool PackageFileExists(const char16string& relativePath, char16string& out, int& classPathIndex);
+
     // The names of the loaded classes and packages.
     bool RegisterPackageName(const char16string& name, char16string& out, bool intrinsic);
     bool LookupPackageName(const char16string& name, char16string& out, bool alsoIntrinsic) const;
@@ -65,6 +114,12 @@ public:
     static void SymbolToClassName(const char16string& symbol, char16string& out);
 
 private:
+    // The class-file list of the manager that last walked its class paths completely.
+    static const std::set<char16string>* s_currentClasspathCache;
+
+    std::set<char16string> m_classFiles;
+    std::set<char16string> m_existingFiles;
+    bool m_classFilesValid = false;
     std::vector<char16string> m_classPaths;
     std::unique_ptr<QsPackageLevel> m_packageNames;
     std::unique_ptr<QsPackageLevel> m_intrinsicNames;

@@ -17,19 +17,19 @@ constexpr short kBOMUTF8 = 7;
 constexpr short kBOMUTF16Little = 253;
 constexpr short kBOMUTF16Big = 252;
 
-std::string NativePath(const unsigned short* path) {
+} // namespace
+
+std::string QscNativePath(const unsigned short* path) {
     char16string text(path);
     return QscText::EncodeUTF8(text.data(), text.size());
 }
-
-} // namespace
 
 bool QscFile::Open(const unsigned short* path, int mode) {
     Close();
     m_problem = kCannotOpen;
     if (!path || !*path)
         return false;
-    std::string native = NativePath(path);
+    std::string native = QscNativePath(path);
     if (mode != 0) {
         m_file = std::fopen(native.c_str(), "w+b");
         struct stat info;
