@@ -106,6 +106,13 @@ public:
     bool FindQSFile(const char16string& relativePath, char16string& out);
     bool PackageFileExists(const char16string& relativePath, char16string& out, int& classPathIndex);
 
+    // The folder of the compiled-class files, ending with "/".
+    void SetQsoRoot(const char16string& folder) { m_qsoRoot = folder; }
+    const char16string& GetQsoRoot() const { return m_qsoRoot; }
+    // The option word of the movie being published, added to the class files' compiles.
+    void SetGenOptions(unsigned long options) { m_genOptions = options; }
+    unsigned long GetGenOptions() const { return m_genOptions; }
+
     // The names of the loaded classes and packages.
     bool RegisterPackageName(const char16string& name, char16string& out, bool intrinsic);
     bool LookupPackageName(const char16string& name, char16string& out, bool alsoIntrinsic) const;
@@ -121,6 +128,8 @@ private:
     std::set<char16string> m_existingFiles;
     bool m_classFilesValid = false;
     std::vector<char16string> m_classPaths;
+    char16string m_qsoRoot;
+    unsigned long m_genOptions = 0;
     std::unique_ptr<QsPackageLevel> m_packageNames;
     std::unique_ptr<QsPackageLevel> m_intrinsicNames;
 };

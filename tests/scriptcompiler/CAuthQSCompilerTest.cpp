@@ -2,7 +2,9 @@
 #include "platform/toolbox/resources/Resources.h"
 #include "scriptcompiler/QsError.h"
 #include "scriptcompiler/QsMsgsInternal.h"
+#include "scriptcompiler/authoring/AuthPackageManager.h"
 #include "scriptcompiler/authoring/CAuthQSCompiler.h"
+#include "utility/files/ZadozuUtilities.h"
 #include "scriptcompiler/authoring/CQuillscriptMessage.h"
 #include "scriptcompiler/authoring/CQuillscriptScan.h"
 
@@ -29,6 +31,17 @@ class TestHost : public AuthCompilerHost {
 public:
     TestHost() { Register(this); }
     ~TestHost() override { Register(nullptr); }
+
+    CZadozuDoc* FindCurrentDocument(CString&) override { return document; }
+    CString GetRootPathName(CZadozuDoc*) override { return root; }
+    CString GetPublishString(CZadozuDoc*, const unsigned short* name) override {
+        return U(name) == u"Package Paths" ? documentPaths : CString();
+    }
+    int GetPublishInt(CZadozuDoc*, const unsigned short* name, int defaultValue) override {
+        auto it = settings.find(U(name));
+        return it == settings.end() ? defaultValue : it->second;
+    }
+    CString GetPlayerClassPath(CZadozuDoc*) override { return playerClassPath; }
 
     int GetDocumentSetting(const unsigned short*, const unsigned short* name) override {
         auto it = settings.find(U(name));
@@ -67,6 +80,10 @@ public:
     };
 
     std::map<std::u16string, int> settings;
+    CZadozuDoc* document = nullptr;
+    CString root;
+    CString documentPaths;
+    CString playerClassPath;
     CString includeBase;
     std::vector<CDocumentPage*> scenes;
     std::map<CDocumentPage*, int> frames;
@@ -299,6 +316,90 @@ TEST(CAuthQSCompilerTest, LineEndAndSpaceFixes) {
     EXPECT_EQ(U(ReplaceNoBreakSpace(char16_units(u"a\u00CAb\u00A0c"))), u"a b\u00A0c");
     EXPECT_EQ(U(CStringToWideStr(C(u"abc")).c_str()), u"abc");
     EXPECT_EQ(U(WideStrToCString(nullptr)), u"");
+}
+
+std::vector<std::u16string> ClassPaths(const QsPackageManager& manager) {
+    std::vector<std::u16string> paths;
+    for (const char16string& path : manager.GetClassPaths())
+        paths.push_back(U(path.c_str()));
+    return paths;
+}
+
+std::u16string ConfigurationFolder() {
+    CString folder = ZadozuUtilities::GetConfigurationPath(false, ZadozuUtilities::kUserConfig);
+    return U(folder.Left(folder.GetLength() - 1));
+}
+
+TEST(AuthPackageManagerTest, WithoutADocumentTheBuiltInFolderServes) {
+    TestHost host;
+    AuthPackageManager manager;
+    std::u16string classes = ConfigurationFolder() + u"/Classes";
+    EXPECT_EQ(ClassPaths(manager), (std::vector<std::u16string>{classes + u"/OP8/", classes + u"/"}));
+    EXPECT_EQ(manager.GetCurrentPlayerVersion(), 115);
+    EXPECT_EQ(manager.GetCurrentQSVersion(), 2);
+    char16string qso;
+    manager.GetQSOPath(qso);
+    EXPECT_EQ(U(qso.c_str()), classes + u"/qso/");
+    // The first run wrote the default class path.
+    EXPECT_EQ(
+        U(host.GetProfileString(char16_units(u"ActionsInspector"), char16_units(u"Package Paths"), nullptr)),
+        u".;$(UserConfig)/Classes");
+    EXPECT_EQ(host.GetProfileInt(char16_units(u"ActionsInspector"), char16_units(u"Classpath State"), 0), 1);
+
+    // A user's own value stays, and a single space means none.
+    host.WriteProfileString(char16_units(u"ActionsInspector"), char16_units(u"Package Paths"),
+                            char16_units(u" "));
+    AuthPackageManager none;
+    EXPECT_TRUE(none.GetClassPaths().empty());
+}
+
+TEST(AuthPackageManagerTest, DocumentPathsComeFirstAndPlayerFoldersFollow) {
+    TempFolder folder;
+    TestHost host;
+    host.document = reinterpret_cast<CZadozuDoc*>(&host);
+    folder.Write("movie.oxa", "");
+    host.root = folder.Text("movie.oxa");
+    host.documentPaths = C(u"lib;/abs/x;");
+    host.settings[u"Version"] = 9;
+    std::u16string root = U(folder.Text()) + u"/";
+    std::u16string classes = ConfigurationFolder() + u"/Classes";
+    {
+        AuthPackageManager manager;
+        EXPECT_EQ(ClassPaths(manager),
+                  (std::vector<std::u16string>{root + u"lib/", u"/abs/x/", root, classes + u"/OP9/",
+                                               classes + u"/OP8/", classes + u"/"}));
+        EXPECT_EQ(manager.GetCurrentPlayerVersion(), 9);
+        // A copy has the same paths and versions.
+        std::unique_ptr<QsPackageManager> copy(manager.GetNewQsPackageManager());
+        EXPECT_EQ(ClassPaths(*copy), ClassPaths(manager));
+        EXPECT_EQ(copy->GetCurrentPlayerVersion(), 9);
+    }
+    // The target player's own class path takes the place of the player folders.
+    host.playerClassPath = C(u"/players/p1/classes");
+    AuthPackageManager manager;
+    EXPECT_EQ(ClassPaths(manager), (std::vector<std::u16string>{root + u"lib/", u"/abs/x/", root,
+                                                                u"/players/p1/classes/", classes + u"/"}));
+}
+
+TEST(AuthPackageManagerTest, CompilersAndErrorOutput) {
+    TestHost host;
+    AuthPackageManager manager;
+    manager.SetGenOptions(0x40000);
+    std::unique_ptr<QuillscriptCompiler> compiler(
+        manager.GetNewQuillscriptCompiler(0, nullptr, QuillscriptCompiler::kFrame, false, false));
+    auto* authoring = dynamic_cast<CAuthQSCompiler*>(compiler.get());
+    ASSERT_NE(authoring, nullptr);
+    authoring->CompileScript(const_cast<char*>("x = ;"), QuillscriptCompiler::kUTF8, true);
+    EXPECT_TRUE(manager.DumpErrors(compiler.get(), char16_units(u"C.qs: ")));
+    ASSERT_FALSE(host.sent.empty());
+    EXPECT_EQ(host.sent.back().line, 0);
+    EXPECT_EQ(host.sent.back().location, u"C.qs , Line 1");
+    QuillscriptCompiler plain(8, nullptr, QuillscriptCompiler::kFrame, 0, 1);
+    EXPECT_FALSE(manager.DumpErrors(&plain, nullptr));
+    // A compiler asked to find its own classes gets a manager of its own.
+    CAuthQSCompiler own(nullptr, nullptr, nullptr, 8, nullptr, QuillscriptCompiler::kFrame, 0, 2, true);
+    own.CompileScript(const_cast<char*>("x = 1;"), QuillscriptCompiler::kUTF8, true);
+    EXPECT_FALSE(own.ErrorsExist());
 }
 
 TEST(CQuillscriptScanTest, TokensCountWhatTheyConsume) {

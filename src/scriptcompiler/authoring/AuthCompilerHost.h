@@ -10,6 +10,7 @@
 class CDocumentPage;
 class CMovieBuilder;
 class CPicObj;
+class CZadozuDoc;
 
 // Where an error shown in the compiler-errors panel comes from: the script's container (two
 // references the panel hands back to select it), or a file, and a 0-based line (-1 for none).
@@ -40,6 +41,19 @@ public:
     virtual CString GetIncludeBasePath() { return CString(); }
     // The path of the document the application holds as current; empty for none.
     virtual CString GetCurrentDocumentPath() { return CString(); }
+
+    // The document of the active script view, else of the active or topmost stage view, or null;
+    // `root` becomes the path of a script document edited alone.
+    virtual CZadozuDoc* FindCurrentDocument(CString&) { return nullptr; }
+    // The path of the document's file; relative class paths resolve against its folder.
+    virtual CString GetRootPathName(CZadozuDoc*) { return CString(); }
+    // A publish setting of the document's "Vector" group; empty or the default when missing.
+    virtual CString GetPublishString(CZadozuDoc*, const unsigned short*) { return CString(); }
+    virtual int GetPublishInt(CZadozuDoc*, const unsigned short*, int defaultValue) { return defaultValue; }
+    // The version of the file format the document was opened from.
+    virtual int GetOpenedFileVersion(CZadozuDoc*) { return 0; }
+    // The class path of the player library the document targets; empty when it has none.
+    virtual CString GetPlayerClassPath(CZadozuDoc*) { return CString(); }
 
     // The frame number the page's timeline gives for the label; 0 without a timeline.
     virtual int GetFrameFromLabel(CDocumentPage*, const unsigned short*) { return 0; }

@@ -5,6 +5,7 @@
 #include "scriptcompiler/QsError.h"
 #include "scriptcompiler/QsMsgsInternal.h"
 #include "scriptcompiler/QscFile.h"
+#include "scriptcompiler/authoring/AuthPackageManager.h"
 #include "scriptcompiler/authoring/CQuillscriptMessage.h"
 #include "utility/files/PathUtilities.h"
 #include "utility/files/ZadozuUtilities.h"
@@ -35,11 +36,14 @@ bool FileExistsAt(const CString& path) {
 
 CAuthQSCompiler::CAuthQSCompiler(CDocumentPage* page, CPicObj* object, CMovieBuilder* builder,
                                  int playerVersion, QsActionsContainerInfo* info, ACTIONTYPE type,
-                                 unsigned long options, int scriptVersion)
+                                 unsigned long options, int scriptVersion, bool ownPackageManager)
     : QuillscriptCompiler(playerVersion, info, type, options, scriptVersion), m_page(page), m_object(object),
       m_builder(builder) {
     if (scriptVersion == 0)
         SetQuillscriptVersion(GetDocumentScriptVersion(playerVersion));
+    if (ownPackageManager)
+        m_packageManager = std::make_unique<AuthPackageManager>();
+    SetPackageManager(m_packageManager.get());
 }
 
 CAuthQSCompiler::~CAuthQSCompiler() = default;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class AuthPackageManager;
 class QsError;
 class QsNode;
 
@@ -18,9 +19,11 @@ extern int gTotalErrors;
 // builder, and collects every report for the compiler-errors panel.
 class CAuthQSCompiler : public QuillscriptCompiler {
 public:
-    // A script version of 0 takes the document's.
+    // A script version of 0 takes the document's. With ownPackageManager the compiler finds
+    // classes through a package manager of its own.
     CAuthQSCompiler(CDocumentPage* page, CPicObj* object, CMovieBuilder* builder, int playerVersion,
-                    QsActionsContainerInfo* info, ACTIONTYPE type, unsigned long options, int scriptVersion);
+                    QsActionsContainerInfo* info, ACTIONTYPE type, unsigned long options, int scriptVersion,
+                    bool ownPackageManager = false);
     ~CAuthQSCompiler() override;
 
     unsigned short* ResolveErrorFilePath() override;
@@ -63,6 +66,7 @@ private:
     CPicObj* m_object;
     CMovieBuilder* m_builder;
     std::vector<std::unique_ptr<QsError>> m_errors;
+    std::unique_ptr<AuthPackageManager> m_packageManager;
 };
 
 CString WideStrToCString(const unsigned short* text);
