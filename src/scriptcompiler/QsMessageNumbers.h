@@ -103,6 +103,7 @@ enum QsMessageNumber : int {
     kQsMsgUnclosedMetadata = 1164,
     kQsMsgSecondClassInFile = 1165,
     kQsMsgVoidParameter = 1157,
+    kQsMsgImportInDefinition = 1188,
     kQsMsgFileNameMismatch = 1196,
     kQsMsgObjectNameCase = 1082,
     kQsMsgObjectNameCaseStrict = 1195,

@@ -92,6 +92,12 @@ QsNode* QsParse::ParseImport() {
     m_compiler->RequireQSVersion(2);
     RequireOrvex(5);
     QsNode* node = Make(kQsImport);
+    if (m_inDefinition) {
+        Error(kQsMsgImportInDefinition);
+        ParseSemicolon();
+        Adopt(node, MakeString(char16string()));
+        return node;
+    }
     char16string name = ParseClassIDExpr(true, kQsMsgExpectedMember);
     if (name.find('.') == char16string::npos)
         Error(kQsMsgExpectedClassName);
