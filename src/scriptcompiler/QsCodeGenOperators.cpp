@@ -464,9 +464,11 @@ bool QsCodeGen::ConvertMathFunction(QsNode* node) {
         Action(kActionToInteger);
         return true;
     }
-    // Without a definition the arguments must not be stored: the call falls back to a placeholder.
+    // Without a definition that gives a value the arguments must not be stored: the call falls
+    // back to a placeholder.
     QsNode* expansion = m_math.GetNode(function->id);
-    if (!expansion)
+    const QsNode* result = expansion && !expansion->Kids().empty() ? expansion->Kids().back() : nullptr;
+    if (!result || !(LeavesValue(result) || (result->kind == kQsOper && QsIsStoreOperator(result->code))))
         return false;
     if ((function->argumentCount >= 1 && !a) || (function->argumentCount == 2 && !b)) {
         PushString(char16string());

@@ -103,7 +103,10 @@ TEST(QsApproximateMathTest, FirstDefinitionThatParsesWinsAndNamesAreExact) {
 // argument first would leave the stack a value short.
 TEST(QsApproximateMathTest, MissingDefinitionsFallBackToAPlaceholder) {
     const char* documents[] = {"", "<math><function name=\"cos\">X</function></math>",
-                               "<math><function name=", "<math><function name=\"sqrt\">)(</function></math>"};
+                               "<math><function name=", "<math><function name=\"sqrt\">)(</function></math>",
+                               // A definition must leave a value.
+                               "<math><function name=\"sqrt\"/></math>",
+                               "<math><function name=\"sqrt\">set(x1, X1);</function></math>"};
     MathCompiler placeholder(4, "");
     std::string expected = placeholder.Compile("y = \"\";");
     for (const char* document : documents) {

@@ -3,7 +3,6 @@
 #include "framework/objects/CStringZ.h"
 #include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsError.h"
-#include "scriptcompiler/QsMsgsInternal.h"
 #include "scriptcompiler/QscFile.h"
 #include "scriptcompiler/authoring/AuthPackageManager.h"
 #include "scriptcompiler/authoring/CQuillscriptMessage.h"
@@ -171,8 +170,8 @@ bool CAuthQSCompiler::ParseString(ACTIONTYPE type, CString& text, unsigned long 
         scriptVersion = GetDocumentScriptVersion(playerVersion);
         SetQuillscriptVersion(scriptVersion);
     }
-    if (const unsigned short* messageFile = ResolveErrorFilePath())
-        QsMsgsInternal::SetErrorFilePath(messageFile);
+    // Loads the message tables; this binding never names a message file.
+    ResolveErrorFilePath();
     return ParseTree(type, text, options, out, playerVersion, scriptVersion);
 }
 
