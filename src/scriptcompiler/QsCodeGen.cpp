@@ -104,6 +104,7 @@ QsCodeGen::QsCodeGen(QuillscriptCompiler* facade, int actionType, int playerVers
                      int scriptVersion)
     : QsCompiler(info), m_facade(facade), m_recorder(recorder), m_sink(recorder->GetSink()),
       m_optimizer(this), m_nextScriptVersion(scriptVersion) {
+    m_math.SetGenerator(this);
     SetDebugRecorder(debugRecorder, static_cast<int>(m_sink->GetRandomIdentifier()));
     SetOptions(options);
     m_compileType = actionType;
@@ -124,6 +125,14 @@ void QsCodeGen::ReportString(const unsigned short* text) {
 
 int QsCodeGen::GetFeatureSupport(const unsigned short* feature) {
     return m_facade->GetFeatureSupport(feature);
+}
+
+bool QsCodeGen::GetMathXML(char16string& xml) {
+    return m_facade->GetMathXML(xml);
+}
+
+bool QsCodeGen::AllowEvalOnLeftSide() const {
+    return m_facade->AllowEvalOnLeftSide();
 }
 
 // --- output -------------------------------------------------------------------------------

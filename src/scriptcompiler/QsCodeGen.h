@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scriptcompiler/QsApproximateMath.h"
 #include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsOptimizer.h"
@@ -79,7 +80,10 @@ public:
     void ReportError(QsError* error) override;
     void ReportString(const unsigned short* text) override;
     int GetFeatureSupport(const unsigned short* feature) override;
+    bool AllowEvalOnLeftSide() const override;
     using QsCompiler::ReportError;
+    // The host's math definitions document; false without one.
+    bool GetMathXML(char16string& xml);
 
 private:
     enum LoopKind : int { kLoopDoWhile, kLoopWhile, kLoopFor, kLoopForIn, kLoopSwitch };
@@ -125,6 +129,8 @@ private:
     void GenerateFunctions(QsNode* node);
     void GenerateFunction(QsNode* function, bool anonymous = false);
     void GenerateStatement(QsNode* node);
+    bool ConvertMathFunction(QsNode* node);
+    void StoreMathArgument(const char* name, QsNode* value);
     // Functions are hoisted and get none, except the members of a class, defined in place.
     void GenerateDebugOffset(const QsNode* node, bool classMember = false);
     void GenerateNode(QsNode* node);
@@ -220,6 +226,7 @@ private:
     QsNode* MakeGuard(QsNode* reference, QsNode* body, int line);
 
     QuillscriptCompiler* m_facade;
+    QsApproximateMath m_math;
     ActionRecorder* m_recorder;
     QsRecorder* m_sink;
     QsOptimizer m_optimizer;

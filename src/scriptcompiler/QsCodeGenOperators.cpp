@@ -430,6 +430,97 @@ bool QsCodeGen::GenerateInlineBytecode(QsNode* node) {
     return true;
 }
 
+// Stores an argument of an expanded Math call in the variable the definition reads.
+void QsCodeGen::StoreMathArgument(const char* name, QsNode* value) {
+    PushString(QsWide(name));
+    GenerateNode(value);
+    Action(kActionSetVariable);
+}
+
+// Player 4 has no Math object: its functions are expanded from the host's definitions, which
+// read their arguments from fixed variables of the main timeline.
+bool QsCodeGen::ConvertMathFunction(QsNode* node) {
+    QsNode* callee = node->Kid(0);
+    QsNode* args = node->Kid(1);
+    if (!callee || callee->kind != kQsArrayReference || !callee->Kid(0) ||
+        callee->Kid(0)->kind != kQsVariable || QsFoldCase(callee->Kid(0)->text) != QsWide("math") ||
+        !IsStringNode(callee->Kid(1)) || !args || args->kind != kQsList)
+        return false;
+    const QsApproximateMath::MathFunc* function = m_math.LookupMathFunc(callee->Kid(1)->text);
+    if (!function)
+        return false;
+    QsNode* a = args->Kid(0);
+    QsNode* b = args->Kid(1);
+    if (!b && function->argumentCount == 2)
+        return false;
+    if (function->id == kMathRound) {
+        if (!a) {
+            PushString(char16string());
+            return true;
+        }
+        GenerateNode(a);
+        PushNumber(0.5);
+        Action(kActionAdd);
+        Action(kActionToInteger);
+        return true;
+    }
+    // Without a definition that gives a value the arguments must not be stored: the call falls
+    // back to a placeholder.
+    QsNode* expansion = m_math.GetNode(function->id);
+    const QsNode* result = expansion && !expansion->Kids().empty() ? expansion->Kids().back() : nullptr;
+    if (!result || !(LeavesValue(result) || (result->kind == kQsOper && QsIsStoreOperator(result->code))))
+        return false;
+    if ((function->argumentCount >= 1 && !a) || (function->argumentCount == 2 && !b)) {
+        PushString(char16string());
+        return true;
+    }
+    switch (function->id) {
+    case kMathTan:
+        StoreMathArgument("/:$X", a);
+        PushString(QsWide("/:$X2"));
+        for (int i = 0; i < 2; ++i) {
+            PushString(QsWide("/:$X"));
+            Action(kActionGetVariable);
+        }
+        Action(kActionMultiply);
+        Action(kActionSetVariable);
+        break;
+    case kMathAsin:
+    case kMathAcos:
+    case kMathSqrt:
+        StoreMathArgument("/:$X1", a);
+        break;
+    case kMathAtan2:
+        PushString(QsWide("/:$X"));
+        GenerateNode(a);
+        GenerateNode(b);
+        Action(kActionDivide);
+        Action(kActionSetVariable);
+        break;
+    case kMathMin:
+    case kMathMax:
+        StoreMathArgument("/:$X1", a);
+        StoreMathArgument("/:$X2", b);
+        break;
+    case kMathPow:
+        StoreMathArgument("/:$X", a);
+        StoreMathArgument("/:$X2", b);
+        break;
+    case kMathRandom:
+        break;
+    default:
+        StoreMathArgument("/:$X", a);
+        break;
+    }
+    // Every statement but the last is generated for its effect; the last leaves the result.
+    const auto& statements = expansion->Kids();
+    for (size_t i = 0; i + 1 < statements.size(); ++i)
+        GenerateStatement(statements[i]);
+    if (!statements.empty())
+        GenerateNode(statements.back());
+    return true;
+}
+
 void QsCodeGen::GenerateCallFunction(QsNode* node) {
     if (GenerateInlineBytecode(node))
         return;
@@ -437,20 +528,10 @@ void QsCodeGen::GenerateCallFunction(QsNode* node) {
     QsNode* args = node->Kid(1);
     bool isNew = node->flags != 0;
     if (GetPlayerVersion() <= 4) {
-        bool isRound = callee && callee->kind == kQsArrayReference && callee->Kid(0) &&
-                       callee->Kid(0)->kind == kQsVariable &&
-                       QsFoldCase(callee->Kid(0)->text) == QsWide("math") && IsStringNode(callee->Kid(1)) &&
-                       callee->Kid(1)->text == QsWide("round") && args && !args->Kids().empty();
-        if (isRound) {
-            GenerateNode(args->Kid(0));
-            PushNumber(0.5);
-            Action(kActionAdd);
-            Action(kActionToInteger);
-            return;
+        if (!ConvertMathFunction(node)) {
+            ShowWarning(kQsWarnFunction);
+            PushString(char16string());
         }
-        // FIXME: the other Math functions need the math definitions file to expand.
-        ShowWarning(kQsWarnFunction);
-        PushString(char16string());
         return;
     }
     size_t count = args ? args->GetNumChild() : 0;

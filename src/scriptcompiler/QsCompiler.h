@@ -116,7 +116,7 @@ public:
     void ClearDebugInfo();
     // Set once a breakpoint of some compile fell on a line without code.
     static bool NeedBreakpointWarning() { return s_needBkptWarning; }
-    static void ResetBreakpointWarning() { s_needBkptWarning = false; }
+    static void SetNeedBreakpointWarning(bool need) { s_needBkptWarning = need; }
 
     virtual char16string ResolveInclude(const char16string& path, const char16string& includingFile);
     virtual bool AllowEvalOnLeftSide() const { return m_playerVersion < 6; }

@@ -4,6 +4,8 @@
 #include "scriptcompiler/QsScope.h"
 #include "scriptcompiler/QsTypeTable.h"
 
+#include <boost/pool/singleton_pool.hpp>
+
 #include <cassert>
 #include <new>
 
@@ -11,52 +13,30 @@ namespace {
 
 constexpr size_t kBlockSize = 128;
 
-// Fixed 128-byte blocks for every node: chunks of 32 blocks, doubling, never returned before
-// the process ends. Under the address sanitizer nodes come from operator new instead, so that
-// the sanitizer sees every node's lifetime.
-class QsNodePool {
-public:
-    void* Allocate() {
+// Fixed 128-byte blocks for every node, from one pool for the process, without locking: nodes
+// are made on the main thread only. Under the address sanitizer nodes come from operator new
+// instead, so that the sanitizer sees every node's lifetime.
+struct QsNodePoolTag {};
+using QsNodePool = boost::singleton_pool<QsNodePoolTag, kBlockSize, boost::default_user_allocator_new_delete,
+                                         boost::details::pool::null_mutex>;
+
+void* AllocateNode() {
 #if defined(__SANITIZE_ADDRESS__)
-        return ::operator new(kBlockSize);
+    return ::operator new(kBlockSize);
 #else
-        if (!m_free)
-            Grow();
-        FreeBlock* block = m_free;
-        m_free = block->next;
-        return block;
+    void* block = QsNodePool::malloc();
+    if (!block)
+        throw std::bad_alloc();
+    return block;
 #endif
-    }
+}
 
-    void Free(void* block) {
+void FreeNode(void* block) {
 #if defined(__SANITIZE_ADDRESS__)
-        ::operator delete(block);
+    ::operator delete(block);
 #else
-        auto* freed = static_cast<FreeBlock*>(block);
-        freed->next = m_free;
-        m_free = freed;
+    QsNodePool::free(block);
 #endif
-    }
-
-private:
-    struct FreeBlock {
-        FreeBlock* next;
-    };
-
-    void Grow() {
-        auto* chunk = static_cast<unsigned char*>(::operator new(m_nextChunk* kBlockSize));
-        for (size_t i = m_nextChunk; i-- > 0;)
-            Free(chunk + i * kBlockSize);
-        m_nextChunk *= 2;
-    }
-
-    FreeBlock* m_free = nullptr;
-    size_t m_nextChunk = 32;
-};
-
-QsNodePool& Pool() {
-    static QsNodePool pool;
-    return pool;
 }
 
 bool IsFixedType(int id) {
@@ -76,12 +56,12 @@ char16string FullTypeName(const char16string& name, QsImportTable* imports) {
 void* QsNode::operator new(size_t size) {
     assert(size <= kBlockSize);
     (void)size;
-    return Pool().Allocate();
+    return AllocateNode();
 }
 
 void QsNode::operator delete(void* block) {
     if (block)
-        Pool().Free(block);
+        FreeNode(block);
 }
 
 QsNode::~QsNode() {

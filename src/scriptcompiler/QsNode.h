@@ -255,6 +255,9 @@ public:
     QsNode(const QsNode&) = delete;
     QsNode& operator=(const QsNode&) = delete;
 
+    // Visit mark of the compile-time constant check.
+    static constexpr int kCheckingConstant = 0x10000000;
+
     static void* operator new(size_t size);
     static void operator delete(void* block);
 

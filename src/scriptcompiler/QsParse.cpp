@@ -1,9 +1,12 @@
 #include "scriptcompiler/QsParse.h"
 
 #include "scriptcompiler/QsCompiler.h"
+#include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsProperties.h"
 #include "scriptcompiler/QsScope.h"
+#include "scriptcompiler/QsStrStream.h"
+#include "scriptcompiler/QuillscriptCompiler.h"
 
 namespace {
 
@@ -30,31 +33,6 @@ const Feature* FindFeature(int code) {
     for (const auto& f : kFeatures) {
         if (f.code == code)
             return &f;
-    }
-    return nullptr;
-}
-
-struct BuiltIn {
-    int code;
-    int minimum;
-    int maximum; // -1: no upper bound
-};
-const BuiltIn kBuiltInActions[] = {
-    {0, 1, 2},  {1, 1, 2},  {2, 0, 0},  {3, 0, 0},  {4, 0, 0},  {5, 0, 0},  {6, 0, 0},   {7, 0, 0},
-    {8, 0, 0},  {9, 0, 0},  {10, 1, 2}, {11, 1, 1}, {12, 1, 6}, {13, 0, 0}, {14, 3, 3},  {15, 1, 1},
-    {16, 2, 2}, {17, 3, 3}, {25, 1, 3}, {26, 2, 3}, {27, 2, 3}, {28, 2, 3}, {29, 2, 3},  {30, 1, 1},
-    {31, 1, 1}, {32, 2, 2}, {33, 2, 2}, {34, 2, 2}, {35, 2, 2}, {45, 1, 1}, {69, 0, -1},
-};
-const BuiltIn kBuiltInFunctions[] = {
-    {47, 1, 1}, {48, 1, 1}, {49, 2, 3}, {50, 2, 3}, {51, 1, 1}, {52, 1, 1},
-    {53, 1, 1}, {54, 1, 1}, {55, 2, 2}, {56, 1, 1}, {57, 1, 1}, {58, 1, 1},
-    {59, 1, 1}, {61, 0, 0}, {62, 1, 1}, {63, 1, 1}, {64, 1, 1}, {66, 0, 0},
-};
-
-const BuiltIn* FindBuiltIn(const BuiltIn* table, size_t count, int code) {
-    for (size_t i = 0; i < count; ++i) {
-        if (table[i].code == code)
-            return &table[i];
     }
     return nullptr;
 }
@@ -334,6 +312,7 @@ QsNode* QsParse::ResolveID(const char16string& name) {
 }
 
 QsNode* QsParse::MakeCallFunction(QsNode* callee, QsNode* args, int newFlag) {
+    m_caseCheck.CheckIdentifier(GetFunctionName(callee, false), m_inClassBody);
     QsNode* node = Make(kQsCallFunction);
     node->flags = newFlag;
     Adopt(node, callee);
@@ -415,18 +394,263 @@ int QsParse::PropertyNumberOf(QsNode* node) {
     return -1;
 }
 
+// --- built-in calls ------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<std::unordered_map<int, QsParse::BuiltInFunction>> s_builtInFunctionMap;
+std::unique_ptr<std::map<char16string, int>> s_constantMap;
+
+// The value built-ins: each becomes a node of its own kind, or an operator on its argument.
+struct BuiltInValue {
+    int code;
+    int minimum;
+    int maximum;
+    int kind;
+    int op; // the operator of kQsOper nodes; 1 for the multibyte forms of the string kinds
+};
+const BuiltInValue kBuiltInValues[] = {
+    {kQsBuiltInGet, 1, 1, kQsVariable, 0},
+    {kQsBuiltInEval, 1, 1, kQsVariable, 0},
+    {kQsBuiltInSubstring, 2, 3, kQsSubstring, 0},
+    {kQsBuiltInMBSubstring, 2, 3, kQsSubstring, 1},
+    {kQsBuiltInInt, 1, 1, kQsOper, kQsOpInt},
+    {kQsBuiltInLength, 1, 1, kQsStringLength, 0},
+    {kQsBuiltInMBLength, 1, 1, kQsStringLength, 1},
+    {kQsBuiltInRandom, 1, 1, kQsOper, kQsOpRandom},
+    {kQsBuiltInGetProperty, 2, 2, kQsProperty, 0},
+    {kQsBuiltInOrd, 1, 1, kQsCharToAscii, 0},
+    {kQsBuiltInChr, 1, 1, kQsAsciiToChar, 0},
+    {kQsBuiltInMBOrd, 1, 1, kQsCharToAscii, 1},
+    {kQsBuiltInMBChr, 1, 1, kQsAsciiToChar, 1},
+    {kQsBuiltInGetVersion, 0, 0, kQsOper, kQsOpGetVersion},
+    {kQsBuiltInTargetPath, 1, 1, kQsOper, kQsOpTargetPath},
+    {kQsBuiltInNumber, 1, 1, kQsOper, kQsOpToNumber},
+    {kQsBuiltInString, 1, 1, kQsOper, kQsOpToString},
+    {kQsBuiltInGetTimer, 0, 0, kQsOper, kQsOpGetTimer},
+};
+
+const BuiltInValue* FindBuiltInValue(int code) {
+    for (const auto& entry : kBuiltInValues) {
+        if (entry.code == code)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// Calls of these classes convert their argument, which can be done while compiling.
+bool IsBuiltInClassName(const char16string& name) {
+    static const char* const kNames[] = {"Number", "String", "Boolean",          "Function",
+                                         "Object", "Array",  "FunctionArguments"};
+    for (const char* candidate : kNames) {
+        if (name == QsWide(candidate))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const std::unordered_map<int, QsParse::BuiltInFunction>& QsParse::GetBuiltInFunctionMap() {
+    if (!s_builtInFunctionMap) {
+        static const BuiltInFunction kActions[] = {
+            {kQsBuiltInGotoAndStop, 1, 2, &QsParse::MakeGotoAction},
+            {kQsBuiltInGotoAndPlay, 1, 2, &QsParse::MakeGotoAction},
+            {kQsBuiltInPrevFrame, 0, 0, &QsParse::MakeGotoAction},
+            {kQsBuiltInNextFrame, 0, 0, &QsParse::MakeGotoAction},
+            {kQsBuiltInPrevScene, 0, 0, &QsParse::MakeGotoAction},
+            {kQsBuiltInNextScene, 0, 0, &QsParse::MakeGotoAction},
+            {kQsBuiltInToggleHighQuality, 0, 0, &QsParse::MakeToggleQuality},
+            {kQsBuiltInStopAllSounds, 0, 0, &QsParse::MakeStopSounds},
+            {kQsBuiltInPlay, 0, 0, &QsParse::MakePlay},
+            {kQsBuiltInStop, 0, 0, &QsParse::MakeStop},
+            {kQsBuiltInFSCommand, 1, 2, &QsParse::MakeFSCommand},
+            {kQsBuiltInFSCommand2, 0, -1, &QsParse::MakeFSCommand2},
+            {kQsBuiltInPrint, 2, 2, &QsParse::MakePrint},
+            {kQsBuiltInPrintAsBitmap, 2, 2, &QsParse::MakePrintAsBitmap},
+            {kQsBuiltInPrintNum, 2, 2, &QsParse::MakePrint},
+            {kQsBuiltInPrintAsBitmapNum, 2, 2, &QsParse::MakePrintAsBitmap},
+            {kQsBuiltInTrace, 1, 1, &QsParse::MakeTrace},
+            {kQsBuiltInStartDrag, 1, 6, &QsParse::MakeStartDrag},
+            {kQsBuiltInStopDrag, 0, 0, &QsParse::MakeStopDrag},
+            {kQsBuiltInDuplicateMovieClip, 3, 3, &QsParse::MakeDuplicateMovieClip},
+            {kQsBuiltInRemoveMovieClip, 1, 1, &QsParse::MakeRemoveMovieClip},
+            {kQsBuiltInSet, 2, 2, &QsParse::MakeSetVariable},
+            {kQsBuiltInSetProperty, 3, 3, &QsParse::MakeSetProperty},
+            {kQsBuiltInGetURL, 1, 3, &QsParse::MakeGetURL},
+            {kQsBuiltInLoadMovie, 2, 3, &QsParse::MakeLoadMovie},
+            {kQsBuiltInLoadVariables, 2, 3, &QsParse::MakeLoadMovie},
+            {kQsBuiltInLoadMovieNum, 2, 3, &QsParse::MakeLoadMovie},
+            {kQsBuiltInLoadVariablesNum, 2, 3, &QsParse::MakeLoadMovie},
+            {kQsBuiltInUnloadMovie, 1, 1, &QsParse::MakeUnloadMovie},
+            {kQsBuiltInUnloadMovieNum, 1, 1, &QsParse::MakeUnloadMovie},
+            {kQsBuiltInCall, 1, 1, &QsParse::MakeCall},
+        };
+        s_builtInFunctionMap = std::make_unique<std::unordered_map<int, BuiltInFunction>>(17);
+        for (const BuiltInFunction& entry : kActions)
+            s_builtInFunctionMap->emplace(entry.code, entry);
+    }
+    return *s_builtInFunctionMap;
+}
+
+const std::map<char16string, int>& QsParse::GetConstantMap() {
+    if (!s_constantMap) {
+        s_constantMap = std::make_unique<std::map<char16string, int>>(std::map<char16string, int>{
+            {QsWide("true"), kQsConstTrue},
+            {QsWide("false"), kQsConstFalse},
+            {QsWide("newline"), kQsConstNewline},
+            {QsWide("null"), kQsConstNull},
+            {QsWide("undefined"), kQsConstUndefined},
+        });
+    }
+    return *s_constantMap;
+}
+
+int QsParse::LookupConstant(const char16string& name) {
+    const auto& constants = GetConstantMap();
+    auto it = constants.find(name);
+    return it == constants.end() ? -1 : it->second;
+}
+
+int QsParse::LookupKeyCode(const char16string& name) {
+    int code = QsKeyboard::GetInstance().LookupKeyCode(name);
+    return code < 0 ? 0 : code;
+}
+
+void QsParse::Shutdown() {
+    s_builtInFunctionMap.reset();
+    s_constantMap.reset();
+}
+
+char16string GetFunctionName(const QsNode* node, bool leafOnly) {
+    if (!node)
+        return char16string();
+    switch (node->kind) {
+    case kQsString:
+        return node->text;
+    case kQsVariable:
+        return node->extra < 0 ? node->text : GetFunctionName(node->Kid(0), false);
+    case kQsProperty:
+        return node->Kid(0) && !(IsStringNode(node->Kid(0)) && node->Kid(0)->text.empty())
+                   ? char16string()
+                   : QsProperties::GetInstance().GetPropertyVariable(node->code);
+    case kQsArrayReference: {
+        if (node->code != '.' && node->code != '[')
+            return char16string();
+        char16string member = GetFunctionName(node->Kid(1), false);
+        if (leafOnly || member.empty())
+            return member;
+        char16string object = GetFunctionName(node->Kid(0), false);
+        return object.empty() ? char16string() : object + QsWide(".") + member;
+    }
+    default:
+        return char16string();
+    }
+}
+
+bool QsParse::ClassnameMatchesFilename(const char16string& className) {
+    if (QscAutoFormat::InAutoFormat())
+        return true;
+    char16string path = m_compiler->GetFileName();
+    if (path.empty() && m_scan->GetTopStream())
+        path = m_scan->GetTopStream()->GetPath();
+    if (path.empty())
+        return true;
+    const char16string extension = QsWide(".qs");
+    if (path.size() >= extension.size() &&
+        path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+        path.resize(path.size() - extension.size());
+    // Compared from the end: the file name with the class's own name, each folder with a package.
+    char16string rest = className;
+    bool matches = true;
+    for (;;) {
+        size_t slash = path.rfind('/');
+        size_t dot = rest.rfind('.');
+        if (slash == char16string::npos || dot == char16string::npos) {
+            char16string file = slash == char16string::npos ? path : path.substr(slash + 1);
+            matches = file == (dot == char16string::npos ? rest : rest.substr(dot + 1));
+            break;
+        }
+        if (path.substr(slash + 1) != rest.substr(dot + 1)) {
+            matches = false;
+            break;
+        }
+        path.resize(slash);
+        rest.resize(dot);
+    }
+    if (matches)
+        return true;
+    char16string expected = className;
+    for (auto& c : expected) {
+        if (c == '.')
+            c = '/';
+    }
+    Error(kQsMsgFileNameMismatch, className.c_str(), (expected + extension).c_str());
+    return false;
+}
+
+bool QsParse::CheckCompileTimeConstantExpr(QsNode* node) {
+    if (!node)
+        return true;
+    // A definition that leads back to a node being checked is not constant.
+    if (node->flags & QsNode::kCheckingConstant)
+        return false;
+    node->flags |= QsNode::kCheckingConstant;
+    bool constant = false;
+    switch (node->kind) {
+    case kQsOper:
+        constant = CheckCompileTimeConstantExpr(node->Kid(0)) && CheckCompileTimeConstantExpr(node->Kid(1)) &&
+                   CheckCompileTimeConstantExpr(node->Kid(2));
+        break;
+    case kQsNumber:
+    case kQsString:
+    case kQsConstant:
+    case kQsFunction:
+        constant = true;
+        break;
+    case kQsGroup:
+    case kQsLocalVar:
+        constant = CheckCompileTimeConstantExpr(node->Kid(0));
+        break;
+    case kQsList:
+        constant = true;
+        for (size_t i = 0; constant && i < node->GetNumChild(); ++i)
+            constant = CheckCompileTimeConstantExpr(node->Kid(i));
+        break;
+    case kQsArrayReference: {
+        QsNode* definition = node->GetDefinition();
+        if (definition && definition->kind == kQsLocalVar)
+            constant = CheckCompileTimeConstantExpr(definition->Kid(0));
+        else
+            constant = definition && definition->kind == kQsFunction;
+        break;
+    }
+    case kQsCallFunction:
+        constant = IsBuiltInClassName(GetFunctionName(node->Kid(0), false)) &&
+                   CheckCompileTimeConstantExpr(node->Kid(1));
+        break;
+    default:
+        break;
+    }
+    node->flags &= ~QsNode::kCheckingConstant;
+    return constant;
+}
+
 QsNode* QsParse::ResolveStatementFunction(QsNode* callee, QsNode* args) {
     if (!callee || callee->kind != kQsVariable || callee->extra >= 0)
         return nullptr;
     int code = -1;
     if (!QsKeywords::GetInstance().LookupFunction(callee->text, code))
         return nullptr;
-    const BuiltIn* entry = FindBuiltIn(kBuiltInActions, std::size(kBuiltInActions), code);
-    if (!entry)
+    const auto& actions = GetBuiltInFunctionMap();
+    auto entry = actions.find(code);
+    if (entry == actions.end())
         return nullptr;
-    if (!CheckArgumentCount(callee->text, args->GetNumChild(), entry->minimum, entry->maximum))
+    if (!args)
+        args = Make(kQsList);
+    if (!CheckArgumentCount(callee->text, args->GetNumChild(), entry->second.minimum, entry->second.maximum))
         return nullptr;
-    return MakeBuiltInAction(code, callee->text, args);
+    return (this->*entry->second.make)(code, args);
 }
 
 QsNode* QsParse::ResolveFunction(QsNode* callee, QsNode* args) {
@@ -434,20 +658,21 @@ QsNode* QsParse::ResolveFunction(QsNode* callee, QsNode* args) {
         return nullptr;
     if (!args)
         args = Make(kQsList);
+    if (QsNode* action = ResolveStatementFunction(callee, args))
+        return action;
     int code = -1;
     bool isFunctionName = callee && callee->kind == kQsVariable && callee->extra < 0 &&
                           QsKeywords::GetInstance().LookupFunction(callee->text, code);
-    if (isFunctionName && FindBuiltIn(kBuiltInActions, std::size(kBuiltInActions), code)) {
-        return ResolveStatementFunction(callee, args);
-    }
+    // A built-in action whose arguments were refused has been reported already.
+    if (isFunctionName && GetBuiltInFunctionMap().count(code))
+        return nullptr;
     if (isFunctionName) {
-        const BuiltIn* entry = FindBuiltIn(kBuiltInFunctions, std::size(kBuiltInFunctions), code);
-        if (entry) {
-            if ((code == kQsBuiltInSubstring || code == kQsBuiltInMBSubstring) && args->GetNumChild() == 2)
+        if (const BuiltInValue* entry = FindBuiltInValue(code)) {
+            if (entry->kind == kQsSubstring && args->GetNumChild() == 2)
                 Adopt(args, MakeNumber(-1.0));
             if (!CheckArgumentCount(callee->text, args->GetNumChild(), entry->minimum, entry->maximum))
                 return nullptr;
-            return MakeBuiltInFunction(code, callee->text, args);
+            return MakeBuiltInValue(code, entry->kind, entry->op, args);
         }
         RequireOrvex(5);
         return MakeCallFunction(callee, args, 0);
@@ -462,35 +687,14 @@ QsNode* QsParse::ResolveFunction(QsNode* callee, QsNode* args) {
     return MakeCallFunction(callee, args, 0);
 }
 
-QsNode* QsParse::MakeBuiltInFunction(int code, const char16string&, QsNode* args) {
+QsNode* QsParse::MakeBuiltInValue(int code, int kind, int op, QsNode* args) {
     QsNode* a = args->Kid(0);
-    QsNode* node = nullptr;
-    switch (code) {
-    case kQsBuiltInGet:
-    case kQsBuiltInEval:
-        node = Make(kQsVariable);
-        node->extra = code;
-        Adopt(node, a);
-        return node;
-    case kQsBuiltInSubstring:
-    case kQsBuiltInMBSubstring:
-        node = Make(kQsSubstring);
-        node->flags = code == kQsBuiltInMBSubstring;
-        Adopt(node, a);
-        Adopt(node, args->Kid(1));
-        Adopt(node, args->Kid(2));
-        return node;
-    case kQsBuiltInInt:
-        return MakeOper(kQsOpInt, a);
-    case kQsBuiltInLength:
-    case kQsBuiltInMBLength:
-        node = Make(kQsStringLength);
-        node->flags = code == kQsBuiltInMBLength;
-        Adopt(node, a);
-        return node;
-    case kQsBuiltInRandom:
-        return MakeOper(kQsOpRandom, a);
-    case kQsBuiltInGetProperty: {
+    if (kind == kQsOper) {
+        if (code == kQsBuiltInTargetPath)
+            ExprRequireOrvex(5);
+        return MakeOper(op, a);
+    }
+    if (kind == kQsProperty) {
         int number = PropertyNumberOf(args->Kid(1));
         if (number < 0) {
             Error(kQsMsgExpectedProperty);
@@ -498,214 +702,213 @@ QsNode* QsParse::MakeBuiltInFunction(int code, const char16string&, QsNode* args
         }
         if (number >= 19 && number <= 21)
             ExprRequireOrvex(5);
-        node = Make(kQsProperty);
+        QsNode* node = Make(kQsProperty);
         node->code = number;
         Adopt(node, a);
         return node;
     }
-    case kQsBuiltInOrd:
-    case kQsBuiltInMBOrd:
-        node = Make(kQsCharToAscii);
-        node->flags = code == kQsBuiltInMBOrd;
-        Adopt(node, a);
-        return node;
-    case kQsBuiltInChr:
-    case kQsBuiltInMBChr:
-        node = Make(kQsAsciiToChar);
-        node->flags = code == kQsBuiltInMBChr;
-        Adopt(node, a);
-        return node;
-    case kQsBuiltInGetVersion:
-        return MakeOper(kQsOpGetVersion, nullptr);
-    case kQsBuiltInTargetPath:
-        ExprRequireOrvex(5);
-        return MakeOper(kQsOpTargetPath, a);
-    case kQsBuiltInNumber:
-        return MakeOper(kQsOpToNumber, a);
-    case kQsBuiltInString:
-        return MakeOper(kQsOpToString, a);
-    default:
-        return MakeOper(kQsOpGetTimer, nullptr);
+    QsNode* node = Make(static_cast<QsNodeKind>(kind));
+    if (kind == kQsVariable)
+        node->extra = code;
+    else
+        node->flags = op;
+    Adopt(node, a);
+    if (kind == kQsSubstring) {
+        Adopt(node, args->Kid(1));
+        Adopt(node, args->Kid(2));
     }
+    return node;
 }
 
-QsNode* QsParse::MakeBuiltInAction(int code, const char16string&, QsNode* args) {
-    QsNode* a = args->Kid(0);
-    QsNode* b = args->Kid(1);
-    QsNode* c = args->Kid(2);
+QsNode* QsParse::MakeGotoAction(int code, QsNode* args) {
+    static const int kGotoKinds[] = {kQsGotoAndStop,   kQsGotoAndPlay,   kQsGotoPrevFrame,
+                                     kQsGotoNextFrame, kQsGotoPrevScene, kQsGotoNextScene};
+    if (code < 0 || code > kQsBuiltInNextScene) {
+        Error(kQsMsgBadGoto);
+        return nullptr;
+    }
+    QsNode* node = Make(kQsGoto);
+    node->code = kGotoKinds[code];
+    if (code == kQsBuiltInGotoAndStop || code == kQsBuiltInGotoAndPlay) {
+        bool withScene = args->GetNumChild() == 2;
+        QsNode* scene = withScene ? args->Kid(0) : nullptr;
+        QsNode* frame = withScene ? args->Kid(1) : args->Kid(0);
+        if (scene && !IsStringNode(scene)) {
+            Error(kQsMsgSceneNotString);
+            return nullptr;
+        }
+        Adopt(node, frame);
+        Adopt(node, scene);
+    }
+    return node;
+}
+
+QsNode* QsParse::MakeToggleQuality(int, QsNode*) {
+    return Make(kQsToggleQuality);
+}
+
+QsNode* QsParse::MakeStopSounds(int, QsNode*) {
+    return Make(kQsStopSounds);
+}
+
+QsNode* QsParse::MakePlay(int, QsNode*) {
+    return Make(kQsPlay);
+}
+
+QsNode* QsParse::MakeStop(int, QsNode*) {
+    return Make(kQsStop);
+}
+
+QsNode* QsParse::MakeFSCommand(int, QsNode* args) {
+    CheckFeatureSupport(kQsFeatureFSCommand);
+    QsNode* node = Make(kQsFSCommand);
+    Adopt(node, args->Kid(0));
+    Adopt(node, args->GetNumChild() == 1 ? MakeString(char16string()) : args->Kid(1));
+    return node;
+}
+
+QsNode* QsParse::MakeFSCommand2(int, QsNode* args) {
+    CheckFeatureSupport(kQsFeatureFSCommand2);
+    QsNode* node = Make(kQsFSCommand2);
+    Adopt(node, args);
+    return node;
+}
+
+// Builds a node of the kind with the listed arguments as its operands, for player 4 on.
+QsNode* QsParse::MakePlayer4Action(QsNodeKind kind, QsNode* args, size_t count) {
+    RequireOrvex(4);
+    QsNode* node = Make(kind);
+    for (size_t i = 0; i < count; ++i)
+        Adopt(node, args->Kid(i));
+    return node;
+}
+
+QsNode* QsParse::MakeTrace(int, QsNode* args) {
+    return MakePlayer4Action(kQsTrace, args, 1);
+}
+
+QsNode* QsParse::MakeDuplicateMovieClip(int, QsNode* args) {
+    return MakePlayer4Action(kQsCloneSprite, args, 3);
+}
+
+QsNode* QsParse::MakeRemoveMovieClip(int, QsNode* args) {
+    return MakePlayer4Action(kQsRemoveSprite, args, 1);
+}
+
+QsNode* QsParse::MakeCall(int, QsNode* args) {
+    return MakePlayer4Action(kQsCall, args, 1);
+}
+
+QsNode* QsParse::MakeSetVariable(int, QsNode* args) {
+    QsNode* node = MakePlayer4Action(kQsSetVariable, args, 2);
+    node->flags = 1;
+    return node;
+}
+
+QsNode* QsParse::MakeStartDrag(int, QsNode* args) {
+    CheckFeatureSupport(kQsFeatureDrag);
     size_t count = args->GetNumChild();
-    QsNode* node = nullptr;
-    switch (code) {
-    case kQsBuiltInGotoAndStop:
-    case kQsBuiltInGotoAndPlay:
-    case kQsBuiltInPrevFrame:
-    case kQsBuiltInNextFrame:
-    case kQsBuiltInPrevScene:
-    case kQsBuiltInNextScene: {
-        static const int kGotoKinds[] = {kQsGotoAndStop,   kQsGotoAndPlay,   kQsGotoPrevFrame,
-                                         kQsGotoNextFrame, kQsGotoPrevScene, kQsGotoNextScene};
-        node = Make(kQsGoto);
-        node->code = kGotoKinds[code];
-        if (code == kQsBuiltInGotoAndStop || code == kQsBuiltInGotoAndPlay) {
-            QsNode* scene = count == 2 ? a : nullptr;
-            QsNode* frame = count == 2 ? b : a;
-            if (scene && !IsStringNode(scene)) {
-                Error(kQsMsgSceneNotString);
-                return nullptr;
-            }
-            Adopt(node, frame);
-            Adopt(node, scene);
-        }
-        return node;
+    if (count >= 3 && count <= 5) {
+        Error(kQsMsgStartDragArguments);
+        return nullptr;
     }
-    case kQsBuiltInToggleHighQuality:
-        return Make(kQsToggleQuality);
-    case kQsBuiltInStopAllSounds:
-        return Make(kQsStopSounds);
-    case kQsBuiltInPlay:
-        return Make(kQsPlay);
-    case kQsBuiltInStop:
-        return Make(kQsStop);
-    case kQsBuiltInFSCommand: {
-        CheckFeatureSupport(kQsFeatureFSCommand);
-        node = Make(kQsFSCommand);
-        Adopt(node, a);
-        Adopt(node, count == 1 ? MakeString(char16string()) : b);
-        return node;
+    int lock = 0;
+    if (count >= 2 && !ResolveLockCenter(args->Kid(1), lock))
+        return nullptr;
+    QsNode* node = Make(kQsStartDrag);
+    node->flags = lock | (count == 6 ? 2 : 0);
+    Adopt(node, args->Kid(0));
+    for (size_t i = 2; i < count; ++i)
+        Adopt(node, args->Kid(i));
+    return node;
+}
+
+QsNode* QsParse::MakeStopDrag(int, QsNode*) {
+    CheckFeatureSupport(kQsFeatureDrag);
+    return Make(kQsStopDrag);
+}
+
+QsNode* QsParse::MakeSetProperty(int, QsNode* args) {
+    RequireOrvex(4);
+    int number = PropertyNumberOf(args->Kid(1));
+    if (number < 0) {
+        Error(kQsMsgExpectedProperty);
+        return nullptr;
     }
-    case kQsBuiltInTrace:
+    if (number >= 19 && number <= 21)
+        RequireOrvex(5);
+    QsNode* node = Make(kQsSetProperty);
+    node->code = number;
+    Adopt(node, args->Kid(0));
+    Adopt(node, args->Kid(2));
+    return node;
+}
+
+int QsParse::ResolveURLMethod(QsNode* args) {
+    if (!IsStringNode(args->Kid(0)))
+        ExprRequireOrvex(4);
+    if (args->GetNumChild() != 3)
+        return kQsMethodNone;
+    RequireOrvex(4);
+    return ResolveMethod(args->Kid(2));
+}
+
+QsNode* QsParse::MakeGetURL(int, QsNode* args) {
+    CheckFeatureSupport(kQsFeatureGetURL);
+    int method = ResolveURLMethod(args);
+    if (method < 0)
+        return nullptr;
+    QsNode* node = Make(kQsGetURL);
+    node->code = method;
+    Adopt(node, args->Kid(0));
+    Adopt(node, args->Kid(1));
+    return node;
+}
+
+QsNode* QsParse::MakeLoadMovie(int code, QsNode* args) {
+    CheckFeatureSupport(kQsFeatureLoadMovie);
+    bool level = code == kQsBuiltInLoadMovieNum || code == kQsBuiltInLoadVariablesNum;
+    bool variables = code == kQsBuiltInLoadVariables || code == kQsBuiltInLoadVariablesNum;
+    int method = ResolveURLMethod(args);
+    if (method < 0)
+        return nullptr;
+    if (!IsNumberNode(args->Kid(1)) || !level || variables)
         RequireOrvex(4);
-        node = Make(kQsTrace);
-        Adopt(node, a);
-        return node;
-    case kQsBuiltInStartDrag: {
-        CheckFeatureSupport(kQsFeatureDrag);
-        if (count >= 3 && count <= 5) {
-            Error(kQsMsgStartDragArguments);
-            return nullptr;
-        }
-        int lock = 0;
-        if (count >= 2 && !ResolveLockCenter(b, lock))
-            return nullptr;
-        node = Make(kQsStartDrag);
-        node->flags = lock | (count == 6 ? 2 : 0);
-        Adopt(node, a);
-        for (size_t i = 2; i < count; ++i)
-            Adopt(node, args->Kid(i));
-        return node;
-    }
-    case kQsBuiltInStopDrag:
-        CheckFeatureSupport(kQsFeatureDrag);
-        return Make(kQsStopDrag);
-    case kQsBuiltInDuplicateMovieClip:
+    QsNode* node = Make(kQsLoadMovie);
+    node->code = method;
+    node->flags = (variables ? 1 : 0) | (level ? 2 : 0);
+    Adopt(node, args->Kid(0));
+    Adopt(node, args->Kid(1));
+    return node;
+}
+
+QsNode* QsParse::MakeUnloadMovie(int code, QsNode* args) {
+    CheckFeatureSupport(kQsFeatureLoadMovie);
+    QsNode* a = args->Kid(0);
+    if (code == kQsBuiltInUnloadMovie || !IsNumberNode(a))
         RequireOrvex(4);
-        node = Make(kQsCloneSprite);
-        Adopt(node, a);
-        Adopt(node, b);
-        Adopt(node, c);
-        return node;
-    case kQsBuiltInRemoveMovieClip:
-        RequireOrvex(4);
-        node = Make(kQsRemoveSprite);
-        Adopt(node, a);
-        return node;
-    case kQsBuiltInSet:
-        RequireOrvex(4);
-        node = Make(kQsSetVariable);
-        node->flags = 1;
-        Adopt(node, a);
-        Adopt(node, b);
-        return node;
-    case kQsBuiltInSetProperty: {
-        RequireOrvex(4);
-        int number = PropertyNumberOf(b);
-        if (number < 0) {
-            Error(kQsMsgExpectedProperty);
-            return nullptr;
-        }
-        if (number >= 19 && number <= 21)
-            RequireOrvex(5);
-        node = Make(kQsSetProperty);
-        node->code = number;
-        Adopt(node, a);
-        Adopt(node, c);
-        return node;
-    }
-    case kQsBuiltInGetURL: {
-        CheckFeatureSupport(kQsFeatureGetURL);
-        if (!IsStringNode(a))
-            ExprRequireOrvex(4);
-        int method = kQsMethodNone;
-        if (count == 3) {
-            RequireOrvex(4);
-            method = ResolveMethod(c);
-            if (method < 0)
-                return nullptr;
-        }
-        node = Make(kQsGetURL);
-        node->code = method;
-        Adopt(node, a);
-        Adopt(node, b);
-        return node;
-    }
-    case kQsBuiltInLoadMovie:
-    case kQsBuiltInLoadMovieNum:
-    case kQsBuiltInLoadVariables:
-    case kQsBuiltInLoadVariablesNum: {
-        CheckFeatureSupport(kQsFeatureLoadMovie);
-        bool level = code == kQsBuiltInLoadMovieNum || code == kQsBuiltInLoadVariablesNum;
-        bool variables = code == kQsBuiltInLoadVariables || code == kQsBuiltInLoadVariablesNum;
-        if (!IsStringNode(a))
-            ExprRequireOrvex(4);
-        int method = kQsMethodNone;
-        if (count == 3) {
-            RequireOrvex(4);
-            method = ResolveMethod(c);
-            if (method < 0)
-                return nullptr;
-        }
-        if (!IsNumberNode(b) || !level || variables)
-            RequireOrvex(4);
-        node = Make(kQsLoadMovie);
-        node->code = method;
-        node->flags = (variables ? 1 : 0) | (level ? 2 : 0);
-        Adopt(node, a);
-        Adopt(node, b);
-        return node;
-    }
-    case kQsBuiltInUnloadMovie:
-    case kQsBuiltInUnloadMovieNum:
-        CheckFeatureSupport(kQsFeatureLoadMovie);
-        if (code == kQsBuiltInUnloadMovie || !IsNumberNode(a))
-            RequireOrvex(4);
-        node = Make(kQsUnloadMovie);
-        node->flags = code == kQsBuiltInUnloadMovieNum ? 2 : 0;
-        Adopt(node, a);
-        return node;
-    case kQsBuiltInPrint:
-    case kQsBuiltInPrintAsBitmap:
-    case kQsBuiltInPrintNum:
-    case kQsBuiltInPrintAsBitmapNum: {
-        RequireOrvex(4);
-        int bounds = ResolveBoundsType(b);
-        if (bounds < 0)
-            return nullptr;
-        node = Make(kQsPrint);
-        node->code = bounds;
-        node->flags = (code == kQsBuiltInPrintAsBitmap || code == kQsBuiltInPrintAsBitmapNum ? 1 : 0) |
-                      (code == kQsBuiltInPrintNum || code == kQsBuiltInPrintAsBitmapNum ? 2 : 0);
-        Adopt(node, a);
-        return node;
-    }
-    case kQsBuiltInCall:
-        RequireOrvex(4);
-        node = Make(kQsCall);
-        Adopt(node, a);
-        return node;
-    default:
-        CheckFeatureSupport(kQsFeatureFSCommand2);
-        node = Make(kQsFSCommand2);
-        Adopt(node, args);
-        return node;
-    }
+    QsNode* node = Make(kQsUnloadMovie);
+    node->flags = code == kQsBuiltInUnloadMovieNum ? 2 : 0;
+    Adopt(node, a);
+    return node;
+}
+
+QsNode* QsParse::MakePrint(int code, QsNode* args) {
+    return MakePrintNode(0, code == kQsBuiltInPrintNum, args);
+}
+
+QsNode* QsParse::MakePrintAsBitmap(int code, QsNode* args) {
+    return MakePrintNode(1, code == kQsBuiltInPrintAsBitmapNum, args);
+}
+
+QsNode* QsParse::MakePrintNode(int asBitmap, bool numbered, QsNode* args) {
+    RequireOrvex(4);
+    int bounds = ResolveBoundsType(args->Kid(1));
+    if (bounds < 0)
+        return nullptr;
+    QsNode* node = Make(kQsPrint);
+    node->code = bounds;
+    node->flags = asBitmap | (numbered ? 2 : 0);
+    Adopt(node, args->Kid(0));
+    return node;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "imported/coretypes/char16.h"
+#include "scriptcompiler/QsCaseCheck.h"
 #include "scriptcompiler/QsNode.h"
 #include "scriptcompiler/QsScan.h"
 #include "scriptcompiler/QsScopeStack.h"
 #include "scriptcompiler/QsSymbolTable.h"
 
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include <vector>
 
@@ -28,9 +31,14 @@ enum QsFeatureCode : int {
     kQsFeatureRuntimeNumberMinMax = 9,
 };
 
+// The dotted name a node stands for: a string's text, a variable's name, the variable name of a
+// property of the current timeline, "object.member" of an access (only the member with
+// leafOnly); empty for anything else or when a part is empty.
+char16string GetFunctionName(const QsNode* node, bool leafOnly);
+
 class QsParse {
 public:
-    QsParse(QsCompiler* compiler, QsScan* scan) : m_compiler(compiler), m_scan(scan) {}
+    QsParse(QsCompiler* compiler, QsScan* scan) : m_compiler(compiler), m_scan(scan), m_caseCheck(compiler) {}
 
     QsNode* CompileScript();
     QsNode* CompileExpression();
@@ -40,6 +48,26 @@ public:
     // Whether the host or the target player has the feature; reports nothing.
     bool IsFeatureSupported(int feature) const;
     QsSymbolTable* GetSymbolTable() const { return m_symbols.get(); }
+
+    // A built-in action: its argument counts (-1: no maximum) and the builder of its node.
+    struct BuiltInFunction {
+        int code;
+        int minimum;
+        int maximum;
+        QsNode* (QsParse::*make)(int code, QsNode* args);
+    };
+    // The built-in actions by function code, shared by every parser.
+    static const std::unordered_map<int, BuiltInFunction>& GetBuiltInFunctionMap();
+    // The names of the constant nodes, case-sensitive, to their constant codes.
+    static const std::map<char16string, int>& GetConstantMap();
+    // -1 for a name that is not a constant.
+    static int LookupConstant(const char16string& name);
+    // 0 for a name that is not a key name.
+    static int LookupKeyCode(const char16string& name);
+    // Whether the expression can be evaluated while compiling; null is.
+    static bool CheckCompileTimeConstantExpr(QsNode* node);
+    // Frees the shared tables.
+    static void Shutdown();
     QsScope* GetCurrentScope() const { return m_scopes.Back(); }
 
     // Nesting of statements, groups, literals and prefix operators, and the height of operator
@@ -173,10 +201,38 @@ private:
     QsNode* ResolveFunction(QsNode* callee, QsNode* args);
     QsNode* ResolveStatementFunction(QsNode* callee, QsNode* args);
     QsNode* MakeCallFunction(QsNode* callee, QsNode* args, int newFlag);
-    QsNode* MakeBuiltInAction(int code, const char16string& name, QsNode* args);
-    QsNode* MakeBuiltInFunction(int code, const char16string& name, QsNode* args);
+    // The value built-ins: a node of the kind (an operator `op` on the argument for kQsOper; for
+    // the string kinds `op` is the multibyte flag).
+    QsNode* MakeBuiltInValue(int code, int kind, int op, QsNode* args);
+    // The built-in actions; the argument count has been checked.
+    QsNode* MakeGotoAction(int code, QsNode* args);
+    QsNode* MakeToggleQuality(int code, QsNode* args);
+    QsNode* MakeStopSounds(int code, QsNode* args);
+    QsNode* MakePlay(int code, QsNode* args);
+    QsNode* MakeStop(int code, QsNode* args);
+    QsNode* MakeTrace(int code, QsNode* args);
+    QsNode* MakeDuplicateMovieClip(int code, QsNode* args);
+    QsNode* MakeRemoveMovieClip(int code, QsNode* args);
+    QsNode* MakeSetVariable(int code, QsNode* args);
+    QsNode* MakeCall(int code, QsNode* args);
+    QsNode* MakeSetProperty(int code, QsNode* args);
+    QsNode* MakePrint(int code, QsNode* args);
+    QsNode* MakePrintAsBitmap(int code, QsNode* args);
+    QsNode* MakeUnloadMovie(int code, QsNode* args);
+    QsNode* MakeLoadMovie(int code, QsNode* args);
+    QsNode* MakeGetURL(int code, QsNode* args);
+    QsNode* MakeStopDrag(int code, QsNode* args);
+    QsNode* MakeStartDrag(int code, QsNode* args);
+    QsNode* MakeFSCommand2(int code, QsNode* args);
+    QsNode* MakeFSCommand(int code, QsNode* args);
+    QsNode* MakePlayer4Action(QsNodeKind kind, QsNode* args, size_t count);
+    QsNode* MakePrintNode(int asBitmap, bool numbered, QsNode* args);
+    // The method of a URL action's third argument (none without one), -1 after an error.
+    int ResolveURLMethod(QsNode* args);
     bool CheckArgumentCount(const char16string& name, size_t count, int minimum, int maximum);
     bool CheckFeatureSupport(int feature);
+    // Whether the file compiled is named and placed after the class; reports when it is not.
+    bool ClassnameMatchesFilename(const char16string& className);
     int ResolveMethod(QsNode* node);
     int ResolveBoundsType(QsNode* node);
     bool ResolveLockCenter(QsNode* node, int& lock);
@@ -184,6 +240,7 @@ private:
 
     QsCompiler* m_compiler;
     QsScan* m_scan;
+    QsCaseCheck m_caseCheck;
     std::unique_ptr<QsSymbolTable> m_symbols;
     QsScopeStack m_scopes;
     std::vector<Token> m_pushedTokens;

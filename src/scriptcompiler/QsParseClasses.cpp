@@ -1,5 +1,6 @@
 // Classes, interfaces, functions and imports.
 #include "scriptcompiler/QsParse.h"
+#include "scriptcompiler/QsUniqueCheck.h"
 
 #include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeywords.h"
@@ -91,6 +92,12 @@ QsNode* QsParse::ParseImport() {
     m_compiler->RequireQSVersion(2);
     RequireOrvex(5);
     QsNode* node = Make(kQsImport);
+    if (m_inDefinition) {
+        Error(kQsMsgImportInDefinition);
+        ParseSemicolon();
+        Adopt(node, MakeString(char16string()));
+        return node;
+    }
     char16string name = ParseClassIDExpr(true, kQsMsgExpectedMember);
     if (name.find('.') == char16string::npos)
         Error(kQsMsgExpectedClassName);
@@ -125,14 +132,16 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
         }
         GetToken(token);
     }
-    if (named) {
-        if (token.kind != QsScan::kIdentifier) {
-            Error(kQsMsgExpectedVariable);
-            PushBackToken(token);
-            return nullptr;
-        }
+    if (token.kind == QsScan::kIdentifier) {
+        // A function used as a value is still built, so that the rest of the script is checked.
+        if (!named)
+            Error(kQsMsgNamedFunctionValue);
         node->text = token.text;
         GetToken(token);
+    } else if (token.kind != '(') {
+        Error(kQsMsgExpectedFunctionName);
+        PushBackToken(token);
+        return nullptr;
     }
     QsNode* params = Make(kQsList);
     if (token.kind != '(') {
@@ -141,16 +150,24 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
         return nullptr;
     }
     bool badName = false;
+    QsUniqueCheck names(0);
     ListEnd end = ParseDelimitedList(')', -1, false, [&] {
         GetToken(token);
         if (token.kind != QsScan::kIdentifier) {
-            Error(kQsMsgExpectedVariable);
+            Error(kQsMsgExpectedParameter);
             PushBackToken(token);
             badName = true;
             return false;
         }
+        char16string typeName = ParseTypeID();
+        if (typeName == QsWide("Void"))
+            Error(kQsMsgVoidParameter);
+        if (!names.Insert(token.text)) {
+            Error(kQsMsgRepeatedParameter, token.text.c_str());
+            return true;
+        }
         QsNode* param = MakeString(token.text);
-        DeclareType(param, ParseTypeID());
+        DeclareType(param, typeName);
         Adopt(params, param);
         return true;
     });
@@ -344,6 +361,7 @@ char16string QsParse::ParseDefinitionName(int outsideClassFileError, const char*
         Error(kQsMsgExpectedClassName);
         return name;
     }
+    ClassnameMatchesFilename(name);
     for (const char16string& defined : m_definedClasses) {
         if (defined == name)
             Error(kQsMsgClassRegistered);
@@ -407,6 +425,7 @@ QsNode* QsParse::ParseClass(int modifiers) {
     }
     QsNode* interfaces = nullptr;
     std::vector<char16string> interfaceNames;
+    QsUniqueCheck implemented(0);
     if (PeekKind() == kQsKeywordImplements) {
         SkipToken();
         interfaces = Make(kQsList);
@@ -418,10 +437,7 @@ QsNode* QsParse::ParseClass(int modifiers) {
                 Error(kQsMsgExpectedInterfaceName);
                 break;
             }
-            bool repeated = false;
-            for (const char16string& seen : interfaceNames)
-                repeated = repeated || EqualsIgnoringCase(seen, interfaceName);
-            if (repeated) {
+            if (!implemented.Insert(interfaceName)) {
                 Error(kQsMsgRepeatedInterface);
             } else if (interfaceName == name) {
                 Error(kQsMsgBadImplements);

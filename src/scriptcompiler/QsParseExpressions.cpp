@@ -160,6 +160,9 @@ QsNode* QsParse::ParseAssignmentExpr() {
         return left;
     ExprRequireOrvex(op->gate);
     CheckLValue(left);
+    if (op->code == kQsOpAssign && m_compiler->GetPlayerVersion() <= 6 && left && left->kind == kQsVariable &&
+        m_withDepth == 0)
+        m_caseCheck.CheckIdentifier(GetFunctionName(left, false), m_inClassBody);
     m_pendingOperator = op->code;
     QsNode* right = ParseAssignmentExpr();
     m_pendingOperator = -1;
@@ -378,18 +381,14 @@ QsNode* QsParse::ParsePrimaryExpr() {
         return guard.Ok() ? ParseArrayInit() : nullptr;
     }
     case QsScan::kIdentifier: {
-        static const char16string kConstants[] = {QsWide("true"), QsWide("false"), QsWide("newline"),
-                                                  QsWide("null"), QsWide("undefined")};
-        for (int code = 0; code < 5; ++code) {
-            if (token.text == kConstants[code]) {
-                if (code == kQsConstNull || code == kQsConstUndefined)
-                    ExprRequireOrvex(5);
-                QsNode* node = Make(kQsConstant);
-                node->code = code;
-                return node;
-            }
-        }
-        return ResolveID(token.text);
+        int code = LookupConstant(token.text);
+        if (code < 0)
+            return ResolveID(token.text);
+        if (code == kQsConstNull || code == kQsConstUndefined)
+            ExprRequireOrvex(5);
+        QsNode* node = Make(kQsConstant);
+        node->code = code;
+        return node;
     }
     case QsScan::kString: {
         QsNode* node = Make(kQsString);

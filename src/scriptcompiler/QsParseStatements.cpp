@@ -2,7 +2,6 @@
 #include "scriptcompiler/QsParse.h"
 
 #include "scriptcompiler/QsCompiler.h"
-#include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsStrStream.h"
 #include "scriptcompiler/QuillscriptCompiler.h"
@@ -239,6 +238,8 @@ QsNode* QsParse::ParseVar() {
         QsNode* init = nullptr;
         if (PeekKind() == '=') {
             GetToken(token);
+            if (m_compiler->GetPlayerVersion() <= 6)
+                m_caseCheck.CheckIdentifier(local->text, m_inClassBody);
             init = ParseAssignmentExpr();
         }
         Adopt(local, init);
@@ -641,12 +642,9 @@ QsNode* QsParse::ParseOn() {
                         break;
                     }
                     flags |= 0x80;
-                    int code = QsKeyboard::GetInstance().LookupKeyCode(token.text);
-                    if (code < 0) {
+                    keyCode = LookupKeyCode(token.text);
+                    if (keyCode == 0)
                         Error(kQsMsgUnknownKey);
-                        code = 0;
-                    }
-                    keyCode = code;
                 } else {
                     int flag = LookupEvent(token.text);
                     if (flag == 0)

@@ -85,6 +85,8 @@ std::unique_ptr<QsStream> QsScan::PopStream() {
 void QsScan::ClearStreamStack() {
     m_streams.clear();
     m_pushBack.clear();
+    m_pushBackWidths.clear();
+    m_readWidths.clear();
     m_noPathMark = kNoMark;
     m_stopped = false;
 }
@@ -97,18 +99,30 @@ int QsScan::GetModuleNumber() const {
     return m_streams.empty() ? 0 : m_streams.back()->GetModuleNumber();
 }
 
+void QsScan::CountUnitsRead(unsigned char width) {
+    m_unitsConsumed += width;
+    m_readWidths.push_back(width);
+}
+
 unsigned short QsScan::GetChar() {
     unsigned short c;
     if (!m_pushBack.empty()) {
         c = m_pushBack.back();
         m_pushBack.pop_back();
+        if (m_countUnits) {
+            CountUnitsRead(m_pushBackWidths.back());
+            m_pushBackWidths.pop_back();
+        }
     } else {
         // The pushed-back run, if any, has been read to its end.
         m_noPathMark = kNoMark;
         for (;;) {
             if (m_streams.empty())
                 return kEndOfInput;
+            size_t before = m_streams.back()->GetOffset();
             c = m_streams.back()->GetChar();
+            if (m_countUnits && c != kEndOfInput)
+                CountUnitsRead(static_cast<unsigned char>(m_streams.back()->GetOffset() - before));
             if (c != kEndOfInput || m_streams.size() == 1)
                 break;
             m_streams.pop_back();
@@ -128,6 +142,16 @@ void QsScan::PushBack(unsigned short c) {
     if (m_pushBack.size() < m_noPathMark)
         m_noPathMark = kNoMark;
     m_pushBack.push_back(c);
+    if (m_countUnits) {
+        // What is pushed back is what was read last; a line end read from CR LF gives back two.
+        unsigned char width = 1;
+        if (!m_readWidths.empty()) {
+            width = m_readWidths.back();
+            m_readWidths.pop_back();
+        }
+        m_pushBackWidths.push_back(width);
+        m_unitsConsumed -= width;
+    }
     if (c == 10 && !m_streams.empty())
         m_streams.back()->SetLineNumber(m_streams.back()->GetLineNumber() - 1);
 }
@@ -630,6 +654,9 @@ void QsScan::ScanOperator(unsigned short c, Token& token) {
 }
 
 void QsScan::GetToken2(Token& token) {
+    // Nothing read before a token is pushed back once it has begun.
+    if (m_pushBack.empty())
+        m_readWidths.clear();
     for (;;) {
         token = Token();
         if (m_stopped) {

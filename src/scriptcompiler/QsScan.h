@@ -96,6 +96,9 @@ public:
 
     unsigned short GetChar();
     void PushBack(unsigned short c);
+    // Counting the units of source text taken, less what was pushed back, for the editors' offsets.
+    void SetCountUnits(bool count) { m_countUnits = count; }
+    size_t GetUnitsConsumed() const { return m_unitsConsumed; }
     void PushBack(const unsigned short* text);
 
     // The next token for the parser (init-clip blocks filtered).
@@ -124,6 +127,7 @@ private:
     void ScanOperator(unsigned short c, Token& token);
     void Error(int number, int line, const unsigned short* arg = nullptr);
     unsigned short Peek();
+    void CountUnitsRead(unsigned char width);
 
     QsCompiler* m_compiler;
     std::vector<std::unique_ptr<QsStream>> m_streams;
@@ -136,4 +140,9 @@ private:
     bool m_slashPathSuppressed = false;
     bool m_stopped = false;
     int m_initClipDepth = 0;
+    bool m_countUnits = false;
+    size_t m_unitsConsumed = 0;
+    // The units each character came from: those read in the current token, and those pushed back.
+    std::vector<unsigned char> m_readWidths;
+    std::vector<unsigned char> m_pushBackWidths;
 };

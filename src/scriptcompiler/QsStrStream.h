@@ -2,6 +2,8 @@
 
 #include "imported/coretypes/char16.h"
 
+#include <cstddef>
+
 // A source of script text for the tokenizer, with its path, module number and line count.
 class QsStream {
 public:
@@ -11,6 +13,8 @@ public:
 
     // The next unit, or 0xFFFF at the end.
     virtual unsigned short GetChar() = 0;
+    // The units of the text read so far; a CR LF pair counts two.
+    virtual size_t GetOffset() const = 0;
 
     const char16string& GetPath() const { return m_path; }
     int GetModuleNumber() const { return m_moduleNumber; }
@@ -33,6 +37,7 @@ public:
     QsStrStream(char16string ownedText, const char16string& path, int moduleNumber, unsigned scriptTag);
 
     unsigned short GetChar() override;
+    size_t GetOffset() const override { return static_cast<size_t>(m_pos - m_text); }
     const unsigned short* GetText() const { return m_text; }
 
 private:

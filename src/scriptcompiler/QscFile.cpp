@@ -17,19 +17,19 @@ constexpr short kBOMUTF8 = 7;
 constexpr short kBOMUTF16Little = 253;
 constexpr short kBOMUTF16Big = 252;
 
-std::string NativePath(const unsigned short* path) {
+} // namespace
+
+std::string QscNativePath(const unsigned short* path) {
     char16string text(path);
     return QscText::EncodeUTF8(text.data(), text.size());
 }
-
-} // namespace
 
 bool QscFile::Open(const unsigned short* path, int mode) {
     Close();
     m_problem = kCannotOpen;
     if (!path || !*path)
         return false;
-    std::string native = NativePath(path);
+    std::string native = QscNativePath(path);
     if (mode != 0) {
         m_file = std::fopen(native.c_str(), "w+b");
         struct stat info;
@@ -204,10 +204,7 @@ bool QscReadFileBytes(const unsigned short* path, std::string& bytes, QscFile::P
     return found == QscFile::kNone;
 }
 
-char16string QscReadFile(const unsigned short* path, int encoding) {
-    std::string bytes;
-    if (!path || !QscReadFileBytes(path, bytes))
-        return char16string();
+char16string QscDecodeText(const std::string& bytes, int encoding) {
     short code = 0;
     int skip = GetEncodingFromBOM(bytes.data(), bytes.size(), code);
     if (code == kBOMUTF8)
@@ -217,4 +214,11 @@ char16string QscReadFile(const unsigned short* path, int encoding) {
     else if (code == kBOMUTF16Big)
         encoding = 2;
     return QscConvertFileToWide(encoding, bytes.data() + skip, bytes.size() - static_cast<size_t>(skip));
+}
+
+char16string QscReadFile(const unsigned short* path, int encoding) {
+    std::string bytes;
+    if (!path || !QscReadFileBytes(path, bytes))
+        return char16string();
+    return QscDecodeText(bytes, encoding);
 }

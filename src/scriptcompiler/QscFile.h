@@ -3,6 +3,7 @@
 #include "imported/coretypes/char16.h"
 
 #include <cstdio>
+#include <string>
 
 // One open file by UTF-16 path, for the compiler's own reading and writing.
 class QscFile {
@@ -47,6 +48,10 @@ int GetEncodingFromBOM(const char* bytes, size_t count, short& code);
 // Bytes of a file as UTF-16 text: 0 system code page, 1 UTF-8, 2 UTF-16 big-endian, 3 UTF-16
 // little-endian whatever the host's order; an odd last byte is dropped.
 char16string QscConvertFileToWide(int encoding, const char* bytes, size_t count);
+// The path as the file system takes it (UTF-8).
+std::string QscNativePath(const unsigned short* path);
+// Bytes as text; a byte-order mark overrides the encoding.
+char16string QscDecodeText(const std::string& bytes, int encoding);
 // The whole file as text; a byte-order mark overrides the encoding. Empty for a missing file.
 char16string QscReadFile(const unsigned short* path, int encoding);
 // The whole file's bytes; false when it cannot be opened or read, is not a regular file or is

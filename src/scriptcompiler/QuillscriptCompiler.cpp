@@ -5,6 +5,7 @@
 #include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsMsgsInternal.h"
+#include "scriptcompiler/QsParse.h"
 #include "scriptcompiler/QsProperties.h"
 #include "scriptcompiler/QsRecorder.h"
 #include "scriptcompiler/QscDebugRecorder.h"
@@ -134,6 +135,11 @@ bool QuillscriptCompiler::GeneratePackage(QsNode* tree) {
     return true;
 }
 
+bool QuillscriptCompiler::ParseTree(ACTIONTYPE type, const unsigned short* text, unsigned long options,
+                                    QsNode** out, int playerVersion, int scriptVersion) {
+    return m_codeGen->ParseString(type, text, options, out, playerVersion, scriptVersion);
+}
+
 int QuillscriptCompiler::CompileKey() const {
     return static_cast<int>(m_sink->GetRandomIdentifier());
 }
@@ -218,5 +224,6 @@ void QuillscriptCompiler::Shutdown() {
     QsKeywords::Shutdown();
     QsProperties::Shutdown();
     QsKeyboard::Shutdown();
+    QsParse::Shutdown();
     QsMsgsInternal::Unload();
 }

@@ -67,7 +67,7 @@ public:
     // The union of the event flags of all clip handlers, as written in the clip-action header.
     unsigned GetClipEventFlags() const;
     int GetInitClipOrder() const;
-    bool ErrorsExist() const { return m_errorsExist; }
+    virtual bool ErrorsExist() const { return m_errorsExist; }
     QsError* GetLastError() const;
     void SetQuillscriptVersion(int version) { m_scriptVersion = version; }
     void SetFileName(const unsigned short* name);
@@ -108,6 +108,14 @@ public:
     virtual int ResolveScene(unsigned short*) { return 0; }
     virtual void ShowWarning(int) {}
     virtual void ReportError(QsError*) {}
+    // Whether a variable made by eval or get may be assigned to.
+    virtual bool AllowEvalOnLeftSide() const { return m_playerVersion < 6; }
+
+protected:
+    int GetPlayerVersion() const { return m_playerVersion; }
+    // Parses with the driver alone; the tree stays valid until the next parse.
+    bool ParseTree(ACTIONTYPE type, const unsigned short* text, unsigned long options, QsNode** out,
+                   int playerVersion, int scriptVersion);
 
 private:
     // Empties the sink and the debug recorder and sets the framing modes of the action type.

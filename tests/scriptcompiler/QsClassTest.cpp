@@ -160,6 +160,8 @@ TEST(QsClassTest, ParserErrors) {
         {"class A extends A { }", 5, "1112@1"},
         {"interface I extends I { }", 5, "1113@1"},
         {"class A implements I, I { }", 5, "1121@1"},
+        {"class A implements I, i { }", 5, "1121@1"},
+        {"class A {\n import a.b.C;\n function f() { }\n}", 5, "1188@2"},
         {"class A {\n function get x() { return 1; }\n function get x() { return 2; }\n}", 5, "1096@3"},
         {"class A {\n function get x() { }\n function set x(v) { }\n}", 5, ""},
         {"class A {\n var x;\n var x;\n}", 5, "1096@3"},

@@ -43,7 +43,7 @@ struct DebugCompile {
 const char* kScriptRecord = "00 00 00 00 03 00 00 00 FF FF FF FF 00";
 
 TEST(QsDebugInfoTest, RecordsScriptOffsetsAndHitBreakpoints) {
-    QsCompiler::ResetBreakpointWarning();
+    QsCompiler::SetNeedBreakpointWarning(false);
     DebugCompile compile("stop();\n\nplay();", {3});
     std::string expected = std::string(kScriptRecord) + " 73 74 6F 70 28 29 3B 0A 0A 70 6C 61 79 28 29 3B 00"
                                                         " 01 00 00 00 03 00 00 00 01 00 00 00 00 00 00 00"
@@ -56,7 +56,7 @@ TEST(QsDebugInfoTest, RecordsScriptOffsetsAndHitBreakpoints) {
 }
 
 TEST(QsDebugInfoTest, SharedOffsetKeepsTheLargestLineAndMissedBreakpointsWarn) {
-    QsCompiler::ResetBreakpointWarning();
+    QsCompiler::SetNeedBreakpointWarning(false);
     DebugCompile compile(";\n// note\nstop();", {2});
     std::string data = compile.Data();
     // One offset record, at byte 0, for line 3; the comment line's breakpoint is not written.

@@ -1,0 +1,147 @@
+#include "framework/TempFolder.h"
+#include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsPackageManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <string>
+
+namespace {
+
+std::string Narrow(const char16string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+class FilesOnlyManager : public QsPackageManager {
+public:
+    int GetCurrentPlayerVersion() override { return 8; }
+    int GetCurrentQSVersion() override { return 2; }
+    QuillscriptCompiler* GetNewQuillscriptCompiler(unsigned long, QsActionsContainerInfo*, int, bool,
+                                                   bool) override {
+        return nullptr;
+    }
+    QsPackageManager* GetNewQsPackageManager() override { return new FilesOnlyManager; }
+    bool DumpErrors(QuillscriptCompiler*, const unsigned short*) override { return false; }
+    int GetDebuggerBitmap() override { return 0; }
+    void OutputStatus(const unsigned short*) override {}
+};
+
+char16string Path(const TempFolder& folder, const std::string& relative) {
+    return QsWide(folder.Path(relative).c_str());
+}
+
+TEST(QsPackageFilesTest, ClassFileListSkipsCacheHiddenFoldersAndLinks) {
+    TempFolder folder;
+    for (const char* file : {"cp/a/b/C.qs", "cp/a/b/d/E.qs", "cp/Foo.QS", "cp/qso/a/X.qs", "cp/.svn/Y.qs",
+                             "cp/notes.txt", "cp/a/b/readme"})
+        folder.Write(file, "");
+    std::filesystem::create_directory_symlink(folder.Path("cp"), folder.Path("cp/a/loop"));
+    {
+        FilesOnlyManager manager;
+        manager.RegisterPackagesPath(Path(folder, "cp"));
+        manager.CacheClassFiles();
+        EXPECT_TRUE(manager.ClassFilesValid());
+        for (const char* name : {"a.b.C", "a.b.d.E", "Foo"})
+            EXPECT_TRUE(manager.IsClassFile(QsWide(name))) << name;
+        for (const char* name : {"qso.a.X", "a.X", ".svn.Y", "Y", "a.loop.a.b.C"})
+            EXPECT_FALSE(manager.IsClassFile(QsWide(name))) << name;
+
+        // A second manager takes the complete list of the first without walking.
+        FilesOnlyManager second;
+        second.CacheClassFiles();
+        EXPECT_TRUE(second.ClassFilesValid());
+        EXPECT_TRUE(second.IsClassFile(QsWide("a.b.C")));
+    }
+    // Once the walking manager is gone its list is not shared any more.
+    FilesOnlyManager third;
+    third.CacheClassFiles();
+    EXPECT_TRUE(third.ClassFilesValid());
+    EXPECT_FALSE(third.IsClassFile(QsWide("a.b.C")));
+}
+
+TEST(QsPackageFilesTest, AFolderFullOfOtherFilesIsNoClassList) {
+    for (int others : {249, 250}) {
+        SCOPED_TRACE(others);
+        TempFolder folder;
+        folder.Write("cp/a/C.qs", "");
+        for (int i = 0; i < others; ++i)
+            folder.Write("cp/sub/f" + std::to_string(i) + ".dat", "");
+        // Files that belong on a class path do not count.
+        for (int i = 0; i < 20; ++i)
+            folder.Write("cp/img" + std::to_string(i) + ".png", "");
+        FilesOnlyManager manager;
+        manager.RegisterPackagesPath(Path(folder, "cp"));
+        manager.CacheClassFiles();
+        EXPECT_EQ(manager.ClassFilesValid(), others < 250);
+        EXPECT_EQ(manager.IsClassFile(QsWide("a.C")), others < 250);
+    }
+}
+
+TEST(QsPackageFilesTest, WildcardWalkSeesOnePackageFolder) {
+    TempFolder folder;
+    for (const char* file :
+         {"cp1/a/b/C.qs", "cp1/a/b/D.qs", "cp1/a/b/e/F.qs", "cp2/x/y/C.qs", "cp2/a/b/C.qs"})
+        folder.Write(file, "");
+    WildcardMap map;
+    QsPackageManager::IterateDirectory(Path(folder, "cp1/a/b/"), QsWide("a.b"), 0, &map, nullptr);
+    QsPackageManager::IterateDirectory(Path(folder, "cp2/a/b/"), QsWide("a.b"), 0, &map, nullptr);
+    EXPECT_FALSE(map.HasConflicts());
+    QsPackageManager::IterateDirectory(Path(folder, "cp2/x/y/"), QsWide("x.y"), 0, &map, nullptr);
+    ASSERT_EQ(map.m_names.size(), 2u);
+    EXPECT_EQ(Narrow(map.m_names[QsWide("C")]), "a.b.C");
+    EXPECT_EQ(Narrow(map.m_names[QsWide("D")]), "a.b.D");
+    ASSERT_EQ(map.m_conflicts.size(), 1u);
+    EXPECT_EQ(Narrow(map.m_conflicts[0].shortName), "C");
+    EXPECT_EQ(Narrow(map.m_conflicts[0].fullName), "x.y.C");
+    map.ClearConflicts();
+    EXPECT_FALSE(map.HasConflicts());
+    EXPECT_EQ(map.m_names.size(), 2u);
+    // A missing or hidden folder lists nothing.
+    EXPECT_EQ(QsPackageManager::IterateDirectory(Path(folder, "none/"), QsWide("n"), 0, &map, nullptr), 0);
+}
+
+TEST(QsPackageFilesTest, FileTestsTimesAndFolders) {
+    TempFolder folder;
+    folder.Write("cp1/a/b/Other.qs", "");
+    folder.Write("cp2/a/b/C.qs", "class a.b.C { }");
+    FilesOnlyManager manager;
+    manager.RegisterPackagesPath(Path(folder, "cp1"));
+    manager.RegisterPackagesPath(Path(folder, "cp2"));
+
+    EXPECT_TRUE(QsPackageManager::FileExistsNoCache(Path(folder, "cp2/a/b/C.qs"), true));
+    EXPECT_FALSE(QsPackageManager::FileExistsNoCache(Path(folder, "cp2/a/b/c.qs"), false));
+    char16string found;
+    int index = -1;
+    EXPECT_TRUE(manager.PackageFileExists(QsWide("a\\b\\C.qs"), found, index));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(found, Path(folder, "cp2/a/b/C.qs"));
+    EXPECT_FALSE(manager.PackageFileExists(QsWide(""), found, index));
+    EXPECT_TRUE(manager.FindQSFile(QsWide("a/b/C.qs"), found));
+    EXPECT_FALSE(manager.FindQSFile(QsWide("a/b/D.qs"), found));
+    // A file once found is not looked for on disk again.
+    std::filesystem::remove(folder.Path("cp2/a/b/C.qs"));
+    EXPECT_TRUE(manager.FileExists(Path(folder, "cp2/a/b/C.qs"), true));
+    EXPECT_FALSE(manager.FileExists(Path(folder, "cp2/a/b/Gone.qs"), true));
+
+    char16string text;
+    EXPECT_TRUE(QsPackageManager::ReadPackageFile(Path(folder, "cp1/a/b/Other.qs"), text));
+    EXPECT_FALSE(QsPackageManager::ReadPackageFile(Path(folder, "cp2/a/b/C.qs"), text));
+
+    // Times past 2038 keep their value.
+    folder.Write("late.qs", "");
+    struct timespec times[2] = {{0, UTIME_OMIT}, {2209075200, 0}}; // 2040-01-01
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.Path("late.qs").c_str(), times, 0), 0);
+    EXPECT_EQ(QsPackageManager::GetModTime(Path(folder, "late.qs")), 2209075200);
+    EXPECT_EQ(QsPackageManager::GetModTime(Path(folder, "missing.qs")), 0);
+
+    QsPackageManager::CreateDirectory(Path(folder, "qso/"));
+    EXPECT_TRUE(QsPackageManager::CheckDirectory(Path(folder, "qso/")));
+    QsPackageManager::CreateDirectory(Path(folder, "no/parent/"));
+    EXPECT_FALSE(QsPackageManager::CheckDirectory(Path(folder, "no/parent")));
+}
+
+} // namespace
