@@ -286,6 +286,7 @@ TEST_F(RunLoopTest, MouseRoutingRightClicksModalBlockingAndLeaveTracking) {
         // Leaving a window that asked for it gives exactly one mouse-leave.
         TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_LEAVE, win.childImpl, 0};
         EXPECT_TRUE(TrackMouseEvent(&request));
+        EXPECT_FALSE(TrackMouseEvent(&request)); // already listed
         win.child.log.clear();
         EXPECT_EQ(SendEventToApplication(MouseEvent(kEventMouseMoved, 120, 120, 1, win.Mac())),
                   eventNotHandledErr);

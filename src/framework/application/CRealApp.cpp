@@ -593,7 +593,9 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* request) {
     if (app == nullptr || request == nullptr)
         return FALSE;
     auto& requests = app->m_trackMouseEvents;
-    std::erase_if(requests, [&](const TRACKMOUSEEVENT& r) { return r.hwndTrack == request->hwndTrack; });
+    if (std::any_of(requests.begin(), requests.end(),
+                    [&](const TRACKMOUSEEVENT& r) { return r.hwndTrack == request->hwndTrack; }))
+        return FALSE;
     requests.push_back(*request);
     return TRUE;
 }
