@@ -1,6 +1,8 @@
 #include "platform/host/HostClock.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -40,4 +42,11 @@ void HostClock::SetVirtual(bool isVirtual) {
 void HostClock::AdvanceTo(uint64_t nanoseconds) {
     if (sVirtual && nanoseconds > sVirtualNow)
         sVirtualNow = nanoseconds;
+}
+
+void HostClock::Wait(uint64_t nanoseconds) {
+    if (sVirtual)
+        AdvanceTo(sVirtualNow + nanoseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
 }

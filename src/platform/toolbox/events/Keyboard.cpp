@@ -42,3 +42,7 @@ void GetGlobalMouse(Point* where) {
     if (where != nullptr)
         *where = HostInput::MouseLocation();
 }
+
+uint32_t GetCaretTime() {
+    return 32;
+}

@@ -20,3 +20,5 @@ uint32_t GetCurrentKeyModifiers();
 bool Button();
 // The mouse position in global coordinates.
 void GetGlobalMouse(Point* where);
+// [ticks of 1/60 s] how long the insertion caret stays on or off.
+uint32_t GetCaretTime();
