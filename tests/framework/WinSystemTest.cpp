@@ -2,10 +2,13 @@
 #include "framework/application/SystemMetrics.h"
 #include "framework/application/WinCursor.h"
 #include "framework/application/WinSystem.h"
+#include "framework/application/CWinApp.h"
 #include "framework/drawing/CBitmap.h"
 #include "framework/drawing/CDC.h"
 #include "platform/host/Alerts.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/powerplant/LException.h"
+#include "platform/toolbox/resources/Resources.h"
 #include "platform/toolbox/qd/Cursors.h"
 #include "platform/toolbox/qd/GWorld.h"
 #include "platform/toolbox/text/ScriptManager.h"
@@ -221,4 +224,25 @@ TEST(WinSystemTest, CreateDIBitmapCopiesRowsAtTheirStrides) {
     EXPECT_NE(blank, nullptr);
     tagBITMAPINFOHEADER deep{40, 4, 4, 1, 64, BI_RGB, 0, 0, 0, 0, 0};
     EXPECT_EQ(CreateDIBitmap(nullptr, &deep, CBM_INIT, wideBits.data(), nullptr, 0), nullptr);
+}
+
+TEST(WinSystemTest, IconsLoadFromRegisteredResourcesAndMissingOnesThrow) {
+    AddApplicationResource(0x49434E23 /* 'ICN#' */, 700, std::vector<uint8_t>(256, 0x0F));
+    AddApplicationResource(0x69637323 /* 'ics#' */, 700, std::vector<uint8_t>(64, 0xF0));
+    CWinApp app;
+    IconSuiteRef icon = app.LoadIcon(700);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->members.size(), 2u);
+    EXPECT_EQ(icon->members[1].data.size(), 64u);
+    EXPECT_EQ(DestroyIcon(icon), 1);
+    RemoveApplicationResource(0x49434E23, 700);
+    RemoveApplicationResource(0x69637323, 700);
+    try {
+        app.LoadIcon(700);
+        ADD_FAILURE() << "no exception";
+    } catch (const LException& e) {
+        EXPECT_EQ(e.GetErrorCode(), resNotFound);
+    }
+    const unsigned short name[] = {'h', 0};
+    EXPECT_EQ(app.LoadCursor(name), UINT_PTR(name));
 }

@@ -47,6 +47,11 @@ BOOL MessageBeep(UINT) {
     return 1;
 }
 
+BOOL DestroyIcon(IconSuiteRef icon) {
+    DisposeIconSuite(icon, true);
+    return 1;
+}
+
 bool WrapHandle(Handle handle, HGLOBAL* out, int, UINT flags) {
     if (out == nullptr || handle == nullptr || *handle == nullptr)
         return false;

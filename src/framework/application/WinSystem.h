@@ -5,6 +5,7 @@
 #include "framework/objects/WinDef.h"
 #include "imported/coretypes/WinTypes.h"
 #include "platform/toolbox/core/MacMemory.h"
+#include "platform/toolbox/qd/Icons.h"
 
 #include <cstdint>
 
@@ -27,6 +28,8 @@ void OutputDebugString(const unsigned short* text);
 BOOL GdiFlush();
 // The system beep; always 1.
 BOOL MessageBeep(UINT type);
+// Disposes an icon family from CWinApp::LoadIcon; always 1.
+BOOL DestroyIcon(IconSuiteRef icon);
 // Copies the handle's contents into a new global block made with flags; false for an empty handle.
 bool WrapHandle(Handle handle, HGLOBAL* out, int unused, UINT flags);
 
