@@ -246,3 +246,24 @@ TEST(WinSystemTest, IconsLoadFromRegisteredResourcesAndMissingOnesThrow) {
     const unsigned short name[] = {'h', 0};
     EXPECT_EQ(app.LoadCursor(name), UINT_PTR(name));
 }
+
+TEST(WinSystemTest, FontIDsOfFamiliesLeaveTheMissingStylesToSynthesise) {
+    // The system family has a regular face; an italic bold one may or may not be installed.
+    ATSUFontID regular = 0;
+    int16_t intrinsic = 99;
+    EXPECT_EQ(atsuFONDtoFontID(kSystemFontFamily, 0, &regular, &intrinsic), noErr);
+    EXPECT_EQ(intrinsic, 0);
+    EXPECT_EQ(regular >> 16, 0u);
+    ATSUFontID styled = 0;
+    EXPECT_EQ(atsuFONDtoFontID(kSystemFontFamily, 3, &styled, &intrinsic), noErr);
+    // What the face lacks is left over, and the two together make up the request.
+    EXPECT_EQ(intrinsic | int16_t(styled & 0xFFFF), 3);
+    EXPECT_EQ(intrinsic & int16_t(styled & 0xFFFF), 0);
+
+    ATSUFontID unknown = 7;
+    EXPECT_EQ(atsuFONDtoFontID(0x7FFE, 0, &unknown, nullptr), kATSUInvalidFontErr);
+    intrinsic = 5;
+    EXPECT_EQ(atsuFONDtoFontID(0x7FFE, 0, &unknown, &intrinsic), kATSUInvalidFontErr);
+    EXPECT_EQ(intrinsic, 0);
+    EXPECT_EQ(unknown, 7u);
+}

@@ -113,6 +113,21 @@ CBitmap* CreateDIBitmap(CDC*, const tagBITMAPINFOHEADER* header, DWORD init, con
     return bitmap.release();
 }
 
+OSStatus atsuFONDtoFontID(FMFontFamily family, int16_t style, ATSUFontID* fontID, int16_t* intrinsicStyle) {
+    if (intrinsicStyle != nullptr)
+        *intrinsicStyle = 0;
+    OSStatus result = ATSUFONDtoFontID(family, style, fontID);
+    if (intrinsicStyle == nullptr || (result != noErr && result != kATSUInvalidFontErr))
+        return result;
+    FMFont font = 0;
+    int16_t provided = 0;
+    if (FMGetFontFromFontFamilyInstance(family, style, &font, &provided) == noErr) {
+        *intrinsicStyle = int16_t(style & ~provided);
+        result = noErr;
+    }
+    return result;
+}
+
 WPARAM MacEventModifiersToFlags(uint16_t modifiers) {
     WPARAM flags = 0;
     const bool control = (modifiers & controlKey) != 0;

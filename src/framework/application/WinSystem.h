@@ -6,6 +6,7 @@
 #include "imported/coretypes/WinTypes.h"
 #include "platform/toolbox/core/MacMemory.h"
 #include "platform/toolbox/qd/Icons.h"
+#include "platform/toolbox/text/FontFamilies.h"
 
 #include <cstdint>
 
@@ -47,6 +48,11 @@ constexpr DWORD CBM_INIT = 4;
 // null without a header or when it cannot be made.
 CBitmap* CreateDIBitmap(CDC* dc, const tagBITMAPINFOHEADER* header, DWORD init, const void* bits,
                         const tagBITMAPINFO* info, UINT usage);
+
+// The type-services font of a toolbox family and style. Asked for the intrinsic style, it answers
+// 0 once the family is known, the intrinsic style being the requested styles the font does not
+// provide itself (those still to be synthesised); without it, the lookup's own result.
+OSStatus atsuFONDtoFontID(FMFontFamily family, int16_t style, ATSUFontID* fontID, int16_t* intrinsicStyle);
 
 // Toolbox modifiers as mouse-message key flags (MK_*); a Control-click is a right click.
 WPARAM MacEventModifiersToFlags(uint16_t modifiers);
