@@ -17,7 +17,8 @@ constexpr int kMessages = 1000000;
 std::vector<ACCEL> Entries() {
     std::vector<ACCEL> entries;
     for (int i = 0; i < kEntries; ++i)
-        entries.push_back({uint16_t(FALT | (i % 2 ? FSHIFT : 0)), uint16_t('A' + i % 26), uint32_t(1000 + i)});
+        entries.push_back(
+            {uint16_t(FALT | (i % 2 ? FSHIFT : 0)), uint16_t('A' + i % 26), uint32_t(1000 + i)});
     return entries;
 }
 

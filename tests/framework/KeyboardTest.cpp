@@ -42,10 +42,11 @@ TEST_F(KeyboardTest, FixedKeysTakeTheFirstRowAndShiftTurnsClearAndHelp) {
         uint32_t modifiers;
         uint32_t winKey;
     } cases[] = {
-        {36, 0, 13},        {52, 0, 13},        {76, 0, 13},    {114, 0, 47},  {53, 0, 27},   {71, 0, 12},
-        {71, shiftKey, 144}, {71, 0x2000, 144}, {114, shiftKey, 45}, {53, shiftKey, 27}, {122, 0, 112},
-        {113, 0, 126},      {117, 0, 46},       {0, 0, 'A'},    {12, shiftKey, 'Q'}, {49, 0, 32},
-        {27, 0, 189},       {50, 0, 192},       {42, 0, 220},   {39, 0, 222},  {10, 0, 0},    {127, 0, 0},
+        {36, 0, 13},   {52, 0, 13},         {76, 0, 13},       {114, 0, 47},        {53, 0, 27},
+        {71, 0, 12},   {71, shiftKey, 144}, {71, 0x2000, 144}, {114, shiftKey, 45}, {53, shiftKey, 27},
+        {122, 0, 112}, {113, 0, 126},       {117, 0, 46},      {0, 0, 'A'},         {12, shiftKey, 'Q'},
+        {49, 0, 32},   {27, 0, 189},        {50, 0, 192},      {42, 0, 220},        {39, 0, 222},
+        {10, 0, 0},    {127, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Mac key " << c.macKey << " modifiers " << c.modifiers);
@@ -125,16 +126,17 @@ TEST_F(KeyboardTest, KeyStateFollowsModifiersTheKeyMapAndToggles) {
 }
 
 TEST_F(KeyboardTest, MapVirtualKeyGivesPunctuationCharactersForTypeTwoOnly) {
-    const uint32_t pairs[][2] = {{186, ';'}, {187, '='}, {188, ','}, {189, '-'}, {190, '.'}, {191, '/'},
-                                 {192, '`'}, {219, '['}, {220, '\\'}, {221, ']'}, {222, '\''}, {'A', 'A'},
-                                 {32, 32}};
+    const uint32_t pairs[][2] = {{186, ';'},  {187, '='}, {188, ','}, {189, '-'},  {190, '.'},
+                                 {191, '/'},  {192, '`'}, {219, '['}, {220, '\\'}, {221, ']'},
+                                 {222, '\''}, {'A', 'A'}, {32, 32}};
     for (const auto& pair : pairs)
         EXPECT_EQ(MapVirtualKey(pair[0], 2), pair[1]);
     EXPECT_EQ(MapVirtualKey(186, 0), 186u);
 }
 
 TEST_F(KeyboardTest, AcceleratorTablesAreCreatedCopiedLoadedAndDestroyed) {
-    const ACCEL entries[5] = {{FALT, 'S', 1}, {FALT | FSHIFT, 'S', 2}, {FCONTROL, 'X', 3}, {0, 112, 4}, {0, 13, 5}};
+    const ACCEL entries[5] = {
+        {FALT, 'S', 1}, {FALT | FSHIFT, 'S', 2}, {FCONTROL, 'X', 3}, {0, 112, 4}, {0, 13, 5}};
     EXPECT_EQ(CreateAcceleratorTable(entries, 0), nullptr);
     EXPECT_EQ(CreateAcceleratorTable(entries, -3), nullptr);
     HACCEL table = CreateAcceleratorTable(entries, 5);
@@ -150,8 +152,8 @@ TEST_F(KeyboardTest, AcceleratorTablesAreCreatedCopiedLoadedAndDestroyed) {
 
     // Big-endian entries; a trailing partial entry is not an entry.
     AddApplicationResource(kAcceleratorResType, 130,
-                           {0x00, 0x10, 0x00, 'S', 0x00, 0x01, 0x23, 0x45, 0x00, 0x0C, 0x00, 'Z', 0x00, 0x00, 0x00,
-                            0x07, 0xAA, 0xBB});
+                           {0x00, 0x10, 0x00, 'S', 0x00, 0x01, 0x23, 0x45, 0x00, 0x0C, 0x00, 'Z', 0x00, 0x00,
+                            0x00, 0x07, 0xAA, 0xBB});
     HACCEL loaded = LoadAccelerators(nullptr, 130);
     ASSERT_NE(loaded, nullptr);
     ACCEL read[3] = {};
@@ -192,7 +194,8 @@ END_MESSAGE_MAP()
 TEST_F(KeyboardTest, TranslateAcceleratorMatchesModifiersExactlyAndSwallowsDisabledCommands) {
     CCommandWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, 0, 0, 0, 10, 10, nullptr, 0));
-    const ACCEL entries[] = {{FALT, 'S', kSave}, {FALT | FSHIFT, 'S', kSave + 0x10000 + 1}, {FALT, 'X', kCut}};
+    const ACCEL entries[] = {
+        {FALT, 'S', kSave}, {FALT | FSHIFT, 'S', kSave + 0x10000 + 1}, {FALT, 'X', kCut}};
     HACCEL table = CreateAcceleratorTable(entries, 3);
 
     struct Case {
@@ -205,7 +208,12 @@ TEST_F(KeyboardTest, TranslateAcceleratorMatchesModifiersExactlyAndSwallowsDisab
     } cases[] = {
         {"Command-S", WM_KEYDOWN, 'S', cmdKey, 1, {kSave | 0x10000}},
         {"system key", WM_SYSKEYDOWN, 'S', cmdKey, 1, {kSave | 0x10000}},
-        {"Shift-Command-S takes its own entry", WM_KEYDOWN, 'S', cmdKey | shiftKey, 1, {(kSave + 1) | 0x10000}},
+        {"Shift-Command-S takes its own entry",
+         WM_KEYDOWN,
+         'S',
+         cmdKey | shiftKey,
+         1,
+         {(kSave + 1) | 0x10000}},
         {"Option-Command-S", WM_KEYDOWN, 'S', cmdKey | optionKey, 0, {}},
         {"plain S", WM_KEYDOWN, 'S', 0, 0, {}},
         {"Control-Command-S", WM_KEYDOWN, 'S', cmdKey | controlKey, 0, {}},

@@ -87,7 +87,8 @@ TEST(MSharedLibrary, RefusesWhatIsNotALibraryOfThisBuild) {
         {"text", std::string(100, 't'), -2806},
         {"other machine", otherMachine, -2806},
         {"other word size", altered(EI_CLASS, sizeof(void*) == 8 ? ELFCLASS32 : ELFCLASS64), -2806},
-        {"other byte order", altered(EI_DATA, header[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB), -2806},
+        {"other byte order", altered(EI_DATA, header[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB),
+         -2806},
         {"executable", executable, -2806},
         // A good header over a body the loader cannot map.
         {"truncated library", header + std::string(64, '\0'), paramErr},

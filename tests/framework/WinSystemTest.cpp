@@ -218,7 +218,8 @@ TEST(WinSystemTest, CreateDIBitmapCopiesRowsAtTheirStrides) {
     // Wider rows: the bitmap takes a word per byte, which must stay inside what was copied.
     tagBITMAPINFOHEADER wide{40, 40, 20, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
     std::vector<uint8_t> wideBits(40 * 20, 0x11);
-    std::unique_ptr<CBitmap> wideBitmap(CreateDIBitmap(nullptr, &wide, CBM_INIT, wideBits.data(), nullptr, 0));
+    std::unique_ptr<CBitmap> wideBitmap(
+        CreateDIBitmap(nullptr, &wide, CBM_INIT, wideBits.data(), nullptr, 0));
     EXPECT_NE(wideBitmap, nullptr);
     std::unique_ptr<CBitmap> blank(CreateDIBitmap(nullptr, &wide, 0, nullptr, nullptr, 0));
     EXPECT_NE(blank, nullptr);

@@ -142,7 +142,8 @@ TEST(WinWindowsTest, BroadcastReachesEveryTopLevelWindowOnceAndStackingFollowsIn
     // Deferred placements apply in order when the list ends.
     HDWP list = BeginDeferWindowPos(2);
     EXPECT_EQ(DeferWindowPos(list, child->GetSafeHwnd(), nullptr, 3, 4, 50, 60, SWP_NOZORDER), list);
-    EXPECT_EQ(DeferWindowPos(list, child->GetSafeHwnd(), nullptr, 5, 6, 0, 0, SWP_NOZORDER | SWP_NOSIZE), list);
+    EXPECT_EQ(DeferWindowPos(list, child->GetSafeHwnd(), nullptr, 5, 6, 0, 0, SWP_NOZORDER | SWP_NOSIZE),
+              list);
     EXPECT_EQ(DeferWindowPos(nullptr, child->GetSafeHwnd(), nullptr, 0, 0, 0, 0, 0), nullptr);
     EXPECT_TRUE(EndDeferWindowPos(list));
     EXPECT_FALSE(EndDeferWindowPos(nullptr));

@@ -39,7 +39,8 @@ int GetSystemMetrics(int index) {
         return 14;
     case 42:
         // The system font here is the Roman one (character set 0), so only the script decides.
-        return GetScriptManagerVariable(smDoubleByte) != 0 && GetScriptManagerVariable(smSysScript) != 0 ? 1 : 0;
+        return GetScriptManagerVariable(smDoubleByte) != 0 && GetScriptManagerVariable(smSysScript) != 0 ? 1
+                                                                                                         : 0;
     default:
         return 0;
     }

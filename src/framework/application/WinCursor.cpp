@@ -70,7 +70,8 @@ BOOL GetCursorPos(tagPOINT* point) {
     return 1;
 }
 
-UINT_PTR CreateCursor(void*, int xHotSpot, int yHotSpot, int, int, const void* andPlane, const void* xorPlane) {
+UINT_PTR CreateCursor(void*, int xHotSpot, int yHotSpot, int, int, const void* andPlane,
+                      const void* xorPlane) {
     if (andPlane == nullptr || xorPlane == nullptr)
         return 0;
     Cursor cursor{};

@@ -31,7 +31,8 @@ void Sleep(DWORD milliseconds) {
 LONG GetDialogBaseUnits() {
     Point size{0, 0};
     int16_t baseline = 0;
-    if (GetThemeTextDimensions(u"x", kThemeCurrentPortFont, kThemeStateActive, false, &size, &baseline) != noErr)
+    if (GetThemeTextDimensions(u"x", kThemeCurrentPortFont, kThemeStateActive, false, &size, &baseline) !=
+        noErr)
         return 0;
     return LONG(uint32_t(uint16_t(size.h)) | uint32_t(uint16_t(size.v)) << 16);
 }
@@ -96,8 +97,8 @@ CBitmap* CreateDIBitmap(CDC*, const tagBITMAPINFOHEADER* header, DWORD init, con
     const UINT planes = header->biPlanes;
     const UINT depth = header->biBitCount;
     std::vector<uint8_t> rows;
-    if ((init & CBM_INIT) != 0 && bits != nullptr && width > 0 && height > 0 && width <= 32767 && height <= 32767 &&
-        planes * depth <= 32) {
+    if ((init & CBM_INIT) != 0 && bits != nullptr && width > 0 && height > 0 && width <= 32767 &&
+        height <= 32767 && planes * depth <= 32) {
         const size_t rowLength = (size_t(width) * depth * planes + 7) / 8;
         const size_t sourceStride = rowLength <= 3 ? 4 : rowLength;
         const size_t storedStride = rowLength == 1 ? 2 : rowLength;

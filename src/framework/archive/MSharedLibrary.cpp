@@ -26,8 +26,7 @@ constexpr uint16_t kThisMachine = EM_ARM;
 #endif
 
 constexpr unsigned char kThisClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
-constexpr unsigned char kThisData =
-    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+constexpr unsigned char kThisData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
 
 // A shared object of this processor, word size and byte order; the two fields read lie at the
 // same offsets in 32- and 64-bit headers.

@@ -13,8 +13,8 @@ struct SModifierKey {
 };
 
 constexpr SModifierKey kModifierKeys[] = {
-    {55, cmdKey}, {56, shiftKey}, {57, alphaLock}, {58, optionKey},
-    {59, controlKey}, {60, 0x2000}, {61, 0x4000}, {62, 0x8000},
+    {55, cmdKey},     {56, shiftKey}, {57, alphaLock}, {58, optionKey},
+    {59, controlKey}, {60, 0x2000},   {61, 0x4000},    {62, 0x8000},
 };
 
 } // namespace
