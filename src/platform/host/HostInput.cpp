@@ -21,6 +21,13 @@ void NoteKey(uint32_t keyCode, bool down) {
         Input().keys[keyCode] = down;
 }
 
+// Toolbox coordinates are 16-bit; a location outside them (or not a number) is pinned.
+int16_t ToCoordinate(float value) {
+    if (!(value > -32768.0f))
+        return -32768;
+    return value < 32767.0f ? int16_t(value) : int16_t(32767);
+}
+
 } // namespace
 
 void HostInput::NoteEvent(const EventRecord& event) {
@@ -50,7 +57,7 @@ void HostInput::NoteEvent(const CarbonEvent& event) {
     } else if (event.eventClass == kEventClassMouse) {
         if (event.kind == kEventMouseDown || event.kind == kEventMouseUp)
             input.button = event.kind == kEventMouseDown;
-        input.mouse = Point{int16_t(event.mouseLocation.y), int16_t(event.mouseLocation.x)};
+        input.mouse = Point{ToCoordinate(event.mouseLocation.y), ToCoordinate(event.mouseLocation.x)};
     } else {
         return;
     }
