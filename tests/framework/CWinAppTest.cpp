@@ -250,7 +250,7 @@ TEST_F(WinAppTest, InputReArmsIdleAndUnhandledKeysBecomeMessages) {
     public:
         BOOL InitInstance() override {
             const BOOL ok = CScriptedApp::InitInstance();
-            HeadlessHost::InjectEvent(EventRecord{keyDown, 'k', 0, {0, 0}, shiftKey});
+            HeadlessHost::InjectEvent(EventRecord{keyDown, 'k' | 40 << 8, 0, {0, 0}, shiftKey});
             return ok;
         }
         BOOL PreTranslateMessage(MSG* msg) override {

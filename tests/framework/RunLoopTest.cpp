@@ -222,7 +222,7 @@ TEST_F(RunLoopTest, StartsReadyRunsUntilQuitAndTearsDownInOrder) {
         EXPECT_EQ(URegistrar::RegisteredClassIDs().size(), 26u + 30u + 4u + 1u);
         ++checked;
     };
-    At(120, [] { HeadlessHost::InjectEvent(EventRecord{keyDown, 'b', 0, {0, 0}, 0}); });
+    At(120, [] { HeadlessHost::InjectEvent(EventRecord{keyDown, 'b' | 11 << 8, 0, {0, 0}, 0}); });
     At(150, [&] {
         EXPECT_EQ(app.GetRealApp()->m_nRunState, 1);
         EXPECT_TRUE(UDOD2AZKeyboard::HasInstance());
@@ -286,6 +286,7 @@ TEST_F(RunLoopTest, MouseRoutingRightClicksModalBlockingAndLeaveTracking) {
         // Leaving a window that asked for it gives exactly one mouse-leave.
         TRACKMOUSEEVENT request{sizeof(TRACKMOUSEEVENT), TME_LEAVE, win.childImpl, 0};
         EXPECT_TRUE(TrackMouseEvent(&request));
+        EXPECT_FALSE(TrackMouseEvent(&request)); // already listed
         win.child.log.clear();
         EXPECT_EQ(SendEventToApplication(MouseEvent(kEventMouseMoved, 120, 120, 1, win.Mac())),
                   eventNotHandledErr);
@@ -363,11 +364,12 @@ TEST_F(RunLoopTest, CarbonKeysBecomeKeyRecordsOfTheTargetWindow) {
         SendEventToApplication(Modifiers(0));
         EXPECT_EQ(keys(), (Keys{{WM_KEYUP, 17}}));
 
-        // A character from 128 to 255 arrives as Unicode without Command, as the classic code with it.
+        // A character from 128 to 255 arrives as Unicode without Command, as the classic code with it;
+        // the key itself is the E key either way.
         SendEventToApplication(RawKey(kEventRawKeyDown, 0x8E, 0xE9, 14, optionKey));
-        EXPECT_EQ(keys(), (Keys{{WM_KEYDOWN, 0xE9}, {WM_CHAR, 0xE9}}));
+        EXPECT_EQ(keys(), (Keys{{WM_KEYDOWN, 'E'}, {WM_CHAR, 0xE9}}));
         SendEventToApplication(RawKey(kEventRawKeyDown, 0x8E, 0xE9, 14, cmdKey));
-        EXPECT_EQ(keys(), (Keys{{WM_KEYDOWN, 0x8E}, {WM_CHAR, 0x8E}}));
+        EXPECT_EQ(keys(), (Keys{{WM_KEYDOWN, 'E'}, {WM_CHAR, 0x8E}}));
 
         // What text input is offered: plain keys, not Command-` nor Option-comma unless typing.
         gOffered.clear();

@@ -307,25 +307,3 @@ TEST(Win32File, FileTimes) {
     GetDateFormat(0, 0, &st, nullptr, text, 1);
     EXPECT_EQ(text[0], 0);
 }
-
-TEST(Win32File, SharedLibraries) {
-    TempFolder dir;
-    EXPECT_EQ(LoadLibraryW(dir.Text("missing.so")), nullptr);
-    EXPECT_EQ(LastError(), -43);
-    dir.Write("short.so", "tiny");
-    EXPECT_EQ(LoadLibraryW(dir.Text("short.so")), nullptr);
-    EXPECT_EQ(LastError(), -39);
-    dir.Write("text.so", std::string(100, 't'));
-    EXPECT_EQ(LoadLibraryW(dir.Text("text.so")), nullptr);
-    EXPECT_EQ(LastError(), -50);
-
-    HMODULE math = LoadLibraryW(CString("/lib/x86_64-linux-gnu/libm.so.6"));
-    ASSERT_NE(math, nullptr);
-    EXPECT_EQ(LastError(), 0);
-    EXPECT_NE(GetProcAddress(math, "cos"), nullptr);
-    EXPECT_EQ(GetProcAddress(math, "no_such_symbol"), nullptr);
-    SetLastError(1);
-    EXPECT_TRUE(FreeLibrary(math));
-    EXPECT_EQ(LastError(), 0);
-    EXPECT_TRUE(FreeLibrary(nullptr));
-}

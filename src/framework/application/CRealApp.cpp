@@ -484,7 +484,7 @@ void CRealApp::KeyEvent(const EventRecord& in) {
     if (event.what != autoKey && (event.modifiers & kControlBits) != 0 && (event.message & 0xFF) == ' ')
         event.modifiers = uint16_t((event.modifiers & ~kControlBits) | cmdKey);
     if (event.what == keyDown)
-        UDOD2AZKeyboard::GetInstance()->NotifyKeyToggled();
+        UDOD2AZKeyboard::GetInstance()->NotifyKeyToggled(event);
     ResetIdleNeeded(true);
 
     bool handled = false;
@@ -500,11 +500,9 @@ void CRealApp::KeyEvent(const EventRecord& in) {
     }
     if (handled || App() == nullptr)
         return;
-    const uint8_t charCode = uint8_t(event.message & 0xFF);
-    const uint32_t winKey = UDOD2AZKeyboard::MacToWinKeyCode((event.message >> 8) & 0xFF, charCode);
     MSG msg{};
     msg.message = event.what == keyUp ? WM_KEYUP : WM_KEYDOWN;
-    msg.wParam = winKey != 0 ? winKey : charCode;
+    msg.wParam = UDOD2AZKeyboard::GetInstance()->VirtualKeyOf(event);
     LPARAM flags = 0x00010000;
     if (event.modifiers & kShiftBits)
         flags |= 0x02000000;
@@ -595,7 +593,9 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* request) {
     if (app == nullptr || request == nullptr)
         return FALSE;
     auto& requests = app->m_trackMouseEvents;
-    std::erase_if(requests, [&](const TRACKMOUSEEVENT& r) { return r.hwndTrack == request->hwndTrack; });
+    if (std::any_of(requests.begin(), requests.end(),
+                    [&](const TRACKMOUSEEVENT& r) { return r.hwndTrack == request->hwndTrack; }))
+        return FALSE;
     requests.push_back(*request);
     return TRUE;
 }

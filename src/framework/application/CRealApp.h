@@ -117,6 +117,6 @@ private:
     CWnd* m_pMenuLoopWnd = nullptr; // told of the menu loop's start, to be told of its end
 };
 
-// Asks for one WM_MOUSELEAVE (675) when the mouse leaves the window (TME_LEAVE); a second
-// request of the same window replaces the first. False without a running application.
+// Asks for one WM_MOUSELEAVE (675) when the mouse leaves the window (TME_LEAVE). False while a
+// request of the same window is still listed, and without a running application.
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);

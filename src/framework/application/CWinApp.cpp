@@ -18,6 +18,7 @@
 #include "imported/coretypes/char16.h"
 #include "platform/host/Alerts.h"
 #include "platform/host/HostProcess.h"
+#include "platform/powerplant/LException.h"
 #include "platform/toolbox/events/AppleEvents.h"
 #include "platform/toolbox/events/CarbonEvents.h"
 
@@ -273,6 +274,13 @@ void CWinApp::DoWaitCursor(int delta) {
         UMMCursor::sSuspendCount = 0;
     }
     WinSetCursor(kArrowCursor);
+}
+
+IconSuiteRef CWinApp::LoadIcon(UINT iconID) const {
+    IconSuiteRef suite = nullptr;
+    if (const OSErr err = GetIconSuite(&suite, int16_t(iconID), kSelectorAllAvailableData); err != noErr)
+        throw LException(err);
+    return suite;
 }
 
 void CWinApp::SuspendWaitCursor() {

@@ -2,6 +2,7 @@
 
 #include "framework/application/CCmdTarget.h"
 #include "framework/application/CWinAppImpl.h"
+#include "platform/toolbox/qd/Icons.h"
 
 #include <functional>
 
@@ -99,7 +100,12 @@ public:
     // While busy, shows the arrow for a while; Resume answers the suspensions left.
     void SuspendWaitCursor();
     int ResumeWaitCursor();
+    // A cursor handle is the cursor's number (or name): it is answered unchanged.
     UINT LoadCursor(UINT cursorID) const { return cursorID; }
+    UINT_PTR LoadCursor(const unsigned short* name) const { return UINT_PTR(name); }
+    // The icon family of that number with all its data, the caller's to DestroyIcon; throws the
+    // class library's exception with the toolbox error when there is none.
+    IconSuiteRef LoadIcon(UINT iconID) const;
 
     // Each forwards to the application class's implementation of the same name ending in Impl.
     CString GetProfileString(const unsigned short* section, const unsigned short* entry,

@@ -1,8 +1,8 @@
 #include "framework/application/SystemMetrics.h"
 
 #include "platform/host/HeadlessScreen.h"
+#include "platform/toolbox/text/ScriptManager.h"
 
-// FIXME: index 42 (double-byte characters) asks the script system once text encodings offer it.
 int GetSystemMetrics(int index) {
     switch (index) {
     case 0:
@@ -37,6 +37,10 @@ int GetSystemMetrics(int index) {
         return 2;
     case 51:
         return 14;
+    case 42:
+        // The system font here is the Roman one (character set 0), so only the script decides.
+        return GetScriptManagerVariable(smDoubleByte) != 0 && GetScriptManagerVariable(smSysScript) != 0 ? 1
+                                                                                                         : 0;
     default:
         return 0;
     }

@@ -259,10 +259,11 @@ OSStatus UCarbonEvents::DoKeyDown(EventHandlerCallRef callRef, EventRef event) {
             }
         }
 
-        record.message = uint32_t(charCode) | keyCode << 8;
-        if ((unicode >= 128 && unicode <= 255 && !command && !optionShortcut) ||
-            (unicode == '\\' && charCode == 199 && !command && !control))
-            record.message = unicode;
+        // The Unicode character takes the classic one's place; the key code stays, so the key
+        // is still known by its position.
+        const bool unicodeCharacter = (unicode >= 128 && unicode <= 255 && !command && !optionShortcut) ||
+                                      (unicode == '\\' && charCode == 199 && !command && !control);
+        record.message = uint32_t(unicodeCharacter ? unicode : charCode) | keyCode << 8;
     }
 
     // A toolbox alert without a framework window handles its own keys.

@@ -2,6 +2,7 @@
 
 #include "framework/archive/CFile.h"
 #include "framework/archive/CFileImpl.h"
+#include "framework/archive/MSharedLibrary.h"
 #include "framework/exceptions/CException.h"
 #include "imported/coretypes/char16.h"
 #include "platform/toolbox/files/Files.h"
@@ -9,8 +10,6 @@
 
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -186,10 +185,6 @@ void CopyFormatted(const UChar* text, int32_t length, unsigned short* out, int c
         out[i] = static_cast<unsigned short>(text[i]);
     out[n] = 0;
 }
-
-struct SharedLibrary {
-    void* handle;
-};
 
 } // namespace
 
@@ -660,46 +655,21 @@ HMODULE LoadLibraryW(const unsigned short* lpLibFileName) {
         SetLastOSErr(fnfErr);
         return nullptr;
     }
-    std::string path(ref.path);
-    if (IsDirectory(ref)) {
-        // A bundle folder: its executable is named after the folder.
-        std::string stem = path.substr(path.rfind('/') + 1);
-        stem = stem.substr(0, stem.find('.'));
-        path += "/" + stem + ".so";
-    }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        SetLastOSErr(fnfErr);
+    auto library = std::make_unique<MSharedLibrary>(ref);
+    SetLastOSErr(library->GetLoadError());
+    if (library->GetLoadError() != noErr)
         return nullptr;
-    }
-    char header[48];
-    const size_t got = std::fread(header, 1, sizeof header, f);
-    std::fclose(f);
-    if (got < sizeof header) {
-        SetLastOSErr(eofErr);
-        return nullptr;
-    }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        SetLastOSErr(paramErr);
-        return nullptr;
-    }
-    SetLastOSErr(noErr);
-    return new SharedLibrary{handle};
+    return library.release();
 }
 
 void* GetProcAddress(HMODULE hModule, const char* lpProcName) {
-    if (hModule == nullptr || lpProcName == nullptr)
+    if (hModule == nullptr)
         return nullptr;
-    return dlsym(static_cast<SharedLibrary*>(hModule)->handle, lpProcName);
+    return static_cast<MSharedLibrary*>(hModule)->GetFunctionAddress(lpProcName);
 }
 
 BOOL FreeLibrary(HMODULE hLibModule) {
-    if (hLibModule != nullptr) {
-        auto* library = static_cast<SharedLibrary*>(hLibModule);
-        dlclose(library->handle);
-        delete library;
-    }
+    delete static_cast<MSharedLibrary*>(hLibModule);
     SetLastOSErr(noErr);
     return TRUE;
 }

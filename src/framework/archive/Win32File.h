@@ -69,9 +69,9 @@ int GetDateFormat(DWORD locale, DWORD dwFlags, const SYSTEMTIME* lpDate, const u
 int GetTimeFormat(DWORD locale, DWORD dwFlags, const SYSTEMTIME* lpTime, const unsigned short* lpFormat,
                   unsigned short* lpTimeStr, int cchTime);
 
-// A shared library loaded from a path; null with the load error as last error (-43 when the
-// path does not resolve).
+// A shared library (MSharedLibrary) loaded from a file or bundle folder path; null with the load
+// error as last error (-43 when the path does not resolve).
 HMODULE LoadLibraryW(const unsigned short* lpLibFileName);
 void* GetProcAddress(HMODULE hModule, const char* lpProcName);
-// Always TRUE; the last error becomes 0.
+// Deletes the library object; always TRUE, and the last error becomes 0.
 BOOL FreeLibrary(HMODULE hLibModule);

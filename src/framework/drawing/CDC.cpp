@@ -434,6 +434,14 @@ BOOL DeleteObject(void*) {
 
 void LPtoGP(CDCImpl*, tagPOINT*, int) {}
 
+CGrafPtr CheckoutPort(CDC* dc, unsigned int) {
+    if (dc == nullptr)
+        return nullptr;
+    if (dc->m_pane != nullptr && dc->m_port != nullptr)
+        SetPort(dc->m_port);
+    return dc->m_port;
+}
+
 void CheckinPort(CDC*, unsigned int) {}
 
 CBrush* CDC::GetHalftoneBrush() {

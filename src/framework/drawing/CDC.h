@@ -97,5 +97,7 @@ BOOL DeleteObject(void* object);
 
 // Logical points are device points here: both are left unchanged.
 void LPtoGP(CDCImpl* dc, tagPOINT* points, int count);
+// Makes the context's port current for drawing and answers it; null for no context.
+CGrafPtr CheckoutPort(CDC* dc, unsigned int flags);
 // Nothing to give back: contexts keep their ports.
 void CheckinPort(CDC* dc, unsigned int flags);

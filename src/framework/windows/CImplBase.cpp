@@ -434,10 +434,7 @@ void CImplBase::SendKeyMessage(const EventRecord& event) {
     if (m_pWnd == nullptr)
         return;
     const uint8_t charCode = uint8_t(event.message & 0xFF);
-    const uint32_t keyCode = (event.message >> 8) & 0xFF;
-    // A modifier key carries its virtual key in place of a key code, and no character.
-    const uint32_t winKey = charCode == 0 ? keyCode : UDOD2AZKeyboard::MacToWinKeyCode(keyCode, charCode);
-    const WPARAM key = winKey != 0 ? winKey : charCode;
+    const WPARAM key = UDOD2AZKeyboard::GetInstance()->VirtualKeyOf(event);
     const bool up = event.what == keyUp;
     m_pWnd->WinSendMessage(up ? WM_KEYUP : WM_KEYDOWN, key, 0x00010000);
     // A character arrives on key-down and repeat; a bare modifier change carries none.

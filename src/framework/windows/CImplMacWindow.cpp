@@ -1,5 +1,7 @@
 #include "framework/windows/CImplMacWindow.h"
 
+#include "framework/windows/CWnd.h"
+
 namespace {
 
 SPaneInfo RootPaneOf(const Rect& bounds) {
@@ -52,4 +54,21 @@ CImplMacWindow* CImplMacWindow::FrontFrameworkWindow() {
             if (CImplMacWindow* impl = FromMacWindow(window))
                 return impl;
     return nullptr;
+}
+
+void CImplMacWindow::MaybeOrderAndActivateImplWindow(CWnd* insertAfter, BOOL, UINT flags) {
+    if ((flags & SWP_NOZORDER) != 0 || insertAfter == nullptr)
+        return;
+    if (insertAfter == &CWnd::wndTop) {
+        if (GetNextWindow(nullptr) != m_macWindow)
+            SelectWindow(m_macWindow);
+        return;
+    }
+    if (insertAfter == &CWnd::wndBottom) {
+        SendBehind(m_macWindow, nullptr);
+        return;
+    }
+    CImplMacWindow* after = dynamic_cast<CImplMacWindow*>(insertAfter->m_pImpl);
+    if (after != nullptr && after != this && IsValidWindow(after))
+        SendBehind(m_macWindow, after->m_macWindow);
 }

@@ -19,6 +19,9 @@ public:
 
     void Show() override;
     void Hide() override;
+    // A top-level window is ordered among the toolbox's windows: to the front, to the back, or
+    // just behind the window named.
+    void MaybeOrderAndActivateImplWindow(CWnd* insertAfter, BOOL redraw, UINT flags) override;
 
     WindowRef GetMacWindow() const { return m_macWindow; }
     uint32_t GetAttributes() const { return m_attributes; }

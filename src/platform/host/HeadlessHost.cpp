@@ -1,6 +1,7 @@
 #include "platform/host/HeadlessHost.h"
 
 #include "platform/host/HostEventLoop.h"
+#include "platform/host/HostInput.h"
 
 #include <cairo.h>
 
@@ -27,12 +28,15 @@ std::vector<std::u16string>& Log() {
 
 void HeadlessHost::InjectEvent(const EventRecord& event) {
     HostEventLoop::Get().Post([event] {
+        HostInput::NoteEvent(event);
         if (Dispatcher())
             Dispatcher()(event);
     });
 }
 
 void HeadlessHost::InjectCarbonEvent(const CarbonEvent& event) {
+    // Queued just ahead of the event, so the state changes when the event is handled.
+    HostEventLoop::Get().Post([event] { HostInput::NoteEvent(event); });
     PostEventToApplication(event);
 }
 
@@ -71,6 +75,7 @@ bool HeadlessHost::SaveSurfaceAsPNG(cairo_surface_t* surface, const std::string&
 void HeadlessHost::Reset() {
     HostEventLoop::Get().Reset();
     FlushCarbonEvents();
+    HostInput::Reset();
     ScriptedAnswers().clear();
     Log().clear();
 }

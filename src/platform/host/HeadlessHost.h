@@ -17,7 +17,8 @@ typedef struct _cairo_surface cairo_surface_t;
 // dialogs are answered from a script. This is the whole interface tests drive the program with:
 //
 //   InjectEvent(record)     queue a toolbox event (mouse, key, activate ...) for the application;
-//                           it is dispatched, in order, the next time the event loop runs
+//                           it is dispatched, in order, the next time the event loop runs, and
+//                           its keys, modifiers and button become the host's input state
 //   InjectCarbonEvent(e)    queue a Carbon event (raw key, mouse-up, command, quit ...) for the
 //                           application's Carbon handlers, in the same order as InjectEvent
 //   InjectAppleEvent(e)     queue an Apple event (open documents, quit ...) the same way; one
@@ -29,7 +30,7 @@ typedef struct _cairo_surface cairo_surface_t;
 //                           their default button. ModalLog() lists the texts they showed
 //   SaveWindowAsPNG(w, p)   write a window's ARGB32 surface to a PNG file (SaveSurfaceAsPNG
 //                           for any other surface, such as the screen's)
-//   Reset()                 drop queued work, scripted answers and the log (timers belong to
+//   Reset()                 drop queued work, input state, scripted answers and the log (timers belong to
 //                           the objects that installed them)
 //
 // An application's own Run loop uses the same machinery, so a test may script input before Run,

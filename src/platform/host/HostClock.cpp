@@ -1,7 +1,12 @@
 #include "platform/host/HostClock.h"
 
+<<<<<<< HEAD
 #include <atomic>
+=======
+#include <chrono>
+>>>>>>> h-winsys
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -42,4 +47,11 @@ void HostClock::SetVirtual(bool isVirtual) {
 void HostClock::AdvanceTo(uint64_t nanoseconds) {
     if (sVirtual && nanoseconds > sVirtualNow)
         sVirtualNow = nanoseconds;
+}
+
+void HostClock::Wait(uint64_t nanoseconds) {
+    if (sVirtual)
+        AdvanceTo(sVirtualNow + nanoseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
 }

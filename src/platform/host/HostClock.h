@@ -16,4 +16,7 @@ public:
 
     // Moves virtual time forward to an instant; an instant in the past changes nothing.
     static void AdvanceTo(uint64_t nanoseconds);
+    // Lets the time pass: the virtual clock moves on at once (firing nothing), the real one is
+    // waited for.
+    static void Wait(uint64_t nanoseconds);
 };

@@ -119,3 +119,56 @@ cairo_font_face_t* CreateCairoFontFace(FMFontFamily family, int16_t style) {
     FcPatternDestroy(match);
     return face;
 }
+
+namespace {
+
+// The bold (1) and italic (2) bits of the style that a face of the family has of its own.
+int16_t ProvidedStyle(const std::u16string& name, int16_t style) {
+    int16_t provided = 0;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(ToUTF8(name).c_str()));
+    FcObjectSet* os = FcObjectSetBuild(FC_WEIGHT, FC_SLANT, nullptr);
+    if (FcFontSet* set = FcFontList(nullptr, pattern, os)) {
+        const bool wantBold = (style & 1) != 0;
+        const bool wantItalic = (style & 2) != 0;
+        for (int i = 0; i < set->nfont; ++i) {
+            int weight = FC_WEIGHT_REGULAR;
+            int slant = FC_SLANT_ROMAN;
+            FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
+            const bool bold = weight >= FC_WEIGHT_BOLD;
+            const bool italic = slant != FC_SLANT_ROMAN;
+            // Only a face that matches the style in both respects counts.
+            if (bold == wantBold && italic == wantItalic)
+                provided = int16_t((bold ? 1 : 0) | (italic ? 2 : 0));
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pattern);
+    return provided;
+}
+
+} // namespace
+
+OSStatus ATSUFONDtoFontID(FMFontFamily family, int16_t style, ATSUFontID* font) {
+    FMFont found = 0;
+    if (FMGetFontFromFontFamilyInstance(family, style, &found, nullptr) != noErr)
+        return kATSUInvalidFontErr;
+    if (font != nullptr)
+        *font = found;
+    return noErr;
+}
+
+OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, int16_t style, FMFont* font,
+                                         int16_t* intrinsicStyle) {
+    std::u16string name;
+    if (!FMGetFontFamilyName(family, name))
+        return kFMInvalidFontFamilyErr;
+    const int16_t provided = ProvidedStyle(name, style);
+    if (font != nullptr)
+        *font = uint32_t(uint16_t(family)) << 16 | uint16_t(provided);
+    if (intrinsicStyle != nullptr)
+        *intrinsicStyle = provided;
+    return noErr;
+}

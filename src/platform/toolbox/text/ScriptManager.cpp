@@ -126,6 +126,10 @@ long GetScriptManagerVariable(short selector) {
         return Locale().script;
     case smRegionCode:
         return Locale().region;
+    case smDoubleByte: {
+        const ScriptCode script = Locale().script;
+        return script == 1 || script == 2 || script == 3 || script == 25 ? 1 : 0;
+    }
     default:
         return 0;
     }

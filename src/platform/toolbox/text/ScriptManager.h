@@ -11,6 +11,7 @@ using ScriptCode = int16_t;
 
 constexpr short smSysScript = 18;
 constexpr short smKeyScript = 22;
+constexpr short smDoubleByte = 36; // 1 when the system script has two-byte characters
 constexpr short smRegionCode = 40;
 
 constexpr short smSingleByte = 0;
