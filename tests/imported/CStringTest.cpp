@@ -99,7 +99,8 @@ TEST(CStringTest, OrdersByTextInEveryComparisonAndInPairs) {
     for (size_t i = 0; i < std::size(lowerFirst); ++i) {
         const auto& [low, high] = lowerFirst[i];
         for (bool lowMadeFirst : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "pair " << i << (lowMadeFirst ? ", low made first" : ", high made first"));
+            SCOPED_TRACE(testing::Message()
+                         << "pair " << i << (lowMadeFirst ? ", low made first" : ", high made first"));
             const CString made1(lowMadeFirst ? low : high);
             const CString made2(lowMadeFirst ? high : low);
             const CString& a = lowMadeFirst ? made1 : made2;

@@ -337,7 +337,6 @@ public:
     CPicUpdate& GetUpdate() { return m_update; }
     bool HasOpaqueChildren() const { return m_opaqueChildren != 0; }
 
-
     static CPicObj* sTheLostList;
     // Advanced by every change that can move any object's bounds; cached child bounds are
     // trusted only while it and the shapes' edit count stand still.

@@ -340,9 +340,9 @@ long FreeMem() {
     // other process anyway.
     static std::atomic<long> lastAnswer{-1}; // -1: never asked
     static std::atomic<int64_t> askedAt{0};  // [ns] steady clock
-    const int64_t now =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
     if (now - askedAt.load(std::memory_order_acquire) < 1'000'000) {
         if (const long answer = lastAnswer.load(std::memory_order_relaxed); answer >= 0) {
             return answer;
