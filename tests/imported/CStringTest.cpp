@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,6 +89,62 @@ TEST(CStringTest, ExtractsAndSearchesWithClampedRanges) {
     EXPECT_EQ(s.FindOneOf(CString(u"xyz")), -1);
     EXPECT_EQ(CString(u"ABC").CompareNoCase(CString(u"abc")), 0);
     EXPECT_LT(CString(u"abc").CompareNoCase(CString(u"ABD")), 0);
+}
+
+// Each pair is made in both orders, so that whichever buffer lands at the lower address, one of
+// the two would be misordered if the comparison fell back to the addresses.
+TEST(CStringTest, OrdersByTextInEveryComparisonAndInPairs) {
+    const std::pair<const char16_t*, const char16_t*> lowerFirst[] = {
+        {u"a", u"b"}, {u"", u"a"}, {u"ab", u"abc"}, {u"Z", u"a"}, {u"Layer 1", u"Layer 1 copy"}};
+    for (size_t i = 0; i < std::size(lowerFirst); ++i) {
+        const auto& [low, high] = lowerFirst[i];
+        for (bool lowMadeFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "pair " << i << (lowMadeFirst ? ", low made first" : ", high made first"));
+            const CString made1(lowMadeFirst ? low : high);
+            const CString made2(lowMadeFirst ? high : low);
+            const CString& a = lowMadeFirst ? made1 : made2;
+            const CString& b = lowMadeFirst ? made2 : made1;
+            EXPECT_TRUE(a < b);
+            EXPECT_TRUE(a <= b);
+            EXPECT_TRUE(b > a);
+            EXPECT_TRUE(b >= a);
+            EXPECT_FALSE(b < a);
+            EXPECT_TRUE(a < static_cast<const unsigned short*>(b));
+            EXPECT_TRUE(static_cast<const unsigned short*>(a) < b);
+            EXPECT_TRUE(std::make_pair(a, CString(u"x")) < std::make_pair(b, CString(u"x")));
+            EXPECT_TRUE(std::make_pair(CString(u"x"), a) < std::make_pair(CString(u"x"), b));
+            EXPECT_TRUE(std::make_tuple(a, 1) < std::make_tuple(b, 0));
+        }
+    }
+    EXPECT_TRUE(CString(u"same") <= CString(u"same"));
+    EXPECT_FALSE(CString(u"same") < CString(u"same"));
+}
+
+TEST(CStringTest, KeysAndSortsPairsByText) {
+    std::map<std::pair<CString, CString>, int> table;
+    for (const char16_t* group : {u"Vector", u"Html", u"Png"})
+        for (const char16_t* name : {u"Width", u"Quality", u"Height"})
+            table[{CString(group), CString(name)}] = 1;
+    table[{CString(u"Html"), CString(u"Width")}] = 2;
+    std::u16string order;
+    for (const auto& [key, value] : table)
+        order += Text(key.first) + u"." + Text(key.second) + u" ";
+    EXPECT_EQ(order, u"Html.Height Html.Quality Html.Width Png.Height Png.Quality Png.Width "
+                     u"Vector.Height Vector.Quality Vector.Width ");
+    EXPECT_EQ(table.size(), 9u);
+    EXPECT_EQ((table[{CString(u"Html"), CString(u"Width")}]), 2);
+
+    std::vector<std::pair<CString, int>> words;
+    for (const char16_t* w : {u"pear", u"apple", u"fig", u"banana", u"apple"})
+        words.emplace_back(CString(w), int(words.size()));
+    std::sort(words.begin(), words.end());
+    std::u16string sorted;
+    for (const auto& [word, index] : words)
+        sorted += Text(word) + u" ";
+    EXPECT_EQ(sorted, u"apple apple banana fig pear ");
+    EXPECT_EQ(words[0].second, 1);
+    EXPECT_EQ(words[1].second, 4);
 }
 
 TEST(CStringTest, FormatsWithUtf16Format) {

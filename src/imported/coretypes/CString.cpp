@@ -667,12 +667,12 @@ bool operator==(const CString& a, const char16_t* b) {
     return a == CString(b);
 }
 
-bool operator!=(const CString& a, const CString& b) {
-    return !(a == b);
+std::strong_ordering operator<=>(const CString& a, const CString& b) {
+    return a.Compare(b) <=> 0;
 }
 
-bool operator<(const CString& a, const CString& b) {
-    return a.Compare(b) < 0;
+std::strong_ordering operator<=>(const CString& a, const unsigned short* b) {
+    return a.Compare(b) <=> 0;
 }
 
 void CharUpper(unsigned short* text) {

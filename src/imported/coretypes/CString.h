@@ -3,6 +3,7 @@
 #include "imported/coretypes/WinTypes.h"
 #include "platform/toolbox/files/Files.h"
 
+#include <compare>
 #include <cstdarg>
 #include <cstddef>
 #include <type_traits>
@@ -136,9 +137,11 @@ CString operator+(unsigned short ch, const CString& a);
 bool operator==(const CString& a, const CString& b);
 bool operator==(const CString& a, const unsigned short* b);
 bool operator==(const CString& a, const char16_t* b);
-// Code unit by code unit.
-bool operator!=(const CString& a, const CString& b);
-bool operator<(const CString& a, const CString& b);
+// Text order, code unit by code unit, as Compare gives. Declared so that every ordering (<, >=, the
+// ones std::pair and std::tuple derive) compares text: left to itself the conversion to a pointer
+// would compare buffer addresses.
+std::strong_ordering operator<=>(const CString& a, const CString& b);
+std::strong_ordering operator<=>(const CString& a, const unsigned short* b);
 
 // Upper-cases the ASCII letters of the text in place.
 void CharUpper(unsigned short* text);

@@ -53,18 +53,19 @@ struct SHAPE_EDGE {
 // The edge-graph geometry of a shape.
 // FIXME: edges are kept as drawn; intersections are not split and contours are not rebuilt.
 struct SHAPE {
-    std::vector<SHAPE_EDGE> edges;
-    std::vector<SHAPE_LINE> lines;
-    std::vector<SHAPE_FILL> fills;
-    // Called on the first change after the last update.
-    void (*changeCallback)(void* data) = nullptr;
-    void* callbackData = nullptr;
+    // First, beside whatever holds the shape: every update pass reads them.
     bool changed = false;
     // Advanced by every edit, so that cached bounds know when they are stale.
     uint32_t generation = 0;
     bool beingEdited = false;
     bool hasUndoRecord = false;
     SRECT dirty{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}; // [twips], since the last update
+    std::vector<SHAPE_EDGE> edges;
+    std::vector<SHAPE_LINE> lines;
+    std::vector<SHAPE_FILL> fills;
+    // Called on the first change after the last update.
+    void (*changeCallback)(void* data) = nullptr;
+    void* callbackData = nullptr;
 
     int EdgeCount() const { return static_cast<int>(edges.size()); }
 };

@@ -69,6 +69,9 @@ struct CPicObj::Envelope {
     SPOINT proxy[25] = {};
 };
 
+// The first cache lines of an object: the base's links and update and a shape's bounds.
+constexpr size_t kPrefetchBytes = 384;
+
 void CheckMem() {
     if (MemIsLow())
         AfxThrowMemoryException();
@@ -826,8 +829,14 @@ void CPicObj::InvalidateFlag(int bits) {
 
 void CPicObj::CalcUpdateSelf() {
     if (m_flags & kUpdatePending) {
-        for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
+        for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev) {
+            // A keyframe of a hundred thousand shapes is far larger than the processor's caches:
+            // the next object is fetched while this one is brought up to date.
+            if (CPicObj* next = child->m_pPrev)
+                for (size_t line = 0; line < kPrefetchBytes; line += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
             child->CalcUpdate(&m_update);
+        }
         m_flags &= ~kUpdatePending;
     }
     if (m_flags & kExtentsRecorded) {

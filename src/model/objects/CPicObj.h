@@ -337,15 +337,6 @@ public:
     CPicUpdate& GetUpdate() { return m_update; }
     bool HasOpaqueChildren() const { return m_opaqueChildren != 0; }
 
-    GraphicEffectInstance* m_pGraphicEffectInstance = nullptr;
-    ThreeDInstance* m_pThreeDInstance = nullptr;
-    ConnectionAcceptor* m_pConnectionAcceptor = nullptr;
-    ConnectionInitiator* m_pConnectionInitiator = nullptr;
-    COXBHelper m_oxbHelper;
-    MATRIX m_savedMatrix;
-    uint8_t m_savedMatrixValid = 0;
-    uint8_t m_opaqueChildren = 0;
-
     static CPicObj* sTheLostList;
     // Advanced by every change that can move any object's bounds; cached child bounds are
     // trusted only while it and the shapes' edit count stand still.
@@ -377,14 +368,27 @@ private:
     CPicObj* m_pFirstChild = nullptr;
     CPicObj* m_pLastChild = nullptr;
     CPicObj* m_pParent = nullptr;
-    JSPicObjData* m_pJSData = nullptr;
-    JSPicObjData* m_pJSDataDOM2 = nullptr;
     CPicUpdate m_update;
     SPOINT m_center{kCenterUnset, kCenterUnset};
     uint8_t m_drawingObjectKind = 0;
     Envelope* m_pEnvelope = nullptr;
     CPicObj* m_pLostNext = nullptr;
+    JSPicObjData* m_pJSData = nullptr;
+    JSPicObjData* m_pJSDataDOM2 = nullptr;
     std::unique_ptr<ChildBoundsCache> m_pChildBounds;
+
+public:
+    // Laid out after the links and the update that every edit cycle reads, so that those share
+    // cache lines; m_opaqueChildren, read by every bounds request, ends the object beside what
+    // derived classes keep hot.
+    GraphicEffectInstance* m_pGraphicEffectInstance = nullptr;
+    ThreeDInstance* m_pThreeDInstance = nullptr;
+    ConnectionAcceptor* m_pConnectionAcceptor = nullptr;
+    ConnectionInitiator* m_pConnectionInitiator = nullptr;
+    COXBHelper m_oxbHelper;
+    MATRIX m_savedMatrix;
+    uint8_t m_savedMatrixValid = 0;
+    uint8_t m_opaqueChildren = 0;
 };
 
 // Reads one object reference of any class derived from CPicObj.

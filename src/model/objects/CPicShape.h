@@ -109,27 +109,30 @@ public:
     static constexpr uint32_t kBuildAlternateMatrix = 0x40000000;
     static constexpr uint32_t kBuildOutline = 0x80000000;
 
-    uint8_t m_proceduralMarks[2] = {0, 0};
-    MATRIX m_alternateBuildMatrix;
-
 protected:
     static void ShapeChangeCallback(void* data);
     void TransformChildrenAndReport(MATRIX* m, int how, bool pre);
 
-    MATRIX m_matrix;
-    SHAPE m_shape;
+    // Every edit cycle reads these of every shape, after the base's links and update: kept
+    // together, next to them, so that a keyframe of many shapes costs few cache lines per shape.
     uint8_t m_undoSaved = 0;
     uint8_t m_boundsValid = 0;
     // The geometry's generation the cached rectangles were computed from.
     uint32_t m_boundsGeneration = 0;
     SRECT m_fillBounds;
     SRECT m_strokeBounds;
-    JSShapeHelper* m_pScriptHelper = nullptr;
-    int32_t m_stageRefreshCount = 0;
     // Made when an envelope edit starts and when the renderer converts strokes; most shapes have
     // neither.
-    std::unique_ptr<SHAPE> m_pPreEnvelopeShape;
     std::unique_ptr<SHAPE> m_pStrokeFillCache;
+    SHAPE m_shape;
+    MATRIX m_matrix;
+    JSShapeHelper* m_pScriptHelper = nullptr;
+    int32_t m_stageRefreshCount = 0;
+    std::unique_ptr<SHAPE> m_pPreEnvelopeShape;
+
+public:
+    uint8_t m_proceduralMarks[2] = {0, 0};
+    MATRIX m_alternateBuildMatrix;
 
     friend class CPicShapeUndoItem;
 };

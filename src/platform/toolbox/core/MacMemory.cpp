@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -333,12 +335,28 @@ long FreeMem() {
     if (s.budget != SIZE_MAX) {
         return long(std::min<std::size_t>(s.budget - std::min(s.budget, s.inUse), LONG_MAX));
     }
+    // Asking the system is a system call, and readers check memory after every object they read.
+    // An answer a millisecond old serves as well as a fresh one: the figure moves with every
+    // other process anyway.
+    static std::atomic<long> lastAnswer{-1}; // -1: never asked
+    static std::atomic<int64_t> askedAt{0};  // [ns] steady clock
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (now - askedAt.load(std::memory_order_acquire) < 1'000'000) {
+        if (const long answer = lastAnswer.load(std::memory_order_relaxed); answer >= 0) {
+            return answer;
+        }
+    }
     const long pages = sysconf(_SC_AVPHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) {
-        return LONG_MAX;
+    long answer = LONG_MAX;
+    if (pages > 0 && pageSize > 0 && pages <= LONG_MAX / pageSize) {
+        answer = pages * pageSize;
     }
-    return pages > LONG_MAX / pageSize ? LONG_MAX : pages * pageSize;
+    lastAnswer.store(answer, std::memory_order_relaxed);
+    askedAt.store(now, std::memory_order_release);
+    return answer;
 }
 
 void SetGrowZone(GrowZoneProcPtr growZone) {
