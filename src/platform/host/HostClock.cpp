@@ -1,10 +1,7 @@
 #include "platform/host/HostClock.h"
 
-<<<<<<< HEAD
 #include <atomic>
-=======
 #include <chrono>
->>>>>>> h-winsys
 #include <ctime>
 #include <thread>
 
