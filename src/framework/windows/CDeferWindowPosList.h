@@ -20,7 +20,7 @@ public:
     };
 
     void Add(const Entry& entry) { m_entries.push_back(entry); }
-    // Entries whose window has gone in the meantime are skipped.
+    // Entries whose window has gone in the meantime change nothing.
     void Execute();
 
 private:

@@ -37,11 +37,6 @@ void WalkChildren(CWnd* parent, WNDENUMPROC callback, LPARAM data) {
 
 } // namespace
 
-void CDeferWindowPosList::Execute() {
-    for (const Entry& entry : m_entries)
-        ::SetWindowPos(entry.window, entry.insertAfter, entry.x, entry.y, entry.cx, entry.cy, entry.flags);
-}
-
 BOOL IsWindow(const CImplBase* window) {
     return CImplBase::IsValidWindow(window);
 }
