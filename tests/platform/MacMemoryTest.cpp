@@ -145,3 +145,13 @@ TEST_F(MacMemoryTest, GestaltAnswersTheSystemVersion) {
     EXPECT_LT(version, 0x1100);
     EXPECT_EQ(Gestalt(0x7A7A7A7A, &version), gestaltUndefSelectorErr);
 }
+
+// The system's figure is kept for a moment between requests; a budget set in that moment still
+// counts at once, and the system's figure returns as soon as the budget goes.
+TEST_F(MacMemoryTest, ABudgetCountsAtOnceAfterTheSystemWasAsked) {
+    EXPECT_GT(FreeMem(), 0);
+    plat::mem::SetBudget(plat::mem::BytesInUse() + 500);
+    EXPECT_EQ(FreeMem(), 500);
+    plat::mem::ResetTestHooks();
+    EXPECT_GT(FreeMem(), 500);
+}
