@@ -78,6 +78,9 @@ bool QsCompiler::ParseString(int actionType, const unsigned short* text, unsigne
     case kQsParseAssignable:
         m_root = m_parse->CompileLValue();
         break;
+    case kQsParseParameters:
+        m_root = m_parse->CompileParameterList();
+        break;
     default:
         m_root = m_parse->CompileScript();
         break;

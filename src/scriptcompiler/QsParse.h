@@ -6,6 +6,7 @@
 #include "scriptcompiler/QsScan.h"
 #include "scriptcompiler/QsScopeStack.h"
 #include "scriptcompiler/QsSymbolTable.h"
+#include "scriptcompiler/QsUniqueCheck.h"
 
 #include <map>
 #include <memory>
@@ -43,6 +44,8 @@ public:
     QsNode* CompileScript();
     QsNode* CompileExpression();
     QsNode* CompileLValue();
+    // A comma-separated parameter list, typed in version 2; repeated names are kept.
+    QsNode* CompileParameterList();
     // Forgets the state of an earlier parse.
     void ResetState();
     // Whether the host or the target player has the feature; reports nothing.
@@ -145,6 +148,8 @@ private:
     // after a dot that no name follows (reported with the given number).
     char16string ParseClassIDExpr(bool allowWildcard, int badSegmentError);
     QsNode* ParseFunction(bool named, int line);
+    // One parameter and its type into the list; false (error reported) when no name follows.
+    bool ParseParameter(QsNode* params, QsUniqueCheck& names, bool keepRepeated);
     // A `public`, `private` or `static` prefix and the declaration it applies to.
     QsNode* ParseAttributePrefix(int bits);
     QsNode* ParseMetadata(int line);

@@ -1,6 +1,5 @@
 // Classes, interfaces, functions and imports.
 #include "scriptcompiler/QsParse.h"
-#include "scriptcompiler/QsUniqueCheck.h"
 
 #include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeywords.h"
@@ -107,6 +106,47 @@ QsNode* QsParse::ParseImport() {
     return node;
 }
 
+bool QsParse::ParseParameter(QsNode* params, QsUniqueCheck& names, bool keepRepeated) {
+    Token token;
+    GetToken(token);
+    if (token.kind != QsScan::kIdentifier) {
+        Error(kQsMsgExpectedParameter);
+        PushBackToken(token);
+        return false;
+    }
+    char16string typeName = ParseTypeID();
+    if (typeName == QsWide("Void"))
+        Error(kQsMsgVoidParameter);
+    if (!names.Insert(token.text)) {
+        Error(kQsMsgRepeatedParameter, token.text.c_str());
+        if (!keepRepeated)
+            return true;
+    }
+    QsNode* param = MakeString(token.text);
+    DeclareType(param, typeName);
+    Adopt(params, param);
+    return true;
+}
+
+QsNode* QsParse::CompileParameterList() {
+    StartSymbols();
+    QsNode* params = Make(kQsList);
+    if (PeekKind() == QsScan::kEnd)
+        return params;
+    QsUniqueCheck names(0);
+    while (ParseParameter(params, names, true)) {
+        Token token;
+        GetToken(token);
+        if (token.kind == QsScan::kEnd)
+            break;
+        if (token.kind != ',') {
+            Error(kQsMsgExpected, QsWide(",").c_str());
+            break;
+        }
+    }
+    return params;
+}
+
 QsNode* QsParse::ParseFunction(bool named, int line) {
     NestGuard guard(*this);
     if (!guard.Ok())
@@ -152,24 +192,8 @@ QsNode* QsParse::ParseFunction(bool named, int line) {
     bool badName = false;
     QsUniqueCheck names(0);
     ListEnd end = ParseDelimitedList(')', -1, false, [&] {
-        GetToken(token);
-        if (token.kind != QsScan::kIdentifier) {
-            Error(kQsMsgExpectedParameter);
-            PushBackToken(token);
-            badName = true;
-            return false;
-        }
-        char16string typeName = ParseTypeID();
-        if (typeName == QsWide("Void"))
-            Error(kQsMsgVoidParameter);
-        if (!names.Insert(token.text)) {
-            Error(kQsMsgRepeatedParameter, token.text.c_str());
-            return true;
-        }
-        QsNode* param = MakeString(token.text);
-        DeclareType(param, typeName);
-        Adopt(params, param);
-        return true;
+        badName = !ParseParameter(params, names, false);
+        return !badName;
     });
     if (badName)
         RecoverFromSyntaxError();

@@ -1,6 +1,7 @@
 #include "CompileHelpers.h"
 #include "framework/TempFolder.h"
 
+#include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsMsgsInternal.h"
 #include "scriptcompiler/QsUniqueCheck.h"
@@ -45,6 +46,37 @@ TEST(QsParserChecksTest, FunctionHeadsAndParameters) {
     EXPECT_EQ(ReportList(CompileUTF8("f = function g() {\n x = ;\n};", 7)), "1010@1, 1004@2");
     std::string typed = ReportList(CompileUTF8("function f(a:Void) { }", 7, 1, 0, 2));
     EXPECT_NE(typed.find("1157@1"), std::string::npos) << typed;
+}
+
+TEST(QsParserChecksTest, ParameterListMode) {
+    struct Case {
+        const char16_t* text;
+        int scriptVersion;
+        const char* names;
+        int error;
+    } cases[] = {
+        {u"", 1, "", 0},        {u"a, b", 1, "a b", 0}, {u"a:Number, s:String", 2, "a:Number s:String", 0},
+        {u"a, A", 1, "", 1042}, {u"a b", 1, "", 1033},  {u"a, 1", 1, "", 1009},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        QsCompiler driver;
+        QsNode* tree = nullptr;
+        driver.ParseString(1, char16_units(c.text), 2 | 0x200000, &tree, 7, c.scriptVersion);
+        EXPECT_EQ(driver.GetLastError() ? static_cast<int>(driver.GetLastError()->GetErrorNumber()) : 0,
+                  c.error);
+        if (c.error)
+            continue;
+        ASSERT_NE(tree, nullptr);
+        ASSERT_EQ(tree->kind, kQsList);
+        std::string names;
+        for (QsNode* param : tree->Kids()) {
+            names += (names.empty() ? "" : " ") + std::string(param->text.begin(), param->text.end());
+            if (!param->GetTypeName().empty())
+                names += ":" + std::string(param->GetTypeName().begin(), param->GetTypeName().end());
+        }
+        EXPECT_EQ(names, c.names);
+    }
 }
 
 TEST(QsParserChecksTest, DuplicateNamesFollowTheCaseOption) {
