@@ -66,8 +66,10 @@ public:
     void BeginHold(SObject* parent);
     void FinishHold();
     void RemoveUnloadedThreads();
-    // Removes every object that shows the character, before the character goes.
-    void ForgetCharacter(SCharacter* ch);
+    // Whether some object, held ones included, shows the character.
+    bool CharacterInUse(const SCharacter* ch) const;
+    // Drops every cached edge and colour before a character goes: fills may use its pixels.
+    void ForgetCharacter();
     SObject* HitTest(const SPOINT* pt);
 
     void AddThread(ScriptThread* thread);
