@@ -288,7 +288,7 @@ void ScriptPlayer::FreeCharacter(SCharacter* c) {
         if (*link == c) {
             *link = c->next;
             if (display)
-                display->ForgetCharacter();
+                display->FreeCache();
             ReleaseCharacter(c);
             return;
         }
@@ -302,7 +302,7 @@ void ScriptPlayer::FreeCharacters(uint16_t id) {
         if (c->tag == id && MayFree(c)) {
             *link = c->next;
             if (display)
-                display->ForgetCharacter();
+                display->FreeCache();
             ReleaseCharacter(c);
         } else {
             link = &c->next;

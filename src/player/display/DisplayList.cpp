@@ -142,8 +142,18 @@ void DisplayList::GetCameraMatrix(MATRIX* out) const {
 
 void DisplayList::SetBits(CBitBuffer* b) {
     bits = b;
+    FreeCache();
     UpdateDevViewRect();
     InvalidateRect(&devViewRect);
+}
+
+CRaster* DisplayList::PaintingRaster() {
+    if (!bits || bits->width <= 0 || bits->height <= 0)
+        return nullptr;
+    // Colours read the target's pixel format; attach once so that it is the bitmap's.
+    if (raster.m_target != bits)
+        raster.Attach(bits, nullptr, raster.m_superSampleFactor);
+    return &raster;
 }
 
 void DisplayList::UpdateDevViewRect() {
@@ -392,11 +402,14 @@ bool DisplayList::CharacterInUse(const SCharacter* ch) const {
     return walker.Find(root.bottomChild) || walker.Find(holdList);
 }
 
-void DisplayList::ForgetCharacter() {
-    // Cached colours may refer to a freed bitmap's pixels: every object builds them anew.
-    FreeCache(&root);
+void DisplayList::FreeCache() {
+    ::FreeCache(&root);
     for (SObject* held = holdList; held; held = held->above)
-        FreeCache(held);
+        ::FreeCache(held);
+    edgeAlloc.FreeEmpties();
+    colorAlloc.FreeEmpties();
+    objectAlloc.FreeEmpties();
+    raster.FreeEmpties();
 }
 
 void FreeCache(SObject* obj) {
