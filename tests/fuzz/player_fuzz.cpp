@@ -1,5 +1,5 @@
 // Pushes arbitrary bytes to the embedded player as a movie, in pieces whose size the input
-// chooses, then draws every frame at high quality and hit-tests a grid of points: the player must
+// chooses, then draws every frame, advances the sprites and hit-tests a grid of points: the player must
 // answer with a status, never crash, hang or touch memory outside its buffers.
 #include "player/core/SPlayer.h"
 #include "player/display/DisplayList.h"
@@ -44,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int frames = std::min(player.numFrames, 8);
     for (int frame = 0; frame <= frames; frame++) {
         player.DrawFrame(frame, 1);
+        // Sprite timelines advance as a host's frame clock would move them.
+        for (ScriptThread* t = player.display.threads; t; t = t->next) {
+            if (t != &player)
+                t->DoFrame(1, 0);
+        }
         player.display.SetCamera(&player.frameRect, &view, static_cast<DisplayList::Quality>(quality), 0);
         player.display.Update();
         for (int y = 0; y < 48; y += 6) {

@@ -162,3 +162,28 @@ TEST(CorruptMovieTest, FreeingThePlayersOwnCharactersIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CorruptMovieTest, ASpriteThatFreesItselfOrItsParent) {
+    for (int freed : {2, 1}) {
+        SCOPED_TRACE(freed);
+        movie::BitWriter freeTag;
+        freeTag.U16(freed);
+        const Bytes inner = movie::DefineSprite(
+            1, {movie::Tag(3, freeTag.out), movie::ShowFrame(), movie::ShowFrame(), movie::End()}, 2);
+        const Bytes outer =
+            movie::DefineSprite(2, {movie::PlaceObject2(1, 1), movie::ShowFrame(), movie::End()}, 1);
+        const Bytes file = movie::Movie(
+            movie::Concat({inner, outer, movie::PlaceObject2(1, 2), movie::ShowFrame(), movie::End()}));
+        SPlayer player;
+        ASSERT_TRUE(movie::Load(player, file));
+        player.DrawFrame(0, 1);
+        EXPECT_NE(player.FindCharacter(static_cast<uint16_t>(freed)), nullptr) << "a character on the display stays";
+        for (ScriptThread* t = player.display.threads; t; t = t->next)
+            t->DoFrame(1, 0);
+        player.DrawFrame(-1, 1);
+    }
+}
+
+} // namespace

@@ -43,6 +43,21 @@ TEST(RenderTest, SolidSquareAtEveryQuality) {
     }
 }
 
+TEST(RenderTest, HitTestingBeforeABitmapIsAttachedLeavesNothingStale) {
+    SPlayer player;
+    ASSERT_TRUE(movie::Load(player, RedSquare(0)));
+    player.DrawFrame(0, 1);
+    const SRECT view{0, 200, 0, 200};
+    player.display.SetCamera(&player.frameRect, &view, DisplayList::qualityLow, 0);
+    player.display.CalcUpdate();
+    const SPOINT pt{70, 70};
+    EXPECT_NE(player.display.HitTest(&pt), nullptr) << "edges built without a target";
+    movie::Canvas canvas(player, 200, 200);
+    canvas.Render(0, 0);
+    EXPECT_EQ(canvas.Pixel(70, 70), kRed);
+    EXPECT_EQ(canvas.Pixel(10, 10), kWhite);
+}
+
 TEST(RenderTest, EdgesOffTheGridBlendAtHighQuality) {
     SPlayer player;
     ASSERT_TRUE(movie::Load(player, RedSquare(10))); // half a pixel

@@ -276,12 +276,19 @@ void ScriptPlayer::ReleaseCharacter(SCharacter* c) {
     m_characterAlloc.Free(c);
 }
 
+bool ScriptPlayer::MayFree(const SCharacter* c) const {
+    // A character still on the display stays: its objects, and timelines running its tags, need it.
+    return !display || !display->CharacterInUse(c);
+}
+
 void ScriptPlayer::FreeCharacter(SCharacter* c) {
+    if (!MayFree(c))
+        return;
     for (SCharacter** link = &m_characters[c->tag & 0x7F]; *link; link = &(*link)->next) {
         if (*link == c) {
             *link = c->next;
             if (display)
-                display->ForgetCharacter(c);
+                display->FreeCache();
             ReleaseCharacter(c);
             return;
         }
@@ -292,10 +299,10 @@ void ScriptPlayer::FreeCharacters(uint16_t id) {
     SCharacter** link = &m_characters[id & 0x7F];
     while (*link) {
         SCharacter* c = *link;
-        if (c->tag == id) {
+        if (c->tag == id && MayFree(c)) {
             *link = c->next;
             if (display)
-                display->ForgetCharacter(c);
+                display->FreeCache();
             ReleaseCharacter(c);
         } else {
             link = &c->next;

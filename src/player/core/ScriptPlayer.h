@@ -73,6 +73,7 @@ public:
     SCharacter* FindAsset(const char* name);
 
 private:
+    bool MayFree(const SCharacter* c) const;
     // Releases a record that is no longer linked.
     void ReleaseCharacter(SCharacter* c);
 

@@ -142,8 +142,18 @@ void DisplayList::GetCameraMatrix(MATRIX* out) const {
 
 void DisplayList::SetBits(CBitBuffer* b) {
     bits = b;
+    FreeCache();
     UpdateDevViewRect();
     InvalidateRect(&devViewRect);
+}
+
+CRaster* DisplayList::PaintingRaster() {
+    if (!bits || bits->width <= 0 || bits->height <= 0)
+        return nullptr;
+    // Colours read the target's pixel format; attach once so that it is the bitmap's.
+    if (raster.m_target != bits)
+        raster.Attach(bits, nullptr, raster.m_superSampleFactor);
+    return &raster;
 }
 
 void DisplayList::UpdateDevViewRect() {
@@ -377,38 +387,29 @@ void DisplayList::RemoveUnloadedThreads() {
     suppressUnload = false;
 }
 
-void DisplayList::ForgetCharacter(SCharacter* ch) {
-    // The objects go now, unload actions or not: they show a character that no longer exists.
-    const bool suppressed = suppressUnload;
-    suppressUnload = true;
-    // Depth first: children of a removed object go with it.
+bool DisplayList::CharacterInUse(const SCharacter* ch) const {
     struct Walker {
-        DisplayList* display;
-        SCharacter* ch;
-        void Walk(SObject* parent) {
-            SObject** link = &parent->bottomChild;
-            while (*link) {
-                if ((*link)->character == ch) {
-                    display->DoRemove(link);
-                } else {
-                    Walk(*link);
-                    link = &(*link)->above;
-                }
+        const SCharacter* ch;
+        bool Find(const SObject* obj) const {
+            for (; obj; obj = obj->above) {
+                if (obj->character == ch || Find(obj->bottomChild))
+                    return true;
             }
+            return false;
         }
     };
-    Walker{this, ch}.Walk(&root);
-    for (SObject** link = &holdList; *link;) {
-        if ((*link)->character == ch)
-            DoRemove(link);
-        else
-            link = &(*link)->above;
-    }
-    suppressUnload = suppressed;
-    // Cached colours may refer to the character's pixels: every object builds them anew.
-    FreeCache(&root);
+    const Walker walker{ch};
+    return walker.Find(root.bottomChild) || walker.Find(holdList);
+}
+
+void DisplayList::FreeCache() {
+    ::FreeCache(&root);
     for (SObject* held = holdList; held; held = held->above)
-        FreeCache(held);
+        ::FreeCache(held);
+    edgeAlloc.FreeEmpties();
+    colorAlloc.FreeEmpties();
+    objectAlloc.FreeEmpties();
+    raster.FreeEmpties();
 }
 
 void FreeCache(SObject* obj) {

@@ -56,6 +56,8 @@ public:
     void SetBackgroundColor(SRGB color, int level);
     void Reset();
     int Factor() const { return raster.m_superSampleFactor; }
+    // The rasteriser colours are prepared for: null while no bitmap with pixels is attached.
+    CRaster* PaintingRaster();
 
     SObject* PlaceObject(SObject* parent, PlaceInfo* info);
     SObject* MoveObject(SObject* parent, PlaceInfo* info);
@@ -66,8 +68,11 @@ public:
     void BeginHold(SObject* parent);
     void FinishHold();
     void RemoveUnloadedThreads();
-    // Removes every object that shows the character, before the character goes.
-    void ForgetCharacter(SCharacter* ch);
+    // Whether some object, held ones included, shows the character.
+    bool CharacterInUse(const SCharacter* ch) const;
+    // Drops every cached edge and colour (fills may use a freed bitmap's pixels or another
+    // target's format) and returns the pools' empty blocks.
+    void FreeCache();
     SObject* HitTest(const SPOINT* pt);
 
     void AddThread(ScriptThread* thread);

@@ -185,8 +185,7 @@ SShapeParser::SShapeParser(DisplayList* d, ScriptPlayer* p, const uint8_t* data,
     cxform.Clear();
     colorList = &ownColors;
     adder.display = d;
-    if (d && d->bits)
-        raster = &d->raster;
+    raster = d ? d->PaintingRaster() : nullptr;
     m_inlineFills[0] = nullptr;
     m_inlineLines[0] = SLineStyle{};
     MatrixTransformPoint(&matrix, &pen, &penDev);
@@ -625,13 +624,13 @@ RColor* CreateClipColor(DisplayList* display, RColor** list) {
     RColor* c = display->AllocColor();
     if (!c)
         return nullptr;
-    c->SetUp(display->bits ? &display->raster : nullptr);
+    c->SetUp(display->PaintingRaster());
     c->orderKey = 0;
     c->kind = colorClip;
     c->blendMode = 1;
     c->nextColor = *list;
     *list = c;
-    if (display->bits)
+    if (c->raster)
         c->BuildCache();
     return c;
 }
@@ -795,7 +794,7 @@ void BuildTextEdges(SObject* object, const MATRIX* matrix, const ColorTransform*
     const int glyphBits = reader.GetByte();
     const int advanceBits = reader.GetByte();
     const bool alpha = text->tagCode == stagDefineText2;
-    CRaster* raster = display->bits ? &display->raster : nullptr;
+    CRaster* raster = display->PaintingRaster();
 
     RColor* clip = object->clipDepth ? CreateClipColor(display, &object->colors) : nullptr;
     RColor* color = clip;
