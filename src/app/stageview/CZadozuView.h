@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/objects/CFrameSelection.h"
 #include "raster/Geometry.h"
 
 #include <vector>
@@ -29,6 +30,16 @@ public:
     virtual void ObjectCleared(CPicObj* obj);
     virtual void Invalidate(CPicUpdate* update, CPicObj* obj);
 
+    // The timeline state an edit records and its undo restores.
+    int TimelineHasFocus() const { return m_timelineHasFocus; }
+    virtual void SetTimelineHasFocus(int focus, int) { m_timelineHasFocus = focus; }
+    int ActiveFrame() const { return m_currentFrame; }
+    virtual void SetActiveFrame(int frame, int, bool) { m_currentFrame = frame; }
+    CFrameSelectionList& GetFrameSelections() { return m_frameSelections; }
+    void ResetSelectionList() { m_frameSelections.ResetList(); }
+    virtual void SetSelection(CFrameSelection& selection) { m_frameSelections.AddItem(selection); }
+    virtual void UpdateHandles() { ++m_handleUpdates; }
+
     CZadozuDoc* m_pDocument;
     CPicPage* m_pPage = nullptr;
     int m_mode = 0;
@@ -44,6 +55,10 @@ public:
     // Objects whose symbol bitmaps must be refreshed, while collecting.
     std::vector<CPicObj*> m_symbolBitmapRefresh;
     bool m_collectSymbolBitmaps = false;
+
+    int m_timelineHasFocus = 0;
+    CFrameSelectionList m_frameSelections;
+    int m_handleUpdates = 0;
 
     std::vector<CPicObj*> m_clearedObjects;
     std::vector<CPicObj*> m_invalidatedObjects;

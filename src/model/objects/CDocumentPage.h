@@ -4,16 +4,20 @@
 #include "framework/objects/CTime.h"
 #include "imported/coretypes/CString.h"
 #include "model/objects/CLibraryItem.h"
+#include "model/objects/TransactionDescriptor.h"
 #include "platform/powerplant/LBroadcaster.h"
 #include "platform/powerplant/LListener.h"
 #include "raster/Geometry.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPicFrame;
 class CPicPage;
 class CPicSymbol;
+class CException;
+class CUndoTransaction;
 class CZadozuDoc;
 class JSDocumentPageData;
 struct SRECT;
@@ -24,7 +28,14 @@ class CDocumentPage : public CObject, public LBroadcaster, public CLibraryItem {
     DECLARE_SERIAL(CDocumentPage)
 
 public:
-    enum SymbolType { kGraphic = 0, kButton = 1, kMovieClip = 2, kNoInstance = 3, kScreen = 4, kArmature = 5 };
+    enum SymbolType {
+        kGraphic = 0,
+        kButton = 1,
+        kMovieClip = 2,
+        kNoInstance = 3,
+        kScreen = 4,
+        kArmature = 5
+    };
     // Messages on the page's own broadcaster.
     enum { kMsgUsageChanged = 2, kMsgDestroyed = 3, kMsgDeleting = 80 };
 
@@ -143,6 +154,50 @@ public:
     // A new instance of the symbol, attached to the page; null for a kind without instances.
     CPicSymbol* MakeInstance();
 
+    // Transactions. Begin answers the id of the step being recorded, or -1.
+    int BeginTransaction(int mode, const TransactionDescriptor& descriptor);
+    int EndTransaction(int id);
+    int AbortTransaction(CException* e);
+    int BeginPageTransaction(int mode, const TransactionDescriptor& descriptor);
+    int BeginDocTransaction(int mode, const TransactionDescriptor& descriptor);
+    int EndPageTransaction(int id);
+    int EndDocTransaction(int id);
+    int AbortPageTransaction(CException* e);
+    int AbortDocTransaction(CException* e);
+    // Page-level history leaves library, scene and document edits unrecorded.
+    int TransactionIsAllowed(const EDIT_TYPE& type);
+    // Keeps keep steps of the undo list and drops the redo list.
+    void FreeTransactions(int keep);
+    // Trims the lists of the page and of every page after it in its document's list.
+    static void ClearPageUndo(CDocumentPage* first, int keep);
+    int GetNestingDepth() const { return m_nestingDepth; }
+    CUndoTransaction* GetUndoList() const { return m_pUndo; }
+    CUndoTransaction* GetRedoList() const { return m_pRedo; }
+    CDocumentPage* GetSuspendedPage() const { return m_pSuspendedPage; }
+
+    // The modification date with the dates it had before each recorded step.
+    void IncrementModTime();
+    void DecrementModTime();
+    void UnincrementModTime();
+    void ReincrementModTime();
+
+    // History.
+    void Undo();
+    void Redo();
+    void Repeat();
+    void ApplyUndoRedo(CUndoTransaction* step);
+    int GetNextUndoDescriptor(TransactionDescriptor& out);
+    int GetNextRedoDescriptor(TransactionDescriptor& out);
+    int GetNextRepeatDescriptor(TransactionDescriptor& out);
+    TransactionDescriptor* GetNextRepeatDescriptorForType(EDIT_TYPE type);
+    // The oldest step of the undo list.
+    CUndoTransaction* GetLastTransaction();
+
+    // Nonzero while the procedural drawing tool itself edits.
+    static int m_bAllowDecoTool;
+    // While set, beginning a transaction leaves the modification dates alone.
+    static int suppressIncrementModTime;
+
     int m_modified = 0;
     int m_updatePending = 0;
     int m_scratch = 0;
@@ -156,6 +211,32 @@ public:
 private:
     // Reads the timeline from the document; on failure the user is told and the page stays empty.
     void LoadContents();
+    void PageUndo();
+    void PageRedo();
+    void DocUndo();
+    void DocRedo();
+    // Applies a step taken off one list inside a transaction that records its inverse.
+    void UndoRedoStep(CUndoTransaction* step, int mode, EDIT_TYPE type);
+    // The page and document ends share their outermost work.
+    void CollectUpdate();
+    bool NoteEndEdit();
+    void FinishEnd();
+    void Notify(bool selectionChanged, bool notifiable);
+    void RecordViewState(CUndoTransaction* step);
+    void ResumeSuspended();
+
+    int m_broadcasting = 0;
+    int m_selectionOnly = 0;
+    int m_nestingDepth = 0;
+    CUndoTransaction* m_pUndo = nullptr;
+    CUndoTransaction* m_pRedo = nullptr;
+    int m_beginCount = 0;
+    EDIT_TYPE m_currentEditType = 0;
+    CDocumentPage* m_pSuspendedPage = nullptr;
+    std::unique_ptr<TransactionDescriptor> m_pSuspendedDescriptor;
+    std::vector<CTime> m_undoDates;
+    std::vector<CTime> m_redoDates;
+    bool m_destroying = false;
 
     std::unique_ptr<CPicPage> m_pTimeline;
     unsigned short m_key[32] = {};

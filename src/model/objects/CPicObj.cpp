@@ -15,6 +15,7 @@
 #include "model/objects/CPicLayer.h"
 #include "model/objects/CPicPage.h"
 #include "model/objects/CPicShape.h"
+#include "model/objects/CPicObjUndoItem.h"
 #include "model/objects/CUndoTransaction.h"
 #include "model/objects/JSPicObjData.h"
 #include "model/symbols/ConnectionAcceptor.h"
@@ -157,17 +158,40 @@ CPicLayer* CPicObj::OwnerLayer() {
     return nullptr;
 }
 
-void CPicObj::SaveUndo(int kind) {
+bool CPicObj::SaveUndo(int kind) {
     if (!CUndoTransaction::theUndo || CUndoTransaction::m_undoDisabled)
-        return;
+        return false;
     // Only before an undo item is made: the check asks the system for its free memory.
     CheckMem();
     if (kind == kUndoChanged && (m_flags & kUndoRecorded) && m_undoId == CUndoTransaction::theUndoId)
-        return;
-    // FIXME: the object undo item joins when steps are recorded; with no transaction recording
-    // (theUndo stays null) this is not reached.
+        return false;
+    CZadozuDoc* doc = OwnerDoc();
+    if (doc == nullptr)
+        if (CZadozuApp* app = GetZadozuApp()) {
+            CZadozuView* view =
+                app->GetActiveZadozuView() ? app->GetActiveZadozuView() : app->GetTopmostZadozuView();
+            doc = view != nullptr ? view->GetDocument() : nullptr;
+        }
+    CDocumentPage* page = CUndoTransaction::theCurrentPage;
+    if (doc != nullptr && page != nullptr && page->GetZadozuDoc() != doc)
+        return false;
+    Invalidate(kInvalChild);
     m_flags |= kUndoRecorded;
     m_undoId = CUndoTransaction::theUndoId;
+    if (IsMotionObjectPath())
+        return false;
+    auto* item = new CPicObjUndoItem(doc);
+    item->m_pObj = this;
+    item->m_flags = uint8_t(m_flags & (kSelected | kLocked | kBackground | kFloating));
+    item->m_pParent = m_pParent;
+    item->m_pPrev = m_pPrev;
+    item->m_pNext = m_pNext;
+    item->m_pFirstChild = m_pFirstChild;
+    item->m_pLastChild = m_pLastChild;
+    item->m_kind = uint8_t(kind);
+    item->m_center = m_center;
+    CUndoTransaction::theUndo->AddItem(item);
+    return true;
 }
 
 // Tree.
@@ -274,10 +298,11 @@ void CPicObj::Clear() {
     }
     WarnDocumentOfDeletion();
     NotifyClear();
-    SaveUndo(kUndoDeleted);
-    // FIXME: inside a recording transaction the deletion's undo item takes the object once object
-    // undo items are recorded; until then the document (or nobody) keeps it.
-    if (!OwnerDoc()) {
+    // Inside a recording transaction the deletion's undo item takes the object.
+    if (SaveUndo(kUndoDeleted)) {
+        Orphan();
+        Invalidate(kInvalSelf);
+    } else if (!OwnerDoc()) {
         Orphan();
         Invalidate(kInvalSelf);
         OnDelete();

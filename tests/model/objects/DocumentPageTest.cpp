@@ -17,7 +17,9 @@ public:
     std::vector<int> m_messages;
 };
 
-CString Key(const CDocumentPage& page) { return CString(page.GetKey()); }
+CString Key(const CDocumentPage& page) {
+    return CString(page.GetKey());
+}
 
 } // namespace
 
@@ -91,10 +93,8 @@ TEST_F(DocumentPageTest, LibraryPresentationByType) {
         int bitmap;
         int want;
     } cases[] = {
-        {CDocumentPage::kGraphic, u"Graphic", 1, 2},
-        {CDocumentPage::kButton, u"Button", 3, 2},
-        {CDocumentPage::kMovieClip, u"Movie Clip", 4, 2},
-        {CDocumentPage::kScreen, u"Screen", 1, 16},
+        {CDocumentPage::kGraphic, u"Graphic", 1, 2},      {CDocumentPage::kButton, u"Button", 3, 2},
+        {CDocumentPage::kMovieClip, u"Movie Clip", 4, 2}, {CDocumentPage::kScreen, u"Screen", 1, 16},
         {CDocumentPage::kArmature, u"Graphic", 1, 32},
     };
     for (const Case& c : cases) {
