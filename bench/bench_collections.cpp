@@ -31,6 +31,7 @@ const std::vector<std::u16string>& Keys() {
     return keys;
 }
 
+
 // The table size is the owner's choice; a million keys want a table to match.
 void BM_CMapStringToPtr_InsertLookup(benchmark::State& state) {
     const auto& keys = Keys();

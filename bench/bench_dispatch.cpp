@@ -16,9 +16,8 @@ namespace {
     ON_COMMAND((first) + 2, OnCommand)                                                                       \
     ON_COMMAND((first) + 3, OnCommand)                                                                       \
     ON_COMMAND((first) + 4, OnCommand)                                                                       \
-    ON_COMMAND((first) + 5, OnCommand)                                                                       \
-    ON_COMMAND((first) + 6, OnCommand) ON_COMMAND((first) + 7, OnCommand) ON_COMMAND((first) + 8, OnCommand) \
-        ON_COMMAND((first) + 9, OnCommand)
+    ON_COMMAND((first) + 5, OnCommand) ON_COMMAND((first) + 6, OnCommand) ON_COMMAND((first) + 7, OnCommand) \
+        ON_COMMAND((first) + 8, OnCommand) ON_COMMAND((first) + 9, OnCommand)
 #define ROWS60(first)                                                                                        \
     ROWS10(first)                                                                                            \
     ROWS10((first) + 10) ROWS10((first) + 20) ROWS10((first) + 30) ROWS10((first) + 40) ROWS10((first) + 50)

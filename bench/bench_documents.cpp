@@ -23,6 +23,7 @@ constexpr size_t kStreamSize = 100u * 1024 * 1024; // [bytes]
 constexpr UINT kChunk = 64 * 1024;                 // [bytes]
 constexpr int kManyStreams = 1000;
 
+
 struct Scratch {
     Scratch() {
         std::string pattern = (std::filesystem::temp_directory_path() / "orvex-bench-XXXXXX").string();

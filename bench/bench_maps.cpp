@@ -28,6 +28,7 @@ const std::vector<std::u16string>& Keys() {
     return keys;
 }
 
+
 void Fill(CMapStringToPtr& map, UINT buckets) {
     if (buckets != 17)
         map.InitHashTable(buckets, TRUE);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 struct Library {
     std::string name;
-    int line;               // bottom up, as the build declares them
+    int line;              // bottom up, as the build declares them
     int authoringRank = -1; // position in the preferred direction inside the authoring library
 };
 
@@ -107,8 +107,8 @@ TEST(LayeringTest, NoLibraryIncludesALaterOneOrAPeer) {
         const std::string where = inc.file + ":" + std::to_string(inc.lineNumber) + " includes " + inc.target;
         EXPECT_LE(to->line, from->line) << where << " (" << from->name << " may not use " << to->name << ")";
         if (to->line == from->line && from->line == 3) {
-            EXPECT_EQ(to->name, from->name)
-                << where << " (" << from->name << " and " << to->name << " are independent)";
+            EXPECT_EQ(to->name, from->name) << where << " (" << from->name << " and " << to->name
+                                            << " are independent)";
         }
         if (from->line == 4 && to->line == 4 && to->authoringRank > from->authoringRank)
             ++againstPreferredDirection;

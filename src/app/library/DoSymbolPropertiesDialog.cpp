@@ -10,7 +10,6 @@ int DoSymbolPropertiesDialog(CZadozuDoc*, CDocumentPage* page) {
         return 2;
     CStringZ title;
     title.LoadString("$$$/IDS_SYMBOL_PROPERTIES=Symbol Properties");
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(title.GetAsUniCharStr()),
-                                   title.GetLength());
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(title.GetAsUniCharStr()), title.GetLength());
     return plat::ui::ShowAlert(std::u16string_view(), text, 0) == 2 ? 2 : 1;
 }

@@ -7,8 +7,7 @@ CPublishProfilesDocument::Key CPublishProfilesDocument::MakeKey(const CString& g
     return {text(group), text(name)};
 }
 
-bool CPublishProfilesDocument::GetBoolProperty(const CString& group, const CString& name,
-                                               bool defaultValue) const {
+bool CPublishProfilesDocument::GetBoolProperty(const CString& group, const CString& name, bool defaultValue) const {
     const auto found = m_properties.find(MakeKey(group, name));
     if (found == m_properties.end())
         return defaultValue;

@@ -21,6 +21,4 @@ TimelineWrapper* TimelineWrapper::Instance(CZadozuView* view) {
     return timeline.get();
 }
 
-void TimelineWrapper::ForgetView(CZadozuView* view) {
-    Timelines().erase(view);
-}
+void TimelineWrapper::ForgetView(CZadozuView* view) { Timelines().erase(view); }

@@ -23,9 +23,7 @@ void CLivePreviewVideoSource::Attach(CPicObj* object, CLivePreviewVideoSource* s
         Sources()[object] = source;
 }
 
-void CLivePreviewVideoSource::Detach(CPicObj* object) {
-    Sources().erase(object);
-}
+void CLivePreviewVideoSource::Detach(CPicObj* object) { Sources().erase(object); }
 
 bool CLivePreviewVideoSource::GetSourceFromPropertyInstance(CString& source) const {
     if (m_sourceProperty.IsEmpty())

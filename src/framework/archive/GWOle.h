@@ -10,11 +10,10 @@
 #define OXA_FUNCTION_LIST(X)                                                                                 \
     X(CoInitialize)                                                                                          \
     X(CoUninitialize)                                                                                        \
-    X(StgOpenStorageFSRef)                                                                                   \
-    X(StgCreateDocfileFSRef) X(StgCreateDocfile) X(IStorage_QueryInterface) X(IStorage_AddRef)               \
-        X(IStorage_Release) X(IStorage_CreateStream) X(IStorage_OpenStream) X(IStorage_CreateStorage)        \
-            X(IStorage_OpenStorage) X(IStorage_CopyTo) X(IStorage_MoveElementTo) X(IStorage_Commit)          \
-                X(IStorage_Revert) X(IStorage_EnumElements) X(IStorage_DestroyElement)                       \
+    X(StgOpenStorageFSRef) X(StgCreateDocfileFSRef) X(StgCreateDocfile) X(IStorage_QueryInterface)           \
+        X(IStorage_AddRef) X(IStorage_Release) X(IStorage_CreateStream) X(IStorage_OpenStream)               \
+            X(IStorage_CreateStorage) X(IStorage_OpenStorage) X(IStorage_CopyTo) X(IStorage_MoveElementTo)   \
+                X(IStorage_Commit) X(IStorage_Revert) X(IStorage_EnumElements) X(IStorage_DestroyElement)    \
                     X(IStorage_RenameElement) X(IStorage_SetElementTimes) X(IStorage_SetClass)               \
                         X(IStorage_SetStateBits) X(IStorage_Stat) X(IStream_QueryInterface)                  \
                             X(IStream_AddRef) X(IStream_Release) X(IStream_Read) X(IStream_Write)            \

@@ -61,8 +61,8 @@ bool WaylineWarningDialog::GetDontShowMeAgainState(const CString& title) {
                                      .CompareNoCase(CString(u"TRUE")) == 0;
 }
 
-WaylineOptionalDialog::WaylineOptionalDialog(const CString& key, const CString& message, UINT, void*,
-                                             int flags, int showCheckBox)
+WaylineOptionalDialog::WaylineOptionalDialog(const CString& key, const CString& message, UINT, void*, int flags,
+                                             int showCheckBox)
     : m_key(key), m_message(message), m_flags(static_cast<UINT>(flags)), m_showCheckBox(showCheckBox != 0) {}
 
 int WaylineOptionalDialog::DoModal() {

@@ -37,10 +37,10 @@ BOOL CFont::CreateFontIndirect(const tagLOGFONTW* logFont) {
     }
     m_faceName[n] = 0;
     // Names with a leading dot are the system's private families, never offered by name.
-    const FMFontFamily family = m_faceName[0] == '.'
-                                    ? kInvalidFontFamily
-                                    : FMGetFontFamilyFromName(std::u16string_view(
-                                          reinterpret_cast<const char16_t*>(m_faceName), size_t(n)));
+    const FMFontFamily family =
+        m_faceName[0] == '.' ? kInvalidFontFamily
+                             : FMGetFontFamilyFromName(std::u16string_view(
+                                   reinterpret_cast<const char16_t*>(m_faceName), size_t(n)));
     m_family = family != kInvalidFontFamily ? family : kSystemFontFamily;
     m_font = m_family;
     m_style = (m_bold ? 1 : 0) | (m_italic ? 2 : 0) | (m_underline ? 4 : 0);

@@ -51,8 +51,7 @@ public:
 // Undo of removing a named data item from a library item; owns the removed item.
 class CRemoveLibDataUndoItem : public CUndoItem {
 public:
-    CRemoveLibDataUndoItem(CLibraryItem* item, CPersistentDataItem* removed)
-        : m_pItem(item), m_pRemoved(removed) {}
+    CRemoveLibDataUndoItem(CLibraryItem* item, CPersistentDataItem* removed) : m_pItem(item), m_pRemoved(removed) {}
     ~CRemoveLibDataUndoItem() override;
 
     // FIXME: applied once undo steps are recorded.

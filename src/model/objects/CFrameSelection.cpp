@@ -7,9 +7,7 @@
 
 namespace {
 
-CPicLayer* Below(const CPicLayer* layer) {
-    return layer != nullptr ? layer->LayerBelow() : nullptr;
-}
+CPicLayer* Below(const CPicLayer* layer) { return layer != nullptr ? layer->LayerBelow() : nullptr; }
 
 // The page order of a layer; layers without a page sort first.
 int PageIndex(const CPicLayer* layer) {
@@ -39,8 +37,7 @@ bool CFrameSelection::ContainsLayer(const CPicLayer* target) const {
 int CFrameSelection::OverlappingSelections(const CFrameSelection& other, int* contained) const {
     if (contained != nullptr)
         *contained = 0;
-    const bool frames =
-        (start <= other.start && other.start < End()) || (other.start <= start && start < other.End());
+    const bool frames = (start <= other.start && other.start < End()) || (other.start <= start && start < other.End());
     if (!frames)
         return 0;
     const CFrameSelection& outer = ContainsLayer(other.layer) ? *this : other;
@@ -129,8 +126,7 @@ POSITION CFrameSelectionList::InsertItemSorted(CFrameSelection& selection) {
             break;
         }
     }
-    const POSITION inserted =
-        before != nullptr ? m_list.InsertBefore(before, selection) : m_list.AddTail(selection);
+    const POSITION inserted = before != nullptr ? m_list.InsertBefore(before, selection) : m_list.AddTail(selection);
     if (firstOfLayer == nullptr || firstOfLayer == before)
         firstOfLayer = inserted;
     MergeSelectionLayer(firstOfLayer, selection.layer);

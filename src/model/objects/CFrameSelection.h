@@ -73,8 +73,7 @@ private:
 
 class CFrameSelectionIter {
 public:
-    explicit CFrameSelectionIter(CFrameSelectionList& list)
-        : m_list(list), m_pos(list.m_list.GetHeadPosition()) {}
+    explicit CFrameSelectionIter(CFrameSelectionList& list) : m_list(list), m_pos(list.m_list.GetHeadPosition()) {}
     // The next entry, or null at the end.
     CFrameSelection* GetNext();
     void Reset() { m_pos = m_list.m_list.GetHeadPosition(); }

@@ -37,9 +37,7 @@ constexpr int kVersions[2][2] = {{5, 6}, {6, 7}};
 
 } // namespace
 
-CRemoveLibDataUndoItem::~CRemoveLibDataUndoItem() {
-    delete m_pRemoved;
-}
+CRemoveLibDataUndoItem::~CRemoveLibDataUndoItem() { delete m_pRemoved; }
 
 CLibraryItem::CLibraryItem() : m_parentID(kNoParentID), m_id(TLibraryItemID::GenerateUniqueID()) {}
 
@@ -178,13 +176,9 @@ bool CLibraryItem::IsSharedWithProject(OpenProject* project) {
            project->DocIsMySharedAssetsDoc(linkage->GetSourceInfo()->GetFilePath(), project->GetProjectID());
 }
 
-void CLibraryItem::SetJSLibItemData(JSLibItemData* data) {
-    m_pJSData.reset(data);
-}
+void CLibraryItem::SetJSLibItemData(JSLibItemData* data) { m_pJSData.reset(data); }
 
-void CLibraryItem::SetJSLibItemDataInDOM2(JSLibItemData* data) {
-    m_pJSDataDOM2.reset(data);
-}
+void CLibraryItem::SetJSLibItemDataInDOM2(JSLibItemData* data) { m_pJSDataDOM2.reset(data); }
 
 // ---- Undo and deletion ---------------------------------------------------------------------
 
@@ -192,9 +186,8 @@ void CLibraryItem::SaveUndo(int kind) {
     CUndoTransaction* transaction = CUndoTransaction::theUndo;
     if (transaction == nullptr)
         return;
-    CZadozuDoc* doc = CUndoTransaction::theCurrentPage != nullptr
-                          ? CUndoTransaction::theCurrentPage->GetZadozuDoc()
-                          : nullptr;
+    CZadozuDoc* doc = CUndoTransaction::theCurrentPage != nullptr ? CUndoTransaction::theCurrentPage->GetZadozuDoc()
+                                                                   : nullptr;
     if (doc != nullptr && !doc->UndoModeIsDocLevel())
         return;
     if (m_pDoc != nullptr && doc != nullptr && m_pDoc != doc)
@@ -248,9 +241,7 @@ void CLibraryItem::AssumeNewIdentity() {
 
 // ---- Persistent data -----------------------------------------------------------------------
 
-void CLibraryItem::SetPersistentData(CPersistentData* data) {
-    m_pPersistentData.reset(data);
-}
+void CLibraryItem::SetPersistentData(CPersistentData* data) { m_pPersistentData.reset(data); }
 
 CPersistentDataItem* CLibraryItem::AddPersistentDataItem(CPersistentDataItem* item) {
     if (item == nullptr)
@@ -260,8 +251,7 @@ CPersistentDataItem* CLibraryItem::AddPersistentDataItem(CPersistentDataItem* it
     if (!m_pPersistentData)
         m_pPersistentData = std::make_unique<CPersistentData>();
     if (CUndoTransaction::theUndo != nullptr)
-        CUndoTransaction::theUndo->AddItem(
-            new CAddLibDataUndoItem(this, name, m_pPersistentData->GetDataItem(name)));
+        CUndoTransaction::theUndo->AddItem(new CAddLibDataUndoItem(this, name, m_pPersistentData->GetDataItem(name)));
     m_pPersistentData->RemoveDataItem(name, 1);
     m_pPersistentData->AddDataItem(item);
     return nullptr;
@@ -290,8 +280,7 @@ void CLibraryItem::SetSyncHint(const unsigned short* key, const CString& value) 
 CString CLibraryItem::GetSyncHint(const unsigned short* key) const {
     if (!m_pPersistentData)
         return CString();
-    const auto* item =
-        dynamic_cast<const CStringPersistentData*>(m_pPersistentData->GetDataItem(CString(key)));
+    const auto* item = dynamic_cast<const CStringPersistentData*>(m_pPersistentData->GetDataItem(CString(key)));
     return item != nullptr ? item->GetValue() : CString();
 }
 
@@ -339,9 +328,7 @@ void CLibraryItem::RemoveSyncHints() {
 
 namespace {
 
-std::string UTF8(const CString& text) {
-    return ConvertCStringToUTF8(text);
-}
+std::string UTF8(const CString& text) { return ConvertCStringToUTF8(text); }
 
 CString FromUTF8(const std::string& text) {
     CString out;

@@ -30,9 +30,7 @@ CPicFrame::CPicFrame() : CPicShape(0) {
     SetBetweenFrameOptionsForKeyMode();
 }
 
-CPicFrame::~CPicFrame() {
-    DeallocateSoundData();
-}
+CPicFrame::~CPicFrame() { DeallocateSoundData(); }
 
 CPicLayer* CPicFrame::Layer() const {
     CPicObj* parent = GetParent();
@@ -106,8 +104,7 @@ void CPicFrame::GetDataForObject(StagePlayerFunctor& functor) {
     }
     if (IsSelected()) {
         const COLORREF c = CDrawSelectionBits::GetDefaultHiliteColor();
-        functor.AddColorProperty(
-            "selected", SRGB{uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF), 255});
+        functor.AddColorProperty("selected", SRGB{uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF), 255});
     }
     functor.EndObject();
     if (!m_shape.beingEdited && m_stageRefreshCount > 0)
@@ -213,9 +210,7 @@ void CPicFrame::AdjustMembersForKeyModeChange(int newType) {
         InvalidateBetween();
 }
 
-void CPicFrame::SaveFrameUndo() {
-    CPicShape::SaveUndo();
-}
+void CPicFrame::SaveFrameUndo() { CPicShape::SaveUndo(); }
 
 void CPicFrame::SetKeyMode(uint32_t mode) {
     if (mode == m_keyMode)
@@ -240,9 +235,7 @@ void CPicFrame::SetKeyModeLiteral(uint32_t mode) {
     SetBetweenFrameOptionsForKeyMode();
 }
 
-void CPicFrame::SetToStatic() {
-    SetKeyMode((m_keyMode & ~0xFFFFu) | ((m_keyMode & 0xFF00u) | 0x600u));
-}
+void CPicFrame::SetToStatic() { SetKeyMode((m_keyMode & ~0xFFFFu) | ((m_keyMode & 0xFF00u) | 0x600u)); }
 
 void CPicFrame::SetRotation(int direction, int loops) {
     if (direction == m_rotationDirection && loops == m_rotationLoops)
@@ -276,9 +269,7 @@ void CPicFrame::SetLabelLiteral(const CString& text, int type) {
 
 namespace {
 
-bool BeginsWithTwoSlashes(const CString& text) {
-    return text.GetLength() >= 2 && text[0] == '/' && text[1] == '/';
-}
+bool BeginsWithTwoSlashes(const CString& text) { return text.GetLength() >= 2 && text[0] == '/' && text[1] == '/'; }
 
 } // namespace
 
@@ -373,11 +364,10 @@ void CPicFrame::ExpandForMedia(CPicObj* child) {
     CStringZ title;
     title.LoadString("$$$/IDS_REQUEST_FRAMEADDTITLE=Adding frames for media");
     CStringZ question;
-    question.Format(
-        "$$$/IDS_REQUEST_FRAMEADD=This video requires %d frames to display its entire length. The selected "
-        "timeline span is not long enough. Do you want the required number of frames automatically "
-        "inserted into the timeline span?",
-        frames);
+    question.Format("$$$/IDS_REQUEST_FRAMEADD=This video requires %d frames to display its entire length. The selected "
+                    "timeline span is not long enough. Do you want the required number of frames automatically "
+                    "inserted into the timeline span?",
+                    frames);
     CStringZ yes;
     yes.LoadString("$$$/IDS_YES=Yes");
     CStringZ no;
@@ -481,8 +471,7 @@ void CPicFrame::SetSoundZoomLevel(int level) {
 void CPicFrame::SetSound(CMediaSound* sound) {
     if (IsNewAnimationSpanType()) {
         CStringZ text;
-        text.LoadString(
-            "$$$/IDS_ANIMSPAN_WARN_SOUNDNOTSUPPORTED=Motion Object and IK spans do not support sounds.");
+        text.LoadString("$$$/IDS_ANIMSPAN_WARN_SOUNDNOTSUPPORTED=Motion Object and IK spans do not support sounds.");
         WaylineOptionalDialog(CString(u"IK and Motion Objects do not support sound"), text, 0, nullptr, 0, 1)
             .DoModal();
         return;
@@ -526,13 +515,9 @@ void CPicFrame::SetSoundEffect(int effect) {
         RecalcEnvelope();
 }
 
-void CPicFrame::SetSoundLoops(int loops) {
-    SetSoundField(&CSoundFrameData::loops, loops);
-}
+void CPicFrame::SetSoundLoops(int loops) { SetSoundField(&CSoundFrameData::loops, loops); }
 
-void CPicFrame::SetSoundSyncMode(int mode) {
-    SetSoundField(&CSoundFrameData::syncMode, mode);
-}
+void CPicFrame::SetSoundSyncMode(int mode) { SetSoundField(&CSoundFrameData::syncMode, mode); }
 
 void CPicFrame::RecalcEnvelope() {
     if (!HasSound())
@@ -564,8 +549,7 @@ CSoundChannel* CPicFrame::CreateSound() {
     channel->syncFlags = SyncFlags();
     if (m_pSoundData->syncMode == kSyncStream && OwnerPage() != nullptr)
         if (CZadozuDoc* doc = OwnerDoc()) {
-            const int64_t streamed =
-                int64_t(channel->inPoint44) + int64_t(m_duration) * doc->GetFrameDelay44();
+            const int64_t streamed = int64_t(channel->inPoint44) + int64_t(m_duration) * doc->GetFrameDelay44();
             if (streamed < channel->outPoint44)
                 channel->outPoint44 = int32_t(streamed);
         }
@@ -574,9 +558,7 @@ CSoundChannel* CPicFrame::CreateSound() {
 
 // ---- Helpers -------------------------------------------------------------------------------
 
-bool TVectorOfPicFrame::Contains(const CPicFrame* frame) const {
-    return std::find(begin(), end(), frame) != end();
-}
+bool TVectorOfPicFrame::Contains(const CPicFrame* frame) const { return std::find(begin(), end(), frame) != end(); }
 
 void TVectorOfPicFrame::Add(CPicFrame* frame) {
     if (frame != nullptr && !Contains(frame))

@@ -16,9 +16,7 @@
 
 IMPLEMENT_SERIAL(CPicLayer, CPicObj, 1)
 
-CPicLayer::CPicLayer() {
-    m_oxbHelper.SetArchive(nullptr);
-}
+CPicLayer::CPicLayer() { m_oxbHelper.SetArchive(nullptr); }
 
 CPicLayer::~CPicLayer() = default;
 
@@ -43,13 +41,9 @@ CPicLayer* CPicLayer::GetParentFolder() const {
     return m_pParentLayer != nullptr && m_pParentLayer->IsFolder() ? m_pParentLayer : nullptr;
 }
 
-CPicLayer* CPicLayer::ClippedBy() const {
-    return IsAttachedToMask() ? m_pParentLayer : nullptr;
-}
+CPicLayer* CPicLayer::ClippedBy() const { return IsAttachedToMask() ? m_pParentLayer : nullptr; }
 
-CPicLayer* CPicLayer::GetGuide() const {
-    return IsAttachedToGuide() ? m_pParentLayer : nullptr;
-}
+CPicLayer* CPicLayer::GetGuide() const { return IsAttachedToGuide() ? m_pParentLayer : nullptr; }
 
 bool CPicLayer::IsAncestor(const CPicLayer* layer) const {
     if (m_kind != kGuide && m_kind != kFolder && m_kind != kMask)
@@ -100,9 +94,7 @@ int CPicLayer::GetHeightMultiplier() const {
     return m_heightMultiplier >= 1 && m_heightMultiplier <= 5 ? m_heightMultiplier : 1;
 }
 
-int CPicLayer::GetHeight() const {
-    return InOpenFolder() ? m_rowHeight * m_heightMultiplier : 0;
-}
+int CPicLayer::GetHeight() const { return InOpenFolder() ? m_rowHeight * m_heightMultiplier : 0; }
 
 int CPicLayer::GetLayerUIType() const {
     switch (m_kind) {
@@ -123,17 +115,11 @@ int CPicLayer::GetLayerUIType() const {
 
 // ---- Frame lookup --------------------------------------------------------------------------
 
-CPicFrame* CPicLayer::FirstFrameInTime() const {
-    return static_cast<CPicFrame*>(GetLastChild());
-}
+CPicFrame* CPicLayer::FirstFrameInTime() const { return static_cast<CPicFrame*>(GetLastChild()); }
 
-CPicFrame* CPicLayer::LastFrameInTime() const {
-    return static_cast<CPicFrame*>(GetFirstChild());
-}
+CPicFrame* CPicLayer::LastFrameInTime() const { return static_cast<CPicFrame*>(GetFirstChild()); }
 
-CPicFrame* CPicLayer::NextFrameInTime(const CPicFrame* frame) {
-    return static_cast<CPicFrame*>(frame->GetPrev());
-}
+CPicFrame* CPicLayer::NextFrameInTime(const CPicFrame* frame) { return static_cast<CPicFrame*>(frame->GetPrev()); }
 
 void CPicLayer::RebuildFrameCache() {
     m_framesInTime.clear();
@@ -154,8 +140,7 @@ int CPicLayer::GetNumFrames() {
     RebuildFrameCache();
     if (IsFolder()) {
         int count = 0;
-        for (CPicLayer* walk = LayerBelow(); walk != nullptr && walk->IsDescendent(this);
-             walk = walk->LayerBelow())
+        for (CPicLayer* walk = LayerBelow(); walk != nullptr && walk->IsDescendent(this); walk = walk->LayerBelow())
             if (walk->m_pParentLayer == this)
                 count = std::max(count, walk->GetNumFrames());
         m_frameCount = count;
@@ -194,16 +179,14 @@ int CPicLayer::NextChange(int frame) {
 void CPicLayer::GetBounds(CPicBounds* bounds, int excludeCenter, int) {
     GetNumFrames();
     CPicFrame* keyframe = FindFrame(std::max(bounds->windowFirst, 0));
-    for (; keyframe != nullptr && keyframe->FrameNum() <= bounds->windowLast;
-         keyframe = NextFrameInTime(keyframe))
+    for (; keyframe != nullptr && keyframe->FrameNum() <= bounds->windowLast; keyframe = NextFrameInTime(keyframe))
         keyframe->GetBounds(bounds, excludeCenter, 1);
 }
 
 void CPicLayer::GetRawBounds(CPicBounds* bounds) {
     GetNumFrames();
     CPicFrame* keyframe = FindFrame(std::max(bounds->windowFirst, 0));
-    for (; keyframe != nullptr && keyframe->FrameNum() <= bounds->windowLast;
-         keyframe = NextFrameInTime(keyframe))
+    for (; keyframe != nullptr && keyframe->FrameNum() <= bounds->windowLast; keyframe = NextFrameInTime(keyframe))
         keyframe->GetRawBounds(bounds);
 }
 
@@ -213,9 +196,7 @@ bool CPicLayer::HitTest(CPicHitTest* test) {
     return keyframe != nullptr && keyframe->HitTest(test);
 }
 
-bool CPicLayer::HasHiddenLayer() {
-    return IsHidden() || CPicObj::HasHiddenLayer();
-}
+bool CPicLayer::HasHiddenLayer() { return IsHidden() || CPicObj::HasHiddenLayer(); }
 
 // ---- Layer structure -----------------------------------------------------------------------
 
@@ -246,8 +227,7 @@ bool CPicLayer::CanHaveParent(const CPicLayer* candidate) const {
 }
 
 template <class Fn> void CPicLayer::ForEachDescendant(Fn fn) {
-    for (CPicLayer* walk = LayerBelow(); walk != nullptr && walk->IsDescendent(this);
-         walk = walk->LayerBelow())
+    for (CPicLayer* walk = LayerBelow(); walk != nullptr && walk->IsDescendent(this); walk = walk->LayerBelow())
         fn(walk);
 }
 
@@ -284,14 +264,12 @@ void CPicLayer::SetLayerUIType(int type, int confirm) {
         if (!free)
             break;
         bool hasContent = false;
-        for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr && !hasContent;
-             frame = NextFrameInTime(frame))
+        for (CPicFrame* frame = FirstFrameInTime(); frame != nullptr && !hasContent; frame = NextFrameInTime(frame))
             hasContent = !frame->IsBlankKeyFrame();
         if (confirm && hasContent) {
             CStringZ question;
-            question.LoadString(
-                "$$$/IDS_CONFIRM_CHANGE_TO_FOLDER=Changing this layer into a folder will delete the "
-                "contents of the layer.  Are you sure you want to change it to a layer folder?");
+            question.LoadString("$$$/IDS_CONFIRM_CHANGE_TO_FOLDER=Changing this layer into a folder will delete the "
+                                "contents of the layer.  Are you sure you want to change it to a layer folder?");
             if (AfxMessageBox(question, 4) != 6)
                 break;
         }
@@ -746,10 +724,9 @@ void CPicLayer::CalcUpdateSelf() {
 
 CPicLayerUndoItem::CPicLayerUndoItem(CPicLayer* layer)
     : m_pLayer(layer), m_name(layer->m_name), m_color(layer->m_color), m_rowHeight(layer->m_rowHeight),
-      m_heightMultiplier(layer->m_heightMultiplier), m_kind(layer->m_kind),
-      m_pParentLayer(layer->m_pParentLayer), m_folderOpen(layer->m_folderOpen),
-      m_outlineMode(layer->m_outlineMode), m_locked(layer->m_locked), m_hidden(layer->m_hidden),
-      m_autoNamed(layer->m_autoNamed), m_animationType(layer->m_animationType) {}
+      m_heightMultiplier(layer->m_heightMultiplier), m_kind(layer->m_kind), m_pParentLayer(layer->m_pParentLayer),
+      m_folderOpen(layer->m_folderOpen), m_outlineMode(layer->m_outlineMode), m_locked(layer->m_locked),
+      m_hidden(layer->m_hidden), m_autoNamed(layer->m_autoNamed), m_animationType(layer->m_animationType) {}
 
 void CPicLayerUndoItem::Apply() {
     CPicLayer* layer = m_pLayer;
@@ -774,8 +751,7 @@ void CPicLayerUndoItem::Apply() {
 // ---- Keyframe arrival and departure --------------------------------------------------------
 
 void CPicLayer::ChildAdded(CPicObj* child) {
-    if (CPicFrame* previous =
-            child->GetNext() != nullptr ? static_cast<CPicFrame*>(child->GetNext()) : nullptr)
+    if (CPicFrame* previous = child->GetNext() != nullptr ? static_cast<CPicFrame*>(child->GetNext()) : nullptr)
         previous->InvalidateBetween();
     if (child->IsPicFrame()) {
         CPicFrame* frame = static_cast<CPicFrame*>(child);
@@ -786,8 +762,7 @@ void CPicLayer::ChildAdded(CPicObj* child) {
                 frame->SetToStatic();
         } else if (!frame->IsIKPose() && frame->GetTweenType() != CPicFrame::kTweenNone && IsPoseLayer()) {
             frame->SetToStatic();
-        } else if (!frame->IsMotionObject() && frame->GetTweenType() != CPicFrame::kTweenNone &&
-                   IsTweenLayer()) {
+        } else if (!frame->IsMotionObject() && frame->GetTweenType() != CPicFrame::kTweenNone && IsTweenLayer()) {
             frame->SetToStatic();
         }
     }
@@ -861,9 +836,7 @@ void CPicLayer::DeleteKeyframe(CPicFrame* keyframe) {
     InvalFrames();
 }
 
-void CPicLayer::Create() {
-    NewKeyframeAfter(LastFrameInTime(), 1);
-}
+void CPicLayer::Create() { NewKeyframeAfter(LastFrameInTime(), 1); }
 
 void CPicLayer::InsertFrames(int frame, int count) {
     if (CPicFrame* keyframe = FindFrame(frame)) {

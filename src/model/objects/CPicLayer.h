@@ -149,9 +149,7 @@ public:
     void GetDataForObject(StagePlayerFunctor& functor);
     bool stageIsVisible(bool forExport);
     CPicLayer* stageMaskLayer(bool force, int frame);
-    uint32_t stageOutlineColor() const {
-        return (uint32_t(m_color.red) << 16) | (uint32_t(m_color.green) << 8) | m_color.blue;
-    }
+    uint32_t stageOutlineColor() const { return (uint32_t(m_color.red) << 16) | (uint32_t(m_color.green) << 8) | m_color.blue; }
 
     // Set while reading when a keyframe of duration 0 arrived.
     uint8_t m_zeroLengthFrames = 0;

@@ -24,9 +24,7 @@ const SRGB gLayerColor[8] = {
 
 namespace {
 
-CPicLayer* AsLayer(CPicObj* obj) {
-    return static_cast<CPicLayer*>(obj);
-}
+CPicLayer* AsLayer(CPicObj* obj) { return static_cast<CPicLayer*>(obj); }
 
 // Runs an edit in a transaction on the page's owner; a framework exception aborts it and is not
 // passed on.
@@ -42,9 +40,7 @@ template <class Fn> void InTransaction(CDocumentPage* owner, int editType, Fn fn
     block.EndTransaction();
 }
 
-bool IsGroupKind(const CPicLayer* layer) {
-    return layer->IsFolder() || layer->IsGuideLayer() || layer->IsClipper();
-}
+bool IsGroupKind(const CPicLayer* layer) { return layer->IsFolder() || layer->IsGuideLayer() || layer->IsClipper(); }
 
 } // namespace
 
@@ -108,9 +104,7 @@ bool CanSetOthers(const CPicPage& page, CFrameSelectionList* list, bool (CPicLay
 
 } // namespace
 
-bool CPicPage::CanHideOthers(CFrameSelectionList* list) const {
-    return CanSetOthers(*this, list, &CPicLayer::IsHidden);
-}
+bool CPicPage::CanHideOthers(CFrameSelectionList* list) const { return CanSetOthers(*this, list, &CPicLayer::IsHidden); }
 
 bool CPicPage::CanLockOthers(CFrameSelectionList* list) const {
     return CanSetOthers(*this, list, &CPicLayer::IsLayerLocked);
@@ -139,13 +133,9 @@ CLibraryItem* CPicPage::FindInLibrary() {
     return m_pOwner->m_pInstances->FindInLibrary();
 }
 
-int CPicPage::GetNextLayerID(int bump) {
-    return bump ? m_nextLayerID++ : m_nextLayerID;
-}
+int CPicPage::GetNextLayerID(int bump) { return bump ? m_nextLayerID++ : m_nextLayerID; }
 
-int CPicPage::GetNextFolderID(int bump) {
-    return bump ? m_nextFolderID++ : m_nextFolderID;
-}
+int CPicPage::GetNextFolderID(int bump) { return bump ? m_nextFolderID++ : m_nextFolderID; }
 
 namespace {
 
@@ -255,8 +245,7 @@ CPicLayer* CPicPage::AddMotionGuide(CPicLayer* layer) {
     return guide;
 }
 
-CPicLayer* CPicPage::MoveLayer(CPicLayer* layer, CPicLayer* target, int below, int intoFolder,
-                               CPicLayer* newParent) {
+CPicLayer* CPicPage::MoveLayer(CPicLayer* layer, CPicLayer* target, int below, int intoFolder, CPicLayer* newParent) {
     if (layer == nullptr)
         return nullptr;
     CPicLayer* anchor = below ? target : (target != nullptr ? target->LayerAbove() : nullptr);
@@ -267,9 +256,9 @@ CPicLayer* CPicPage::MoveLayer(CPicLayer* layer, CPicLayer* target, int below, i
             anchor = next;
         }
     // A folder never goes into its own subtree.
-    if (anchor != nullptr && anchor != layer &&
-        (anchor->IsDescendent(layer) ||
-         (newParent != nullptr && (newParent == layer || newParent->IsDescendent(layer)))))
+    if (anchor != nullptr && anchor != layer && (anchor->IsDescendent(layer) || (newParent != nullptr &&
+                                                                                 (newParent == layer ||
+                                                                                  newParent->IsDescendent(layer)))))
         return layer;
     CPicLayer* following = anchor != nullptr ? anchor->LayerBelow() : GetLayerFromIndex(0);
     while (following != nullptr && (following == layer || following->IsDescendent(layer)))
@@ -278,8 +267,7 @@ CPicLayer* CPicPage::MoveLayer(CPicLayer* layer, CPicLayer* target, int below, i
     if (anchor != nullptr && IsGroupKind(layer)) {
         const int anchorType = anchor->GetLayerUIType();
         const bool anchorInGroup = anchorType >= CPicLayer::kUIGuide && anchorType <= CPicLayer::kUIMasked;
-        if (anchorInGroup && following != nullptr &&
-            (following->IsAttachedToGuide() || following->IsAttachedToMask()))
+        if (anchorInGroup && following != nullptr && (following->IsAttachedToGuide() || following->IsAttachedToMask()))
             return layer;
     }
     if (anchor != nullptr && newParent != nullptr) {
@@ -297,8 +285,7 @@ CPicLayer* CPicPage::MoveLayer(CPicLayer* layer, CPicLayer* target, int below, i
             if (!(newParent == nullptr && shown == layer->GetParentLayer()))
                 newParent = shown;
         }
-        if (newParent != nullptr && IsGroupKind(layer) &&
-            (newParent->IsGuideLayer() || newParent->IsClipper()))
+        if (newParent != nullptr && IsGroupKind(layer) && (newParent->IsGuideLayer() || newParent->IsClipper()))
             newParent = following != nullptr ? following->GetParentFolder() : nullptr;
     }
     auto setParent = [layer](CPicLayer* parent) {
@@ -318,8 +305,7 @@ CPicLayer* CPicPage::MoveLayer(CPicLayer* layer, CPicLayer* target, int below, i
     // The layer's own group follows it.
     std::vector<CPicLayer*> group;
     if (IsGroupKind(layer))
-        for (CPicLayer* walk = layer->LayerBelow(); walk != nullptr && walk->IsDescendent(layer);
-             walk = walk->LayerBelow())
+        for (CPicLayer* walk = layer->LayerBelow(); walk != nullptr && walk->IsDescendent(layer); walk = walk->LayerBelow())
             group.push_back(walk);
     layer->Orphan();
     if (anchor == nullptr)
@@ -420,8 +406,7 @@ int CPicPage::ShowLayerMasking(CPicLayer* layer) {
     if (mask == nullptr)
         return 0;
     InTransaction(m_pOwner, 135, [&] {
-        for (CPicFrame* frame = mask->FirstFrameInTime(); frame != nullptr;
-             frame = CPicLayer::NextFrameInTime(frame))
+        for (CPicFrame* frame = mask->FirstFrameInTime(); frame != nullptr; frame = CPicLayer::NextFrameInTime(frame))
             frame->MergeChildren(true);
         mask->SetLocked(1, 1);
         CMaskedLayerIter masked(this, mask);
@@ -446,8 +431,7 @@ void CPicPage::RemoveLayerFromGroup(CPicLayer* layer) {
         return;
     }
     CPicLayer* found = nullptr;
-    for (CPicLayer* walk = layer->LayerAbove(); walk != nullptr && found == nullptr;
-         walk = walk->LayerAbove()) {
+    for (CPicLayer* walk = layer->LayerAbove(); walk != nullptr && found == nullptr; walk = walk->LayerAbove()) {
         if (walk->IsGuideLayer() || walk->IsClipper())
             found = walk;
         else if (walk->IsAttachedToGuide() || walk->IsAttachedToMask())
@@ -481,7 +465,8 @@ void CPicPage::GenerateUniqueLayerName(const unsigned short* name, CString& resu
     CStringZ suffix;
     suffix.LoadString("$$$/IDS_COPY1= copy");
     CString root = given;
-    if (base.GetLength() >= suffix.GetLength() && base.Right(suffix.GetLength()).CompareNoCase(suffix) == 0) {
+    if (base.GetLength() >= suffix.GetLength() &&
+        base.Right(suffix.GetLength()).CompareNoCase(suffix) == 0) {
         root = base.Left(base.GetLength() - suffix.GetLength());
     } else {
         base = given + suffix;
@@ -489,8 +474,7 @@ void CPicPage::GenerateUniqueLayerName(const unsigned short* name, CString& resu
     int n = 1;
     for (CPicObj* walk = GetFirstChild(); walk != nullptr; walk = walk->GetNext()) {
         const CString& layerName = AsLayer(walk)->GetName();
-        if (layerName.GetLength() < base.GetLength() ||
-            layerName.Left(base.GetLength()).CompareNoCase(base) != 0)
+        if (layerName.GetLength() < base.GetLength() || layerName.Left(base.GetLength()).CompareNoCase(base) != 0)
             continue;
         if (n == 1)
             n = 2;
@@ -521,9 +505,7 @@ int CPicPage::GetNumFrames() {
     return m_frameCount;
 }
 
-void CPicPage::SetCurrentFrame(int frame) {
-    m_currentFrame = std::clamp(frame, 0, GetNumFrames() - 1);
-}
+void CPicPage::SetCurrentFrame(int frame) { m_currentFrame = std::clamp(frame, 0, GetNumFrames() - 1); }
 
 int CPicPage::FrameFromLabel(const unsigned short* label, CPicFrame** out) {
     if (out != nullptr)
@@ -532,10 +514,8 @@ int CPicPage::FrameFromLabel(const unsigned short* label, CPicFrame** out) {
         return -1;
     for (CPicObj* walk = GetFirstChild(); walk != nullptr; walk = walk->GetNext()) {
         CPicLayer* layer = AsLayer(walk);
-        for (CPicFrame* frame = layer->FirstFrameInTime(); frame != nullptr;
-             frame = CPicLayer::NextFrameInTime(frame))
-            if (frame->GetLabelType() == CPicFrame::kLabelName &&
-                frame->GetLabel().CompareNoCase(label) == 0) {
+        for (CPicFrame* frame = layer->FirstFrameInTime(); frame != nullptr; frame = CPicLayer::NextFrameInTime(frame))
+            if (frame->GetLabelType() == CPicFrame::kLabelName && frame->GetLabel().CompareNoCase(label) == 0) {
                 if (out != nullptr)
                     *out = frame;
                 return frame->FrameNum() + 1;
@@ -603,9 +583,7 @@ void CPicPage::SetOwner(CDocumentPage* owner) {
     InitScale9Guides();
 }
 
-bool CPicPage::OwnerHasScale9() const {
-    return m_pOwner != nullptr && m_pOwner->GetScale9() != 0;
-}
+bool CPicPage::OwnerHasScale9() const { return m_pOwner != nullptr && m_pOwner->GetScale9() != 0; }
 
 void CPicPage::InitScale9Guides() {
     m_scale9Guides.clear();
@@ -705,9 +683,8 @@ void CPicPage::GetBounds(CPicBounds* bounds, bool excludeCenter, bool, bool appS
         layer->GetBounds(&own, excludeCenter, 1);
         mask->GetBounds(&masked, excludeCenter, 1);
         if (!own.IsEmpty() && !masked.IsEmpty()) {
-            SRECT clipped{
-                std::max(own.rect.xmin, masked.rect.xmin), std::min(own.rect.xmax, masked.rect.xmax),
-                std::max(own.rect.ymin, masked.rect.ymin), std::min(own.rect.ymax, masked.rect.ymax)};
+            SRECT clipped{std::max(own.rect.xmin, masked.rect.xmin), std::min(own.rect.xmax, masked.rect.xmax),
+                          std::max(own.rect.ymin, masked.rect.ymin), std::min(own.rect.ymax, masked.rect.ymax)};
             if (clipped.xmin > clipped.xmax || clipped.ymin > clipped.ymax)
                 continue;
             own.rect = clipped;
@@ -781,13 +758,9 @@ CPicLayer* NextAttached(CPicObj*& cursor, const CPicLayer* target, CPicLayer* (C
 CMaskedLayerIter::CMaskedLayerIter(CPicPage* page, CPicLayer* mask)
     : m_pCursor(page != nullptr ? page->GetFirstChild() : nullptr), m_pMask(mask) {}
 
-CPicLayer* CMaskedLayerIter::Next() {
-    return NextAttached(m_pCursor, m_pMask, &CPicLayer::ClippedBy);
-}
+CPicLayer* CMaskedLayerIter::Next() { return NextAttached(m_pCursor, m_pMask, &CPicLayer::ClippedBy); }
 
 CGuidedLayerIter::CGuidedLayerIter(CPicPage* page, CPicLayer* guide)
     : m_pCursor(page != nullptr ? page->GetFirstChild() : nullptr), m_pGuide(guide) {}
 
-CPicLayer* CGuidedLayerIter::Next() {
-    return NextAttached(m_pCursor, m_pGuide, &CPicLayer::GetGuide);
-}
+CPicLayer* CGuidedLayerIter::Next() { return NextAttached(m_pCursor, m_pGuide, &CPicLayer::GetGuide); }

@@ -43,8 +43,7 @@ public:
     CPicLayer* AddFolder();
     CPicLayer* AddNewLayer(CPicLayer* where, int below, int folder, const CString& name);
     CPicLayer* AddMotionGuide(CPicLayer* layer);
-    CPicLayer* MoveLayer(CPicLayer* layer, CPicLayer* target, int below, int intoFolder,
-                         CPicLayer* newParent);
+    CPicLayer* MoveLayer(CPicLayer* layer, CPicLayer* target, int below, int intoFolder, CPicLayer* newParent);
     int DeleteLayers(CFrameSelectionList* list);
     void ExpandLayer(CPicLayer* layer, int open, int all);
     // Merges the mask's floating objects into its drawing and locks the mask with its layers.

@@ -17,9 +17,7 @@ public:
     std::vector<int> m_messages;
 };
 
-CString Key(const CDocumentPage& page) {
-    return CString(page.GetKey());
-}
+CString Key(const CDocumentPage& page) { return CString(page.GetKey()); }
 
 } // namespace
 
@@ -93,8 +91,10 @@ TEST_F(DocumentPageTest, LibraryPresentationByType) {
         int bitmap;
         int want;
     } cases[] = {
-        {CDocumentPage::kGraphic, u"Graphic", 1, 2},      {CDocumentPage::kButton, u"Button", 3, 2},
-        {CDocumentPage::kMovieClip, u"Movie Clip", 4, 2}, {CDocumentPage::kScreen, u"Screen", 1, 16},
+        {CDocumentPage::kGraphic, u"Graphic", 1, 2},
+        {CDocumentPage::kButton, u"Button", 3, 2},
+        {CDocumentPage::kMovieClip, u"Movie Clip", 4, 2},
+        {CDocumentPage::kScreen, u"Screen", 1, 16},
         {CDocumentPage::kArmature, u"Graphic", 1, 32},
     };
     for (const Case& c : cases) {

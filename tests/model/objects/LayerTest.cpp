@@ -292,9 +292,7 @@ class PropertyLog : public StagePlayerFunctor {
 public:
     void BeginObject(CPicObj*) override {}
     void EndObject() override {}
-    void AddBoolProperty(const char* name, bool value) override {
-        m_log += std::string(name) + (value ? "=1 " : "=0 ");
-    }
+    void AddBoolProperty(const char* name, bool value) override { m_log += std::string(name) + (value ? "=1 " : "=0 "); }
     void AddNumberProperty(const char* name, double value) override {
         m_log += std::string(name) + "=" + std::to_string(int64_t(value)) + " ";
     }
@@ -364,9 +362,8 @@ TEST_F(LayerTest, KeyframesDescribeTheirSpanAndTweenToTheStage) {
     second->SetKeyMode(0x4602);
     PropertyLog log;
     second->GetDataForObject(log);
-    EXPECT_EQ(log.m_log,
-              "startPosition=2 endPosition=4 x=10 y=20 width=20 height=40 floater=0 emptyPath=1 reload=0 "
-              "shapeHasSelection=0 frameType=shape ");
+    EXPECT_EQ(log.m_log, "startPosition=2 endPosition=4 x=10 y=20 width=20 height=40 floater=0 emptyPath=1 reload=0 "
+                         "shapeHasSelection=0 frameType=shape ");
     log.m_log.clear();
     layer->FirstFrameInTime()->GetDataForObject(log);
     EXPECT_NE(log.m_log.find("frameType=static"), std::string::npos);

@@ -229,8 +229,7 @@ TEST_F(LibraryItemTest, LinkageInThePackageForm) {
 
     CMediaSound exported;
     exported.GetLinkageProps()->SetType(CLinkageProps::kExported);
-    exported.GetLinkageProps()->SetExportType(CLinkageProps::kExportToScript |
-                                              CLinkageProps::kExportInFirstFrame);
+    exported.GetLinkageProps()->SetExportType(CLinkageProps::kExportToScript | CLinkageProps::kExportInFirstFrame);
     exported.GetLinkageProps()->SetIdentifier(CString(u"Clip"));
     exported.GetLinkageProps()->SetURL(CString(u"not written"));
     egrt::COXLDOMItem out;

@@ -4,9 +4,7 @@ namespace {
 
 class PageTest : public TimelineFixture {};
 
-bool SameColor(SRGB a, SRGB b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
-}
+bool SameColor(SRGB a, SRGB b) { return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha; }
 
 } // namespace
 

@@ -88,8 +88,7 @@ protected:
     // Start and duration of each keyframe in time order.
     static std::vector<std::pair<int, int>> Spans(CPicLayer* layer) {
         std::vector<std::pair<int, int>> spans;
-        for (CPicFrame* frame = layer->FirstFrameInTime(); frame != nullptr;
-             frame = CPicLayer::NextFrameInTime(frame))
+        for (CPicFrame* frame = layer->FirstFrameInTime(); frame != nullptr; frame = CPicLayer::NextFrameInTime(frame))
             spans.emplace_back(frame->FrameNum(), frame->GetDuration());
         return spans;
     }
