@@ -207,9 +207,7 @@ int CDocumentPage::GetUsageForLibrary() {
     return count;
 }
 
-void CDocumentPage::GetUsageStringForLibrary(CString& out) {
-    out.Format(u"%d", GetUsageForLibrary());
-}
+void CDocumentPage::GetUsageStringForLibrary(CString& out) { out.Format(u"%d", GetUsageForLibrary()); }
 
 int CDocumentPage::IsPlayable() {
     if (m_symbolType != kGraphic && m_symbolType != kButton && m_symbolType != kMovieClip)
@@ -217,9 +215,7 @@ int CDocumentPage::IsPlayable() {
     return m_pTimeline != nullptr && m_pTimeline->GetNumFrames() > 1 ? 1 : 0;
 }
 
-void CDocumentPage::GetSourceFilePath(CString& out) {
-    out = GetLinkageProps()->GetSourceInfo()->GetFilePath();
-}
+void CDocumentPage::GetSourceFilePath(CString& out) { out = GetLinkageProps()->GetSourceInfo()->GetFilePath(); }
 
 int CDocumentPage::IsUpdatable() {
     CString source;
@@ -229,13 +225,9 @@ int CDocumentPage::IsUpdatable() {
     return m_pDoc == nullptr || source != m_pDoc->GetPathName() ? 1 : 0;
 }
 
-void CDocumentPage::DoEditProperties(CWnd*) {
-    DoSymbolPropertiesDialog(m_pDoc, this);
-}
+void CDocumentPage::DoEditProperties(CWnd*) { DoSymbolPropertiesDialog(m_pDoc, this); }
 
-void CDocumentPage::SetParentID(TLibraryItemID parent) {
-    CLibraryItem::SetParentID(parent);
-}
+void CDocumentPage::SetParentID(TLibraryItemID parent) { CLibraryItem::SetParentID(parent); }
 
 // ---- Linkage class names -------------------------------------------------------------------
 
@@ -251,22 +243,16 @@ void CDocumentPage::LinkIDToClassname(const CString& linkID, CString& out) {
         out = linkID.Mid(dot + 1);
 }
 
-void CDocumentPage::GetSymbolClassname(CString& out) {
-    LinkIDToClassname(GetLinkageProps()->GetIdentifier(), out);
-}
+void CDocumentPage::GetSymbolClassname(CString& out) { LinkIDToClassname(GetLinkageProps()->GetIdentifier(), out); }
 
 int CDocumentPage::SetScale9Rect(const SRECT& rect) {
     m_scale9Rect = rect;
     return 1;
 }
 
-void CDocumentPage::SetJSDocumentPageData(JSDocumentPageData* data) {
-    m_pJSData.reset(data);
-}
+void CDocumentPage::SetJSDocumentPageData(JSDocumentPageData* data) { m_pJSData.reset(data); }
 
-void CDocumentPage::SetDOMDocumentPageData(JSDocumentPageData* data) {
-    m_pDOMData.reset(data);
-}
+void CDocumentPage::SetDOMDocumentPageData(JSDocumentPageData* data) { m_pDOMData.reset(data); }
 
 // ---- Use counting and paging ---------------------------------------------------------------
 
@@ -318,13 +304,11 @@ void CDocumentPage::LoadContents() {
     // Every failure is told, naming the page, so that nobody works on a missing timeline unawares.
     CStringZ text;
     if (lowMemory)
-        text.ReplaceInString(
-            "$$$/IDS_LOADPAGE_MEM_NAMED=Could not open @0 probably because of low memory. ^n^nTo "
-            "increase available memory, close open documents.",
-            m_name);
-    else
-        text.ReplaceInString("$$$/IDS_LOADPAGE_FAILED=Could not read @0. The document may be damaged.",
+        text.ReplaceInString("$$$/IDS_LOADPAGE_MEM_NAMED=Could not open @0 probably because of low memory. ^n^nTo "
+                             "increase available memory, close open documents.",
                              m_name);
+    else
+        text.ReplaceInString("$$$/IDS_LOADPAGE_FAILED=Could not read @0. The document may be damaged.", m_name);
     m_pDoc->WriteMessageToLog(text, 0, 1);
     if (lowMemory) {
         if (AfxMessageBox(text, 1) == 2)
@@ -421,8 +405,7 @@ bool CDocumentPage::IsEmpty() {
         return true;
     for (int i = 0; i < m_pTimeline->GetNumLayers(); ++i) {
         CPicLayer* layer = m_pTimeline->GetLayerFromIndex(i);
-        for (CPicFrame* frame = layer->FirstFrameInTime(); frame != nullptr;
-             frame = CPicLayer::NextFrameInTime(frame))
+        for (CPicFrame* frame = layer->FirstFrameInTime(); frame != nullptr; frame = CPicLayer::NextFrameInTime(frame))
             if (frame->GetFirstChild() != nullptr)
                 return false;
     }

@@ -28,14 +28,7 @@ class CDocumentPage : public CObject, public LBroadcaster, public CLibraryItem {
     DECLARE_SERIAL(CDocumentPage)
 
 public:
-    enum SymbolType {
-        kGraphic = 0,
-        kButton = 1,
-        kMovieClip = 2,
-        kNoInstance = 3,
-        kScreen = 4,
-        kArmature = 5
-    };
+    enum SymbolType { kGraphic = 0, kButton = 1, kMovieClip = 2, kNoInstance = 3, kScreen = 4, kArmature = 5 };
     // Messages on the page's own broadcaster.
     enum { kMsgUsageChanged = 2, kMsgDestroyed = 3, kMsgDeleting = 80 };
 
