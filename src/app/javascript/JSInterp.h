@@ -11,7 +11,8 @@ class CZadozuDoc;
 class JSInterp {
 public:
     // Runs the script against the document; throws what the script raised.
-    static void ExecuteScript(CZadozuDoc* doc, void* element, const CString& script, const unsigned short* fileName);
+    static void ExecuteScript(CZadozuDoc* doc, void* element, const CString& script,
+                              const unsigned short* fileName);
 
     static std::vector<CString>& GetExecutedScripts();
     // Makes the next call throw this exception instead of running.

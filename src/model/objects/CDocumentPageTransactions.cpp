@@ -38,10 +38,13 @@ void BroadcastToApp(int message) {
         app->BroadcastMessage(message, nullptr);
 }
 
-bool MergesWithNewest(int mode) { return (mode & 0x100) != 0 && (mode & 0xFF) != 0; }
+bool MergesWithNewest(int mode) {
+    return (mode & 0x100) != 0 && (mode & 0xFF) != 0;
+}
 
 // The newest step takes the new edit when both are of one kind and nothing stands between them.
-bool CanMerge(int mode, CUndoTransaction* undo, CUndoTransaction* redo, const TransactionDescriptor& descriptor) {
+bool CanMerge(int mode, CUndoTransaction* undo, CUndoTransaction* redo,
+              const TransactionDescriptor& descriptor) {
     if (!MergesWithNewest(mode) || undo == nullptr || redo != nullptr || undo->m_mode != mode)
         return false;
     const TransactionDescriptor& newest = undo->m_descriptor;
@@ -80,8 +83,9 @@ void ReportAbort(CException* e, bool documentLevel) {
         return;
     if (dynamic_cast<CMemoryException*>(e) != nullptr) {
         CStringZ text;
-        text.LoadString("$$$/IDS_TRANS_NO_MEM=There is not enough memory to complete the operation.^nTo increase "
-                        "available memory, close other open documents or applications.");
+        text.LoadString(
+            "$$$/IDS_TRANS_NO_MEM=There is not enough memory to complete the operation.^nTo increase "
+            "available memory, close other open documents or applications.");
         AfxMessageBox(text, 0x30);
         SetMemWarned();
         return;
@@ -99,6 +103,24 @@ void ReportAbort(CException* e, bool documentLevel) {
     CStringZ text;
     text.LoadString("$$$/IDS_TRANS_ERR=Could not complete operation because of an unknown error.");
     AfxMessageBox(text, 0x30);
+}
+
+// Reverts the partial edit of an abandoned step and deletes it. The state the revert replaces is
+// recorded into a step of its own and dropped with it, so that objects the edit created go with it
+// instead of being lost.
+template <class Revert> void RevertAborted(CUndoTransaction* step, Revert revert) {
+    CUndoTransaction replaced;
+    CUndoTransaction::theUndo = &replaced;
+    forceMemSuccess = TRUE;
+    try {
+        revert();
+    } catch (CException* revertError) {
+        if (revertError != nullptr)
+            revertError->Delete();
+    }
+    forceMemSuccess = FALSE;
+    CUndoTransaction::theUndo = nullptr;
+    delete step;
 }
 
 } // namespace
@@ -177,7 +199,8 @@ int CDocumentPage::BeginPageTransaction(int mode, const TransactionDescriptor& d
 int CDocumentPage::BeginDocTransaction(int mode, const TransactionDescriptor& descriptor) {
     if (m_scratch)
         return -1;
-    if (MemIsLow() || (GetTimeline() == nullptr && (m_pDoc->GetScenes().empty() || m_pDoc->GetScenes().front() != this)))
+    if (MemIsLow() ||
+        (GetTimeline() == nullptr && (m_pDoc->GetScenes().empty() || m_pDoc->GetScenes().front() != this)))
         AfxThrowMemoryException();
     if (m_nestingDepth++ > 0) {
         if (mode == 0x105)
@@ -186,7 +209,8 @@ int CDocumentPage::BeginDocTransaction(int mode, const TransactionDescriptor& de
     }
     TransactionDescriptor copy = descriptor;
     ++m_beginCount;
-    CDocumentPage* other = CUndoTransaction::theUndo != nullptr ? CUndoTransaction::theUndo->m_pPage : nullptr;
+    CDocumentPage* other =
+        CUndoTransaction::theUndo != nullptr ? CUndoTransaction::theUndo->m_pPage : nullptr;
     CUndoTransaction::theCurrentPage = this;
     m_currentEditType = descriptor.GetEditType();
     if (CZadozuApp* app = GetZadozuApp())
@@ -251,7 +275,8 @@ int CDocumentPage::TransactionIsAllowed(const EDIT_TYPE& type) {
         return 1;
     // Library, scene and document edits belong to no single page's history.
     if (type == 37 || type == 38 || (type >= 188 && type <= 192) || (type >= 194 && type <= 218) ||
-        (type >= 220 && type <= 241) || (type >= 253 && type <= 258) || (type >= 264 && type <= 266) || type == 268)
+        (type >= 220 && type <= 241) || (type >= 253 && type <= 258) || (type >= 264 && type <= 266) ||
+        type == 268)
         return 0;
     return 1;
 }
@@ -357,7 +382,8 @@ int CDocumentPage::EndDocTransaction(int) {
     CUndoTransaction* recorded = CUndoTransaction::theUndo;
     CUndoTransaction* undo = m_pDoc->GetCurrentUndo();
     if (recorded != nullptr && undo == recorded && recorded->m_mode == 0x100 && recorded->IsEmpty() &&
-        m_pDoc->GetCurrentRedo() == nullptr && (recorded->m_pOlder == nullptr || !recorded->m_pOlder->IsPhantom())) {
+        m_pDoc->GetCurrentRedo() == nullptr &&
+        (recorded->m_pOlder == nullptr || !recorded->m_pOlder->IsPhantom())) {
         delete PopStep(undo);
         m_pDoc->SetCurrentUndo(undo);
         DecrementModTime();
@@ -406,14 +432,7 @@ int CDocumentPage::AbortPageTransaction(CException* e) {
             PopStep(m_pUndo);
         else if (m_pRedo == step)
             PopStep(m_pRedo);
-        forceMemSuccess = TRUE;
-        try {
-            step->Apply();
-        } catch (CException* revertError) {
-            revertError->Delete();
-        }
-        delete step;
-        forceMemSuccess = FALSE;
+        RevertAborted(step, [step] { step->Apply(); });
     }
     CPicObj::FreeLostList(1);
     CUndoTransaction::theUndo = nullptr;
@@ -446,14 +465,7 @@ int CDocumentPage::AbortDocTransaction(CException* e) {
             PopStep(list);
             m_pDoc->SetCurrentRedo(list);
         }
-        forceMemSuccess = TRUE;
-        try {
-            ApplyUndoRedo(step);
-        } catch (CException* revertError) {
-            revertError->Delete();
-        }
-        delete step;
-        forceMemSuccess = FALSE;
+        RevertAborted(step, [this, step] { ApplyUndoRedo(step); });
     }
     CPicObj::FreeLostList(1);
     CUndoTransaction::theUndo = nullptr;

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr uint32_t kBaseFlags = CPicObj::kSelected | CPicObj::kLocked | CPicObj::kBackground | CPicObj::kFloating;
+constexpr uint32_t kBaseFlags =
+    CPicObj::kSelected | CPicObj::kLocked | CPicObj::kBackground | CPicObj::kFloating;
 
 } // namespace
 

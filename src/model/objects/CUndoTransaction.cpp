@@ -56,12 +56,13 @@ void DeleteTransactions(CUndoTransaction*& list, int keep) {
     // Media can hold so much memory that a very deep history is not kept past it.
     if (keep > 16000 && list->m_holdsMedia)
         keep = 0;
+    // The step that uses up the count goes with everything older, so that a history trimmed
+    // just before a new step is linked holds keep steps with it.
     CUndoTransaction* step = list;
-    while (step != nullptr && keep > 0) {
-        if (!step->IsPhantom())
-            --keep;
-        step = step->m_pOlder;
-    }
+    if (keep > 0)
+        for (; step != nullptr; step = step->m_pOlder)
+            if (!step->IsPhantom() && --keep == 0)
+                break;
     if (step == nullptr)
         return;
     if (step->m_pNewer != nullptr)

@@ -52,6 +52,6 @@ public:
     static unsigned char m_undoDisabled;
 };
 
-// Keeps the newest keep steps of the list that are not phantom edits (and the phantom steps among
-// them) and deletes the older ones.
+// Deletes the step at which the count of steps that are not phantom edits reaches keep, with every
+// older step; phantom steps before it stay.
 void DeleteTransactions(CUndoTransaction*& list, int keep);

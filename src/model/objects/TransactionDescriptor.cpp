@@ -9,7 +9,9 @@
 
 TransactionDescriptor::TransactionDescriptor() : m_undoText(u"???") {}
 
-TransactionDescriptor::TransactionDescriptor(EDIT_TYPE type) : TransactionDescriptor() { SetType(type); }
+TransactionDescriptor::TransactionDescriptor(EDIT_TYPE type) : TransactionDescriptor() {
+    SetType(type);
+}
 
 const EditTypeInfo* TransactionDescriptor::FindRow(EDIT_TYPE type) {
     for (const EditTypeInfo* row = gEditTypeInfo; row->type != -1; ++row)
@@ -46,8 +48,9 @@ void TransactionDescriptor::SetType(EDIT_TYPE type) {
 
 bool TransactionDescriptor::operator==(const TransactionDescriptor& other) const {
     return m_undoText == other.m_undoText && m_displayArgs == other.m_displayArgs &&
-           m_scriptArgs == other.m_scriptArgs && m_script == other.m_script && m_pIconBitmap == other.m_pIconBitmap &&
-           m_sealed == other.m_sealed && m_hasBeenUndone == other.m_hasBeenUndone && m_editType == other.m_editType;
+           m_scriptArgs == other.m_scriptArgs && m_script == other.m_script &&
+           m_pIconBitmap == other.m_pIconBitmap && m_sealed == other.m_sealed &&
+           m_hasBeenUndone == other.m_hasBeenUndone && m_editType == other.m_editType;
 }
 
 int TransactionDescriptor::GetIconID() const {
