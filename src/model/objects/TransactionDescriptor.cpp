@@ -118,8 +118,8 @@ void TransactionDescriptor::Merge(const TransactionDescriptor* later) {
         return;
     const EditTypeInfo* row = Row();
     if (later->m_editType == m_editType && !m_sealed && row != nullptr && row->mergeKind != 0) {
-        // FIXME: the argument-folding merge kinds need the template reader; the step keeps its
-        // first arguments meanwhile.
+        if (row->scriptTemplate[0] != 0)
+            MergeArguments(*later, row->mergeKind);
         return;
     }
     if (IsPhantomEdit() && later->IsPhantomEdit())

@@ -7,6 +7,8 @@
 using EDIT_TYPE = int;
 
 class CDocumentPage;
+class CFile;
+struct SPOINT;
 
 // One row of the edit-type table: everything that is fixed per kind of edit.
 struct EditTypeInfo {
@@ -73,12 +75,43 @@ public:
     // Folds a later edit into this step.
     void Merge(const TransactionDescriptor* later);
 
+    // Fills the row's template with the values of the first count directives, in template order:
+    // int for %d and %B, a UTF-16 string for %S, double for %g, long twips for %TC, two for %TP,
+    // three for %TD, four (left, right, top, bottom) for %TR, a 32-bit colour for %TF.
+    void SetArguments(int count, ...);
+    // Reads the first count directives back out of the script text, through one pointer each:
+    // int* for %d and %B, CString* for %S, double* for %g, long* for %TC, SPOINT* for %TP and
+    // uint32_t* for %TF. %TR and %TD are not read back. Answers the directives passed.
+    int GetArguments(int count, ...) const;
+
+    static bool GetIntFromJS(const CString& text, int& position, int* out);
+    static bool GetDoubleFromJS(const CString& text, int& position, double* out);
+    static bool GetBoolFromJS(const CString& text, int& position, int* out);
+    static bool GetStringFromJS(const CString& text, int& position, CString* out);
+    static bool GetSPOINTFromJS(const CString& text, int& position, SPOINT* out);
+
+    // Numbers in the edit's decimal format; whole numbers without decimals.
+    CString GetDoublePrecisionString(double value) const;
+    CString GetStringForSCOORD(long twips) const;
+
+    static CString ConvertStrokeTypeToString(int type);
+    static int ConvertStringToStrokeType(const CString& text);
+
+    // One clip record; reading throws the archive exception on a record that does not fit.
+    void WriteClipFile(CFile& file) const;
+    void ReadClipFile(CFile& file);
+
+    // A run of a command script file, named by its path.
+    static TransactionDescriptor GetRunCommandDescriptor(const CString& path);
+
     bool CanExecute(CDocumentPage*) const { return !m_script.IsEmpty(); }
     // Runs the script again as one new step under this name; 0 when nothing ran or the step
     // was abandoned.
     int Execute(CDocumentPage* page) const;
 
 private:
+    // Folds the arguments of a later edit of the same kind in, as the row's merge kind says.
+    void MergeArguments(const TransactionDescriptor& later, int kind);
     const EditTypeInfo* Row() const;
     static const EditTypeInfo* FindRow(EDIT_TYPE type);
 
