@@ -18,6 +18,7 @@ class CPicPage;
 class CPicSymbol;
 class CException;
 class CUndoTransaction;
+class TransactionDescriptorArray;
 class CZadozuDoc;
 class JSDocumentPageData;
 struct SRECT;
@@ -185,6 +186,8 @@ public:
     TransactionDescriptor* GetNextRepeatDescriptorForType(EDIT_TYPE type);
     // The oldest step of the undo list.
     CUndoTransaction* GetLastTransaction();
+    // Brings the history panel's arrays up to date in place; 1 when an element changed.
+    int GetUndoDescriptors(TransactionDescriptorArray& undo, TransactionDescriptorArray& redo, int& out);
 
     // Nonzero while the procedural drawing tool itself edits.
     static int m_bAllowDecoTool;

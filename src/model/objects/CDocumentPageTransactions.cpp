@@ -1,4 +1,5 @@
 #include "app/application/CZadozuApp.h"
+#include "app/history/TransactionDescriptorArray.h"
 #include "app/screens/CScreenTemplateVetoException.h"
 #include "app/stage/CStagePlayer.h"
 #include "app/stage/CStagePlayerManager.h"
@@ -17,6 +18,7 @@
 #include "model/objects/TransactionBlock.h"
 
 #include <algorithm>
+#include <vector>
 
 int CDocumentPage::m_bAllowDecoTool = 0;
 int CDocumentPage::suppressIncrementModTime = 0;
@@ -729,4 +731,66 @@ CUndoTransaction* CDocumentPage::GetLastTransaction() {
     while (step != nullptr && step->m_pOlder != nullptr)
         step = step->m_pOlder;
     return step;
+}
+
+namespace {
+
+// The steps a history list shows, oldest first.
+std::vector<CUndoTransaction*> ShownOldestFirst(CUndoTransaction* newest) {
+    std::vector<CUndoTransaction*> steps;
+    for (CUndoTransaction* step = newest; step != nullptr; step = step->m_pOlder)
+        if (!step->IsPhantom())
+            steps.push_back(step);
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+// Overwrites only the rows that differ, so that the panel redraws only those.
+bool UpdateRows(TransactionDescriptorArray& rows, CUndoTransaction* newest, bool undoSide) {
+    const std::vector<CUndoTransaction*> steps = ShownOldestFirst(newest);
+    const int oldCount = rows.GetSize();
+    const int count = int(steps.size());
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+        const TransactionDescriptor& descriptor = steps[size_t(i)]->m_descriptor;
+        if (i >= oldCount) {
+            rows.Add(descriptor);
+            if (descriptor.GetEditType() == 3)
+                rows[i].SetRedrawState(TransactionDescriptor::kDrawn);
+            changed = true;
+            continue;
+        }
+        if (!(rows[i] == descriptor)) {
+            rows[i] = descriptor;
+            changed = true;
+            if (!undoSide && i == 0)
+                rows[0].SetRedrawState(TransactionDescriptor::kRedraw);
+        }
+        if (undoSide) {
+            const bool lastOld = i == oldCount - 1;
+            const bool newerFollows = i + 1 < count;
+            if (lastOld == newerFollows)
+                rows[i].SetRedrawState(TransactionDescriptor::kRedraw);
+        }
+    }
+    if (count < oldCount) {
+        rows.RemoveAt(count, oldCount - count);
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+int CDocumentPage::GetUndoDescriptors(TransactionDescriptorArray& undo, TransactionDescriptorArray& redo, int& out) {
+    CUndoTransaction* undoList = m_pUndo;
+    CUndoTransaction* redoList = m_pRedo;
+    if (m_pDoc != nullptr && m_pDoc->UndoModeIsDocLevel()) {
+        undoList = m_pDoc->GetCurrentUndo();
+        redoList = m_pDoc->GetCurrentRedo();
+    }
+    const bool undoChanged = UpdateRows(undo, undoList, true);
+    const bool redoChanged = UpdateRows(redo, redoList, false);
+    out = 0;
+    return undoChanged || redoChanged ? 1 : 0;
 }

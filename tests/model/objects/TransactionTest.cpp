@@ -1,4 +1,5 @@
 #include "TimelineFixture.h"
+#include "app/history/TransactionDescriptorArray.h"
 #include "app/javascript/JSInterp.h"
 #include "app/screens/CScreenTemplateVetoException.h"
 #include "app/stageview/CZadozuView.h"
@@ -475,6 +476,30 @@ TEST_F(TransactionTest, StepsApplyTheirItemsNewestFirstAndCarryTheMediaMark) {
     EXPECT_EQ(applied, 1);
     ASSERT_NE(m_page->GetRedoList(), nullptr);
     EXPECT_EQ(m_page->GetRedoList()->m_holdsMedia, 1);
+}
+
+TEST_F(TransactionTest, HistoryRowsAreUpdatedInPlace) {
+    TransactionDescriptorArray undo;
+    TransactionDescriptorArray redo;
+    int out = 7;
+    EXPECT_EQ(m_page->GetUndoDescriptors(undo, redo, out), 0);
+    EXPECT_EQ(out, 0);
+    TestBox* box = AddBoxEdit(0);
+    Edit(0x100, kPhantom, [&] { box->SaveUndo(0); });
+    Edit(0x100, kMove, [&] { box->SaveUndo(0); });
+    EXPECT_EQ(m_page->GetUndoDescriptors(undo, redo, out), 1);
+    ASSERT_EQ(undo.GetSize(), 2) << "phantom steps are not shown";
+    EXPECT_EQ(undo[1].GetEditType(), kMove);
+    for (int i = 0; i < undo.GetSize(); ++i)
+        undo[i].SetRedrawState(TransactionDescriptor::kDrawn);
+    EXPECT_EQ(m_page->GetUndoDescriptors(undo, redo, out), 0) << "nothing changed";
+
+    m_page->Undo();
+    EXPECT_EQ(m_page->GetUndoDescriptors(undo, redo, out), 1);
+    ASSERT_EQ(undo.GetSize(), 1);
+    EXPECT_EQ(undo[0].GetRedrawState(), TransactionDescriptor::kRedraw) << "the new last row is drawn again";
+    ASSERT_EQ(redo.GetSize(), 1);
+    EXPECT_EQ(redo[0].GetEditType(), kMove);
 }
 
 } // namespace
