@@ -5,7 +5,9 @@
 
 #include <vector>
 
+class CDocumentPage;
 class CPicObj;
+class CPicSymbol;
 class CPicPage;
 class CPicUpdate;
 class CZadozuDoc;
@@ -40,6 +42,17 @@ public:
     virtual void SetSelection(CFrameSelection& selection) { m_frameSelections.AddItem(selection); }
     virtual void UpdateHandles() { ++m_handleUpdates; }
 
+    // The editing context that undo restores.
+    virtual void SetPage(CDocumentPage* page, int, int, int);
+    int IsEditingSymbols() const { return m_editingSymbols; }
+    virtual void EditSymbols(int on) { m_editingSymbols = on; }
+    // False when there was no symbol being edited in place.
+    virtual bool InternalExitSymbolInPlace();
+    virtual void InternalEditSymbol(CPicSymbol* symbol) { m_pEditedSymbol = symbol; }
+    virtual void InternalEditSymbolInPlace(CPicSymbol* symbol);
+    // Opens a page for editing, in a new window when asked.
+    virtual void EditSymbol(CDocumentPage* page, int, int, int, int) { m_pOpenedForEditing = page; }
+
     CZadozuDoc* m_pDocument;
     CPicPage* m_pPage = nullptr;
     int m_mode = 0;
@@ -59,6 +72,9 @@ public:
     int m_timelineHasFocus = 0;
     CFrameSelectionList m_frameSelections;
     int m_handleUpdates = 0;
+    int m_editingSymbols = 0;
+    CPicSymbol* m_pEditedSymbol = nullptr;
+    CDocumentPage* m_pOpenedForEditing = nullptr;
 
     std::vector<CPicObj*> m_clearedObjects;
     std::vector<CPicObj*> m_invalidatedObjects;

@@ -83,8 +83,28 @@ public:
     void Delete() override;
     void Destroy() override;
     void DeleteInstances(bool) override {}
-    void SaveUndo() override {}
+    // Records the page's properties into document-level history.
+    void SaveUndo() override;
     using CLibraryItem::SaveUndo;
+    // What applying a context record does with the editing view.
+    enum UndoContextCallback {
+        kUndoPageProperties = 0,
+        kUndoShowPage = 1,
+        kUndoEditButton = 2,
+        kUndoEnterInPlace = 3,
+        kUndoEditBar = 4,
+        kUndoExitInPlace = 5,
+        kUndoSymbolCreated = 6,
+        kUndoSymbolCreatedInverse = 7,
+        kUndoEditInNewWindow = 8,
+        kUndoEditInNewWindowInverse = 9,
+        kUndoLibItemEdit = 10,
+        kUndoLibItemEditInverse = 11,
+    };
+    void SaveUndoContext(CDocumentPage* context, CPicSymbol* symbol, int callback);
+    void SaveLibItemUndoContext(CDocumentPage* context, const CString& name, int callback);
+    // The page before this one in its document's list, or null.
+    CDocumentPage* GetPreviousPage() const;
     bool operator<(CLibraryItem& other) override;
     void BroadcastUsageChange();
     void GetPath(CString& out);

@@ -11,6 +11,7 @@
 #include "framework/objects/MemoryReserve.h"
 #include "model/document/CZadozuDoc.h"
 #include "model/objects/CDocumentPage.h"
+#include "model/objects/CDocumentPageUndoItem.h"
 #include "model/objects/CPicLayer.h"
 #include "model/objects/CPicPage.h"
 #include "model/objects/CPicUpdate.h"
@@ -782,7 +783,8 @@ bool UpdateRows(TransactionDescriptorArray& rows, CUndoTransaction* newest, bool
 
 } // namespace
 
-int CDocumentPage::GetUndoDescriptors(TransactionDescriptorArray& undo, TransactionDescriptorArray& redo, int& out) {
+int CDocumentPage::GetUndoDescriptors(TransactionDescriptorArray& undo, TransactionDescriptorArray& redo,
+                                      int& out) {
     CUndoTransaction* undoList = m_pUndo;
     CUndoTransaction* redoList = m_pRedo;
     if (m_pDoc != nullptr && m_pDoc->UndoModeIsDocLevel()) {
@@ -793,4 +795,52 @@ int CDocumentPage::GetUndoDescriptors(TransactionDescriptorArray& undo, Transact
     const bool redoChanged = UpdateRows(redo, redoList, false);
     out = 0;
     return undoChanged || redoChanged ? 1 : 0;
+}
+
+// ---- Page and editing-context records ------------------------------------------------------
+
+CDocumentPage* CDocumentPage::GetPreviousPage() const {
+    if (m_pDoc == nullptr)
+        return nullptr;
+    const std::vector<CDocumentPage*>& list = IsSymbol() ? m_pDoc->GetSymbols() : m_pDoc->GetScenes();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() || it == list.begin() ? nullptr : *(it - 1);
+}
+
+void CDocumentPage::SaveUndo() {
+    SaveUndoContext(this, nullptr, kUndoPageProperties);
+}
+
+void CDocumentPage::SaveUndoContext(CDocumentPage* context, CPicSymbol* symbol, int callback) {
+    if (m_pDoc == nullptr || !m_pDoc->UndoModeIsDocLevel())
+        return;
+    if (CUndoTransaction* transaction = CUndoTransaction::theUndo) {
+        auto* item = new CDocumentPageUndoItem;
+        item->m_pPage = this;
+        item->m_symbolType = GetSymbolType();
+        item->m_pPreviousPage = GetPreviousPage();
+        item->m_scale9 = GetScale9();
+        item->m_scale9Rect = GetScale9Rect();
+        item->m_hasTransformationPoint = m_hasTransformationPoint;
+        item->m_transformationPoint = m_transformationPoint;
+        item->m_ventrixComponent = IsVentrixComponent();
+        item->m_spriteSubclass = IsSpriteSubclass();
+        item->m_pContextPage = context;
+        item->m_pSymbol = symbol;
+        item->m_callback = callback;
+        transaction->AddItem(item);
+    }
+    CLibraryItem::SaveUndo(0);
+}
+
+void CDocumentPage::SaveLibItemUndoContext(CDocumentPage* context, const CString& name, int callback) {
+    if (m_pDoc == nullptr || !m_pDoc->UndoModeIsDocLevel() || CUndoTransaction::theUndo == nullptr)
+        return;
+    auto* item = new CDocumentPageUndoItem;
+    item->m_pPage = this;
+    item->m_name = name;
+    item->m_pContextPage = context;
+    item->m_callback = callback;
+    item->m_pPreviousPage = GetPreviousPage();
+    CUndoTransaction::theUndo->AddItem(item);
 }
