@@ -851,8 +851,10 @@ void CPicObj::InvalidateFlag(int bits) {
 
 void CPicObj::CalcUpdateSelf() {
     if (m_flags & kUpdatePending) {
+        // An edit costs what changed: children that were not invalidated have nothing to add.
         for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev)
-            child->CalcUpdate(&m_update);
+            if (child->m_flags & (kUpdatePending | kExtentsRecorded | kUndoRecorded))
+                child->CalcUpdate(&m_update);
         m_flags &= ~kUpdatePending;
     }
     if (m_flags & kExtentsRecorded) {
