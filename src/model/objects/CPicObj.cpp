@@ -163,7 +163,8 @@ bool CPicObj::SaveUndo(int kind) {
         return false;
     // Only before an undo item is made: the check asks the system for its free memory.
     CheckMem();
-    if (kind == kUndoChanged && (m_flags & kUndoRecorded) && m_undoId == CUndoTransaction::theUndoId)
+    // Once per transaction, and once per merged run of transactions, which shares one id.
+    if (kind == kUndoChanged && m_undoId == CUndoTransaction::theUndoId)
         return false;
     CZadozuDoc* doc = OwnerDoc();
     if (doc == nullptr)

@@ -119,6 +119,7 @@ protected:
     MATRIX m_matrix;
     SHAPE m_shape;
     uint8_t m_undoSaved = 0;
+    uint32_t m_undoSavedId = 0;
     uint8_t m_boundsValid = 0;
     // The geometry's generation the cached rectangles were computed from.
     uint32_t m_boundsGeneration = 0;

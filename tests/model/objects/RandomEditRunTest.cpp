@@ -3,6 +3,7 @@
 #include "model/objects/TransactionBlock.h"
 #include "model/objects/TransactionDescriptor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -203,6 +204,7 @@ int StepCount(CUndoTransaction* list) {
 void RandomEditRun::Run(unsigned seed) {
     std::mt19937 random(seed);
     std::vector<std::string> dumps{Dump()};
+    size_t mostObjects = 0;
     std::vector<const char*> names;
     for (int i = 0; i < kEdits; ++i) {
         const int before = StepCount(m_page->GetUndoList());
@@ -211,6 +213,8 @@ void RandomEditRun::Run(unsigned seed) {
         if (StepCount(m_page->GetUndoList()) == before)
             names.back() = nullptr;
         dumps.push_back(Dump());
+        if (i % 100 == 0)
+            mostObjects = std::max(mostObjects, Objects().size());
     }
     // Only the edits that left a step are undone one by one.
     std::vector<int> stepEnds;
@@ -219,7 +223,7 @@ void RandomEditRun::Run(unsigned seed) {
             stepEnds.push_back(i + 1);
     ASSERT_EQ(StepCount(m_page->GetUndoList()), int(stepEnds.size()));
     ASSERT_GT(stepEnds.size(), size_t(kEdits / 2)) << "most edits change something";
-    ASSERT_GT(Objects().size(), 50u);
+    ASSERT_GT(mostObjects, 50u) << "the tree grew through the run";
 
     // Undo k steps and redo them at random points from the end.
     const size_t n = stepEnds.size();

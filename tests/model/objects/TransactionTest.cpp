@@ -154,14 +154,23 @@ TEST_F(TransactionTest, MergingModesFoldIntoTheNewestStepOfTheirKind) {
     TestBox* box = AddBoxEdit(0);
     auto nudge = [&] {
         Edit(0x104, kMove, [&] {
-            box->SetSelected(!box->IsSelected());
             box->SaveUndo(0);
+            box->SetSelected(!box->IsSelected());
         });
     };
     nudge();
     nudge();
     nudge();
     EXPECT_EQ(Count(m_page->GetUndoList()), 2) << "three nudges, one step";
+    int items = 0;
+    for (CUndoItem* item = m_page->GetUndoList()->m_pItems; item != nullptr; item = item->m_pNext)
+        ++items;
+    EXPECT_EQ(items, 1) << "the object saved its state once for the whole run";
+    std::string nudged = Dump();
+    m_page->Undo();
+    EXPECT_EQ(box->IsSelected(), false) << "undo goes back to before the first nudge";
+    m_page->Redo();
+    EXPECT_EQ(Dump(), nudged);
 
     // Another mode, another kind or a merge exception starts a new step.
     Edit(0x100, kMove, [&] { box->SaveUndo(0); });
