@@ -3,6 +3,7 @@
 #include "imported/coretypes/CString.h"
 
 #include <cstdint>
+#include <string>
 
 using EDIT_TYPE = int;
 
@@ -110,6 +111,8 @@ public:
     int Execute(CDocumentPage* page) const;
 
 private:
+    // A number in the edit's decimal format.
+    void AppendNumber(std::u16string& out, double value) const;
     // Folds the arguments of a later edit of the same kind in, as the row's merge kind says.
     void MergeArguments(const TransactionDescriptor& later, int kind);
     const EditTypeInfo* Row() const;

@@ -7,55 +7,59 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
+// Templates and scripts are walked as plain UTF-16 text: they are filled on every merged keystroke.
+using Text = std::u16string_view;
+
+Text View(const CString& text) {
+    return Text(reinterpret_cast<const char16_t*>(text.GetAsUniCharStr()), size_t(text.GetLength()));
+}
+
+CString ToCString(const std::u16string& text) {
+    return CString(reinterpret_cast<const unsigned short*>(text.data()), int(text.size()));
+}
+
 // One "%" directive of a template.
 struct Directive {
     // d, B, S, g; C, P, D, R, F for the two-letter forms.
-    unsigned short kind = 0;
+    char16_t kind = 0;
     bool optional = false;
     bool hasDefault = false;
-    CString defaultText;
+    std::u16string defaultText;
 };
 
 // Reads the directive whose "%" is at index; answers the index after it.
-int ParseDirective(const CString& text, int index, Directive& out) {
-    const int length = text.GetLength();
+size_t ParseDirective(Text text, size_t index, Directive& out) {
     ++index;
-    if (index < length && text[index] == u'*') {
+    if (index < text.size() && text[index] == u'*') {
         out.optional = true;
         ++index;
     }
-    if (index < length) {
+    if (index < text.size()) {
         out.kind = text[index++];
-        if (out.kind == u'T' && index < length)
+        if (out.kind == u'T' && index < text.size())
             out.kind = text[index++];
     }
-    if (out.optional && index < length && text[index] == u'=') {
+    if (out.optional && index < text.size() && text[index] == u'=') {
         out.hasDefault = true;
         ++index;
-        while (index < length && text[index] != u',' && text[index] != u')')
+        while (index < text.size() && text[index] != u',' && text[index] != u')')
             out.defaultText += text[index++];
     }
     return index;
 }
 
-CString Ascii(const char* text) {
-    return CString(text);
+void AppendAscii(std::u16string& out, const char* text) {
+    for (; *text != 0; ++text)
+        out += char16_t(static_cast<unsigned char>(*text));
 }
 
-CString Join(std::initializer_list<CString> parts) {
-    CString out;
-    for (const CString& part : parts)
-        out += part;
-    return out;
-}
-
-CString FormatColor(uint32_t color) {
+void AppendColor(std::u16string& out, uint32_t color) {
     char buffer[16];
     const unsigned alpha = color >> 24;
     if (alpha < 0xFF)
@@ -64,13 +68,11 @@ CString FormatColor(uint32_t color) {
     else
         std::snprintf(buffer, sizeof buffer, "'#%02x%02x%02x'", color & 0xFF, (color >> 8) & 0xFF,
                       (color >> 16) & 0xFF);
-    return Ascii(buffer);
+    AppendAscii(out, buffer);
 }
 
-CString Escape(const CString& text) {
-    CString out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const unsigned short ch = text[i];
+void AppendEscaped(std::u16string& out, Text text) {
+    for (char16_t ch : text) {
         if (ch == u'"' || ch == u'\'' || ch == u'\\') {
             out += u'\\';
             out += ch;
@@ -80,10 +82,9 @@ CString Escape(const CString& text) {
             out += ch;
         }
     }
-    return out;
 }
 
-int HexDigit(unsigned short ch) {
+int HexDigit(char16_t ch) {
     if (ch >= u'0' && ch <= u'9')
         return ch - u'0';
     if (ch >= u'a' && ch <= u'f')
@@ -94,12 +95,11 @@ int HexDigit(unsigned short ch) {
 }
 
 // The colour of a "#rrggbb" or "#rrggbbaa" text.
-bool ParseColor(const CString& text, uint32_t* out) {
-    const int length = text.GetLength();
-    if (length < 1 || text[0] != u'#' || (length != 7 && length != 9))
+bool ParseColor(Text text, uint32_t* out) {
+    if (text.empty() || text[0] != u'#' || (text.size() != 7 && text.size() != 9))
         return false;
     uint32_t bytes[4] = {0, 0, 0, 0xFF};
-    for (int i = 0; i < (length - 1) / 2; ++i) {
+    for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
         const int high = HexDigit(text[1 + 2 * i]);
         const int low = HexDigit(text[2 + 2 * i]);
         if (high < 0 || low < 0)
@@ -110,21 +110,134 @@ bool ParseColor(const CString& text, uint32_t* out) {
     return true;
 }
 
-std::string Narrow(const CString& text, int from, int to) {
-    std::string out;
-    for (int i = from; i < to; ++i)
-        out += text[i] < 0x80 ? char(text[i]) : '?';
-    return out;
+double ToDouble(Text text) {
+    std::string narrow;
+    for (char16_t ch : text)
+        narrow += ch < 0x80 ? char(ch) : '?';
+    return std::strtod(narrow.c_str(), nullptr);
+}
+
+bool ReadInt(Text text, size_t& position, int* out) {
+    size_t i = position;
+    bool negative = false;
+    if (i < text.size() && text[i] == u'-') {
+        negative = true;
+        ++i;
+    }
+    long value = 0;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+        value = std::min(value * 10 + (text[i] - u'0'), 0x7FFFFFFFL);
+        ++i;
+    }
+    if (i == position)
+        return false;
+    *out = int(negative ? -value : value);
+    position = i;
+    return true;
+}
+
+bool ReadDouble(Text text, size_t& position, double* out) {
+    size_t i = position;
+    if (i < text.size() && text[i] == u'-')
+        ++i;
+    while (i < text.size() && ((text[i] >= u'0' && text[i] <= u'9') || text[i] == u'.'))
+        ++i;
+    if (i == position)
+        return false;
+    *out = ToDouble(text.substr(position, i - position));
+    position = i;
+    return true;
+}
+
+bool ReadBool(Text text, size_t& position, int* out) {
+    if (text.substr(position, 4) == u"true") {
+        *out = 1;
+        position += 4;
+        return true;
+    }
+    if (text.substr(position, 5) == u"false") {
+        *out = 0;
+        position += 5;
+        return true;
+    }
+    return false;
+}
+
+bool ReadString(Text text, size_t& position, std::u16string* out) {
+    if (position >= text.size() || (text[position] != u'\'' && text[position] != u'"'))
+        return false;
+    const char16_t quote = text[position];
+    const char16_t other = quote == u'\'' ? u'"' : u'\'';
+    std::u16string value;
+    char16_t inner = 0;
+    size_t i = position + 1;
+    for (;; ++i) {
+        if (i >= text.size()) {
+            // Unterminated: an empty string at once.
+            out->clear();
+            position = text.size();
+            return true;
+        }
+        const char16_t ch = text[i];
+        if (ch == u'\\' && i + 1 < text.size()) {
+            ++i;
+            value += text[i] == u'n' ? u'\n' : text[i];
+            continue;
+        }
+        if (inner != 0) {
+            if (ch == inner)
+                inner = 0;
+        } else if (ch == quote) {
+            break;
+        } else if (ch == other) {
+            inner = other;
+        }
+        value += ch;
+    }
+    *out = std::move(value);
+    position = i + 1;
+    return true;
 }
 
 // A number of pixels read up to the stop character, in twips.
-bool ReadPixelsUpTo(const CString& text, int& position, unsigned short stop, long* out) {
-    const int start = position;
-    while (position < text.GetLength() && text[position] != stop)
-        ++position;
-    if (position >= text.GetLength() || position == start)
+bool ReadPixelsUpTo(Text text, size_t& position, char16_t stop, long* out) {
+    const size_t end = text.find(stop, position);
+    if (end == Text::npos || end == position)
         return false;
-    *out = long(std::strtod(Narrow(text, start, position).c_str(), nullptr) * 20);
+    *out = long(ToDouble(text.substr(position, end - position)) * 20);
+    position = end;
+    return true;
+}
+
+bool ReadPoint(Text text, size_t& position, SPOINT* out) {
+    if (text.substr(position, 3) != u"{x:")
+        return false;
+    size_t i = position + 3;
+    long x = 0;
+    long y = 0;
+    if (!ReadPixelsUpTo(text, i, u',', &x))
+        return false;
+    i = text.find(u'y', i);
+    if (i == Text::npos || i + 1 >= text.size() || text[i + 1] != u':')
+        return false;
+    i += 2;
+    if (!ReadPixelsUpTo(text, i, u'}', &y))
+        return false;
+    out->x = int32_t(x);
+    out->y = int32_t(y);
+    position = i + 1;
+    return true;
+}
+
+// Runs a reader over a CString for the public readers.
+template <class Reader, class Out>
+bool ReadFrom(const CString& text, int& position, Out* out, Reader reader) {
+    if (position < 0 || position > text.GetLength())
+        return false;
+    size_t at = size_t(position);
+    if (!reader(View(text), at, out))
+        return false;
+    position = int(at);
     return true;
 }
 
@@ -161,7 +274,7 @@ CString ReadText(CFile& file) {
 
 } // namespace
 
-CString TransactionDescriptor::GetDoublePrecisionString(double value) const {
+void TransactionDescriptor::AppendNumber(std::u16string& out, double value) const {
     const uint32_t flags = GetFlags();
     const char* format = "%.1f";
     if (value == double(int(value)))
@@ -172,7 +285,13 @@ CString TransactionDescriptor::GetDoublePrecisionString(double value) const {
         format = "%.6f";
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
-    return Ascii(buffer);
+    AppendAscii(out, buffer);
+}
+
+CString TransactionDescriptor::GetDoublePrecisionString(double value) const {
+    std::u16string text;
+    AppendNumber(text, value);
+    return ToCString(text);
 }
 
 CString TransactionDescriptor::GetStringForSCOORD(long twips) const {
@@ -183,16 +302,22 @@ void TransactionDescriptor::SetArguments(int count, ...) {
     const EditTypeInfo* row = Row();
     if (row == nullptr)
         return;
-    const CString pattern(row->scriptTemplate);
-    CString script;
-    CString display;
-    CString scriptArgs;
+    const Text pattern(row->scriptTemplate);
+    std::u16string script;
+    std::u16string display;
+    std::u16string scriptArgs;
+    std::u16string text;
+    std::u16string shown;
     bool mark = false;
     bool previousDisplayEmpty = false;
     int produced = 0;
+    auto twips = [&](const char16_t* label, long value) {
+        text += label;
+        AppendNumber(text, value / 20.0);
+    };
     va_list values;
     va_start(values, count);
-    for (int i = 0; i < pattern.GetLength();) {
+    for (size_t i = 0; i < pattern.size();) {
         if (pattern[i] != u'%') {
             script += pattern[i++];
             mark = false;
@@ -205,42 +330,47 @@ void TransactionDescriptor::SetArguments(int count, ...) {
             mark = false;
             continue;
         }
-        CString text;
-        CString shown;
+        text.clear();
+        shown.clear();
+        bool shownIsText = true;
         if (!takesValues) {
             text = directive.defaultText;
+            shownIsText = false;
         } else {
             switch (directive.kind) {
             case u'd': {
                 char buffer[16];
                 std::snprintf(buffer, sizeof buffer, "%d", va_arg(values, int));
-                text = Ascii(buffer);
+                AppendAscii(text, buffer);
                 break;
             }
             case u'B':
                 text = va_arg(values, int) != 0 ? u"true" : u"false";
                 break;
             case u'S': {
-                const unsigned short* value = va_arg(values, const unsigned short*);
-                shown = value != nullptr ? CString(value) : CString();
+                const auto* value = reinterpret_cast<const char16_t*>(va_arg(values, const unsigned short*));
+                if (value != nullptr)
+                    shown = value;
                 text = u"'";
-                text += Escape(shown);
+                AppendEscaped(text, shown);
                 text += u"'";
+                shownIsText = false;
                 break;
             }
             case u'g':
-                text = GetDoublePrecisionString(va_arg(values, double));
+                AppendNumber(text, va_arg(values, double));
                 break;
             case u'C':
-                text = GetStringForSCOORD(va_arg(values, long));
+                AppendNumber(text, va_arg(values, long) / 20.0);
                 break;
             case u'P':
             case u'D': {
                 const long x = va_arg(values, long);
                 const long y = va_arg(values, long);
-                text = Join({u"{x:", GetStringForSCOORD(x), u", y:", GetStringForSCOORD(y)});
+                twips(u"{x:", x);
+                twips(u", y:", y);
                 if (directive.kind == u'D')
-                    text += Join({u", z:", GetStringForSCOORD(va_arg(values, long))});
+                    twips(u", z:", va_arg(values, long));
                 text += u"}";
                 break;
             }
@@ -249,20 +379,21 @@ void TransactionDescriptor::SetArguments(int count, ...) {
                 const long right = va_arg(values, long);
                 const long top = va_arg(values, long);
                 const long bottom = va_arg(values, long);
-                text = Join({u"{left:", GetStringForSCOORD(left), u", top:", GetStringForSCOORD(top),
-                             u", right:", GetStringForSCOORD(right), u", bottom:", GetStringForSCOORD(bottom),
-                             u"}"});
+                twips(u"{left:", left);
+                twips(u", top:", top);
+                twips(u", right:", right);
+                twips(u", bottom:", bottom);
+                text += u"}";
                 break;
             }
             case u'F':
-                text = FormatColor(va_arg(values, uint32_t));
+                AppendColor(text, va_arg(values, uint32_t));
                 break;
             default:
                 break;
             }
-            if (directive.kind != u'S')
-                shown = text;
         }
+        const std::u16string& displayed = shownIsText ? text : shown;
         if (mark)
             script += u", ";
         script += text;
@@ -271,31 +402,31 @@ void TransactionDescriptor::SetArguments(int count, ...) {
             if (!previousDisplayEmpty)
                 display += u", ";
         }
-        display += shown;
+        display += displayed;
         scriptArgs += text;
-        previousDisplayEmpty = shown.IsEmpty();
+        previousDisplayEmpty = displayed.empty();
         mark = true;
         ++produced;
     }
     va_end(values);
-    m_script = script;
-    m_displayArgs = display;
-    m_scriptArgs = scriptArgs;
+    m_script = ToCString(script);
+    m_displayArgs = ToCString(display);
+    m_scriptArgs = ToCString(scriptArgs);
 }
 
 int TransactionDescriptor::GetArguments(int count, ...) const {
     const EditTypeInfo* row = Row();
     if (row == nullptr)
         return 0;
-    const CString pattern(row->scriptTemplate);
-    const int length = m_script.GetLength();
-    int position = 0;
+    const Text pattern(row->scriptTemplate);
+    const Text script = View(m_script);
+    size_t position = 0;
     int passed = 0;
     va_list targets;
     va_start(targets, count);
-    for (int i = 0; i < pattern.GetLength();) {
+    for (size_t i = 0; i < pattern.size();) {
         if (pattern[i] != u'%') {
-            if (position >= length || m_script[position] != pattern[i])
+            if (position >= script.size() || script[position] != pattern[i])
                 break;
             ++position;
             ++i;
@@ -305,39 +436,43 @@ int TransactionDescriptor::GetArguments(int count, ...) const {
         i = ParseDirective(pattern, i, directive);
         if (passed >= count || directive.kind == u'R' || directive.kind == u'D')
             continue;
-        if (passed > 0 && position < length && m_script[position] == u',') {
+        if (passed > 0 && position < script.size() && script[position] == u',') {
             ++position;
-            if (position < length && m_script[position] == u' ')
+            if (position < script.size() && script[position] == u' ')
                 ++position;
         }
         switch (directive.kind) {
         case u'B':
-            GetBoolFromJS(m_script, position, va_arg(targets, int*));
+            ReadBool(script, position, va_arg(targets, int*));
             break;
         case u'd':
-            GetIntFromJS(m_script, position, va_arg(targets, int*));
+            ReadInt(script, position, va_arg(targets, int*));
             break;
-        case u'S':
-            GetStringFromJS(m_script, position, va_arg(targets, CString*));
+        case u'S': {
+            CString* out = va_arg(targets, CString*);
+            std::u16string value;
+            if (ReadString(script, position, &value))
+                *out = ToCString(value);
             break;
+        }
         case u'g':
-            GetDoubleFromJS(m_script, position, va_arg(targets, double*));
+            ReadDouble(script, position, va_arg(targets, double*));
             break;
         case u'P':
-            GetSPOINTFromJS(m_script, position, va_arg(targets, SPOINT*));
+            ReadPoint(script, position, va_arg(targets, SPOINT*));
             break;
         case u'C': {
             long* out = va_arg(targets, long*);
             double pixels = 0;
-            if (GetDoubleFromJS(m_script, position, &pixels))
+            if (ReadDouble(script, position, &pixels))
                 *out = long(pixels * 20);
             break;
         }
         case u'F': {
             uint32_t* out = va_arg(targets, uint32_t*);
-            CString text;
-            if (GetStringFromJS(m_script, position, &text))
-                ParseColor(text, out);
+            std::u16string value;
+            if (ReadString(script, position, &value))
+                ParseColor(value, out);
             break;
         }
         default:
@@ -350,110 +485,27 @@ int TransactionDescriptor::GetArguments(int count, ...) const {
 }
 
 bool TransactionDescriptor::GetIntFromJS(const CString& text, int& position, int* out) {
-    int i = position;
-    bool negative = false;
-    if (i < text.GetLength() && text[i] == u'-') {
-        negative = true;
-        ++i;
-    }
-    long value = 0;
-    const int digits = i;
-    while (i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9' && value < 0x7FFFFFFF)
-        value = value * 10 + (text[i++] - u'0');
-    while (i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9')
-        ++i;
-    if (i == position)
-        return false;
-    if (i == digits)
-        value = 0;
-    *out = int(negative ? -std::min(value, 0x7FFFFFFFL) : std::min(value, 0x7FFFFFFFL));
-    position = i;
-    return true;
+    return ReadFrom(text, position, out, ReadInt);
 }
 
 bool TransactionDescriptor::GetDoubleFromJS(const CString& text, int& position, double* out) {
-    int i = position;
-    if (i < text.GetLength() && text[i] == u'-')
-        ++i;
-    while (i < text.GetLength() && ((text[i] >= u'0' && text[i] <= u'9') || text[i] == u'.'))
-        ++i;
-    if (i == position)
-        return false;
-    *out = std::strtod(Narrow(text, position, i).c_str(), nullptr);
-    position = i;
-    return true;
+    return ReadFrom(text, position, out, ReadDouble);
 }
 
 bool TransactionDescriptor::GetBoolFromJS(const CString& text, int& position, int* out) {
-    if (text.Mid(position, 4) == u"true") {
-        *out = 1;
-        position += 4;
-        return true;
-    }
-    if (text.Mid(position, 5) == u"false") {
-        *out = 0;
-        position += 5;
-        return true;
-    }
-    return false;
+    return ReadFrom(text, position, out, ReadBool);
 }
 
 bool TransactionDescriptor::GetStringFromJS(const CString& text, int& position, CString* out) {
-    const int length = text.GetLength();
-    if (position >= length || (text[position] != u'\'' && text[position] != u'"'))
+    std::u16string value;
+    if (!ReadFrom(text, position, &value, ReadString))
         return false;
-    const unsigned short quote = text[position];
-    const unsigned short other = quote == u'\'' ? u'"' : u'\'';
-    CString value;
-    int i = position + 1;
-    unsigned short inner = 0;
-    for (;; ++i) {
-        if (i >= length) {
-            // Unterminated: an empty string at once.
-            *out = CString();
-            position = length;
-            return true;
-        }
-        const unsigned short ch = text[i];
-        if (ch == u'\\' && i + 1 < length) {
-            ++i;
-            value += text[i] == u'n' ? u'\n' : text[i];
-            continue;
-        }
-        if (inner != 0) {
-            if (ch == inner)
-                inner = 0;
-        } else if (ch == quote) {
-            break;
-        } else if (ch == other) {
-            inner = other;
-        }
-        value += ch;
-    }
-    *out = value;
-    position = i + 1;
+    *out = ToCString(value);
     return true;
 }
 
 bool TransactionDescriptor::GetSPOINTFromJS(const CString& text, int& position, SPOINT* out) {
-    if (text.Mid(position, 3) != u"{x:")
-        return false;
-    int i = position + 3;
-    long x = 0;
-    long y = 0;
-    if (!ReadPixelsUpTo(text, i, u',', &x))
-        return false;
-    while (i < text.GetLength() && text[i] != u'y')
-        ++i;
-    if (i + 1 >= text.GetLength() || text[i + 1] != u':')
-        return false;
-    i += 2;
-    if (!ReadPixelsUpTo(text, i, u'}', &y))
-        return false;
-    out->x = int32_t(x);
-    out->y = int32_t(y);
-    position = i + 1;
-    return true;
+    return ReadFrom(text, position, out, ReadPoint);
 }
 
 CString TransactionDescriptor::ConvertStrokeTypeToString(int type) {
