@@ -95,7 +95,9 @@ void BM_MoveAllRecorded(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveAllRecorded)->Unit(benchmark::kMillisecond);
 
-void BM_MoveAllUndo(benchmark::State& state) {
+// Undo, or redo after an undo, of the recorded move of every shape.
+void BM_MoveAllUndoRedo(benchmark::State& state) {
+    const bool redo = state.range(0) != 0;
     Page page(kMoveAll);
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,32 +105,19 @@ void BM_MoveAllUndo(benchmark::State& state) {
             for (CPicShape* shape : page.all)
                 page.Move(shape, 20);
         });
+        if (redo)
+            page.page->Undo();
         state.ResumeTiming();
-        page.page->Undo();
+        if (redo)
+            page.page->Redo();
+        else
+            page.page->Undo();
         state.PauseTiming();
         page.page->FreeTransactions(0);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MoveAllUndo)->Unit(benchmark::kMillisecond);
-
-void BM_MoveAllRedo(benchmark::State& state) {
-    Page page(kMoveAll);
-    for (auto _ : state) {
-        state.PauseTiming();
-        page.InTransaction(0x100, 171, [&] {
-            for (CPicShape* shape : page.all)
-                page.Move(shape, 20);
-        });
-        page.page->Undo();
-        state.ResumeTiming();
-        page.page->Redo();
-        state.PauseTiming();
-        page.page->FreeTransactions(0);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_MoveAllRedo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveAllUndoRedo)->ArgName("redo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A thousand nudges at a history of 100 steps: merged into one step, or a step each.
 void BM_Nudges(benchmark::State& state) {

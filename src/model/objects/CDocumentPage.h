@@ -240,6 +240,8 @@ private:
     void Notify(bool selectionChanged, bool notifiable);
     void RecordViewState(CUndoTransaction* step);
     void ResumeSuspended();
+    // Reverts the partial edit at the outermost level and reports; inner levels pass the failure on.
+    int AbortOutermost(CException* e, bool documentLevel);
 
     int m_broadcasting = 0;
     int m_selectionOnly = 0;

@@ -419,8 +419,16 @@ int CDocumentPage::AbortTransaction(CException* e) {
 }
 
 int CDocumentPage::AbortPageTransaction(CException* e) {
+    return AbortOutermost(e, false);
+}
+
+int CDocumentPage::AbortDocTransaction(CException* e) {
+    return AbortOutermost(e, true);
+}
+
+int CDocumentPage::AbortOutermost(CException* e, bool documentLevel) {
     if (m_nestingDepth == 0) {
-        ReportAbort(e, false);
+        ReportAbort(e, documentLevel);
         return 0;
     }
     // The handler around the outermost begin reverts the edit.
@@ -431,44 +439,23 @@ int CDocumentPage::AbortPageTransaction(CException* e) {
         CUndoTransaction::theCurrentPage = nullptr;
         if (GetTimeline() != nullptr)
             GetTimeline()->CalcUpdate(nullptr);
-        if (m_pUndo == step)
-            PopStep(m_pUndo);
-        else if (m_pRedo == step)
-            PopStep(m_pRedo);
-        RevertAborted(step, [step] { step->Apply(); });
-    }
-    CPicObj::FreeLostList(1);
-    CUndoTransaction::theUndo = nullptr;
-    CUndoTransaction::theCurrentPage = nullptr;
-    m_currentEditType = 0;
-    CollectUpdate();
-    if (CZadozuApp* app = GetZadozuApp())
-        app->EndBusy();
-    ReportAbort(e, false);
-    return 0;
-}
-
-int CDocumentPage::AbortDocTransaction(CException* e) {
-    if (m_nestingDepth == 0) {
-        ReportAbort(e, true);
-        return 0;
-    }
-    if (--m_nestingDepth > 0)
-        throw e;
-    if (CUndoTransaction* step = CUndoTransaction::theUndo) {
-        CUndoTransaction::theUndo = nullptr;
-        CUndoTransaction::theCurrentPage = nullptr;
-        if (GetTimeline() != nullptr)
-            GetTimeline()->CalcUpdate(nullptr);
-        CUndoTransaction* list = step;
-        if (m_pDoc->GetCurrentUndo() == step) {
-            PopStep(list);
-            m_pDoc->SetCurrentUndo(list);
-        } else if (m_pDoc->GetCurrentRedo() == step) {
-            PopStep(list);
-            m_pDoc->SetCurrentRedo(list);
+        if (documentLevel) {
+            CUndoTransaction* list = step;
+            if (m_pDoc->GetCurrentUndo() == step) {
+                PopStep(list);
+                m_pDoc->SetCurrentUndo(list);
+            } else if (m_pDoc->GetCurrentRedo() == step) {
+                PopStep(list);
+                m_pDoc->SetCurrentRedo(list);
+            }
+            RevertAborted(step, [this, step] { ApplyUndoRedo(step); });
+        } else {
+            if (m_pUndo == step)
+                PopStep(m_pUndo);
+            else if (m_pRedo == step)
+                PopStep(m_pRedo);
+            RevertAborted(step, [step] { step->Apply(); });
         }
-        RevertAborted(step, [this, step] { ApplyUndoRedo(step); });
     }
     CPicObj::FreeLostList(1);
     CUndoTransaction::theUndo = nullptr;
@@ -477,7 +464,7 @@ int CDocumentPage::AbortDocTransaction(CException* e) {
     CollectUpdate();
     if (CZadozuApp* app = GetZadozuApp())
         app->EndBusy();
-    ReportAbort(e, true);
+    ReportAbort(e, documentLevel);
     return 0;
 }
 
