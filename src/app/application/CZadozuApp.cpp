@@ -3,6 +3,7 @@
 
 #include "app/playerhost/CTraceHost.h"
 #include "framework/application/RegisterClassesForOrvex.h"
+#include "model/objects/CUndoTransaction.h"
 #include "package/egret/EgretPackageServices.h"
 #include "utility/files/ZadozuUtilities.h"
 #include "utility/strings/CUTFConversion.h"
@@ -32,6 +33,7 @@ CZadozuApp::CZadozuApp() : m_pPrefs(std::make_unique<XMLPrefs>()) {
     ZadozuAppServices::Set(this);
     kpacore::config::Localizer::Set(&m_localizer);
     RegisterEgretPackageServices();
+    CUndoTransaction::maxUndoDepth = GetSettingsInt(u"Undo Items", 100);
 }
 
 CZadozuApp::~CZadozuApp() {
@@ -88,6 +90,9 @@ int CZadozuApp::GetProfileIntImpl(const unsigned short* section, const unsigned 
 
 BOOL CZadozuApp::WriteProfileIntImpl(const unsigned short* section, const unsigned short* entry, int value) {
     m_pPrefs->SetInteger(OrEmpty(section), OrEmpty(entry), value);
+    // The history depth follows its setting at once.
+    if (OrEmpty(section) == u"Settings" && OrEmpty(entry) == u"Undo Items")
+        CUndoTransaction::maxUndoDepth = GetSettingsInt(u"Undo Items", 100);
     return TRUE;
 }
 

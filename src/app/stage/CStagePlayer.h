@@ -33,4 +33,10 @@ public:
     virtual void BuildMaskShape(CPicObj* obj, const SHAPE* shape, const MATRIX* m);
     virtual void BuildOutlineShape(CPicObj* obj, const SHAPE* shape, const MATRIX* m);
     virtual void ForceRefresh(bool force);
+    // Undo and redo replay recorded states; the player holds its incremental caches meanwhile.
+    void InUndoRedoTransaction(bool on) { m_inUndoRedo = on; }
+    bool IsInUndoRedoTransaction() const { return m_inUndoRedo; }
+
+private:
+    bool m_inUndoRedo = false;
 };

@@ -23,6 +23,9 @@ CZadozuDoc::CZadozuDoc()
 CZadozuDoc::~CZadozuDoc() {
     CZadozuDoc* savedContext = CPicObj::sDeleteContext;
     CPicObj::sDeleteContext = this;
+    // Steps hold uses of pages and own deleted objects.
+    DeleteTransactions(m_pCurrentUndo, 0);
+    DeleteTransactions(m_pCurrentRedo, 0);
     ReleaseDeletedObjects();
     for (auto& [page, timeline] : m_storedPages)
         delete timeline;
@@ -43,6 +46,18 @@ bool CZadozuDoc::UndoModeIsDocLevel() const {
         return true;
     CZadozuApp* app = GetZadozuApp();
     return app && app->GetUndoModeDocLevel() != 0;
+}
+
+void CZadozuDoc::FreeTransactions(int keep) {
+    CZadozuDoc* savedContext = CPicObj::sDeleteContext;
+    CPicObj::sDeleteContext = this;
+    DeleteTransactions(m_pCurrentUndo, keep);
+    DeleteTransactions(m_pCurrentRedo, 0);
+    CPicObj::sDeleteContext = savedContext;
+}
+
+void CZadozuDoc::ClearAllRedo() {
+    DeleteTransactions(m_pCurrentRedo, 0);
 }
 
 CDocumentPage* CZadozuDoc::GetUndoContext() {

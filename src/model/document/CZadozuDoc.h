@@ -18,6 +18,7 @@ class OpenProject;
 class CPicObj;
 class CPicPage;
 class CStagePlayerManager;
+class CUndoTransaction;
 class CZadozuView;
 
 // The application's document: pages, library, undo context and the switches the model reads.
@@ -40,6 +41,15 @@ public:
     bool UndoModeIsDocLevel() const;
     // The page on which document-wide edits open their transaction.
     CDocumentPage* GetUndoContext();
+
+    // The document-level history.
+    CUndoTransaction* GetCurrentUndo() const { return m_pCurrentUndo; }
+    CUndoTransaction* GetCurrentRedo() const { return m_pCurrentRedo; }
+    void SetCurrentUndo(CUndoTransaction* step) { m_pCurrentUndo = step; }
+    void SetCurrentRedo(CUndoTransaction* step) { m_pCurrentRedo = step; }
+    // Keeps keep steps of the undo list and drops the redo list.
+    void FreeTransactions(int keep);
+    void ClearAllRedo();
 
     // Keeps a deleted object until the document releases its list.
     void WarnObjectDeleted(CPicObj* obj);
@@ -107,6 +117,8 @@ public:
 
 private:
     int m_oxaVersionForSaveAs = 11;
+    CUndoTransaction* m_pCurrentUndo = nullptr;
+    CUndoTransaction* m_pCurrentRedo = nullptr;
     int m_breakpointCount = 0;
     bool m_failPageReads = false;
     std::map<CDocumentPage*, CPicPage*> m_storedPages;

@@ -24,6 +24,10 @@ IMPLEMENT_SERIAL(CDocumentPage, CObject, 1)
 CDocumentPage::CDocumentPage() : m_modDate(CTime::GetCurrentTime()) {}
 
 CDocumentPage::~CDocumentPage() {
+    // The page's own steps hold uses of it.
+    m_destroying = true;
+    DeleteTransactions(m_pUndo, 0);
+    DeleteTransactions(m_pRedo, 0);
     FreeContents();
     while (CPicSymbol* instance = m_pInstances) {
         m_pInstances = instance->GetNextInstance();
@@ -352,6 +356,8 @@ void CDocumentPage::LoadContents() {
 
 void CDocumentPage::Release() {
     --m_useCount;
+    if (m_destroying)
+        return;
     if (m_pDoc == nullptr || !m_pDoc->m_bKeepPagesInMemory)
         Flush();
 }

@@ -4,16 +4,21 @@
 #include "framework/objects/CTime.h"
 #include "imported/coretypes/CString.h"
 #include "model/objects/CLibraryItem.h"
+#include "model/objects/TransactionDescriptor.h"
 #include "platform/powerplant/LBroadcaster.h"
 #include "platform/powerplant/LListener.h"
 #include "raster/Geometry.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPicFrame;
 class CPicPage;
 class CPicSymbol;
+class CException;
+class CUndoTransaction;
+class TransactionDescriptorArray;
 class CZadozuDoc;
 class JSDocumentPageData;
 struct SRECT;
@@ -85,8 +90,28 @@ public:
     void Delete() override;
     void Destroy() override;
     void DeleteInstances(bool) override {}
-    void SaveUndo() override {}
+    // Records the page's properties into document-level history.
+    void SaveUndo() override;
     using CLibraryItem::SaveUndo;
+    // What applying a context record does with the editing view.
+    enum UndoContextCallback {
+        kUndoPageProperties = 0,
+        kUndoShowPage = 1,
+        kUndoEditButton = 2,
+        kUndoEnterInPlace = 3,
+        kUndoEditBar = 4,
+        kUndoExitInPlace = 5,
+        kUndoSymbolCreated = 6,
+        kUndoSymbolCreatedInverse = 7,
+        kUndoEditInNewWindow = 8,
+        kUndoEditInNewWindowInverse = 9,
+        kUndoLibItemEdit = 10,
+        kUndoLibItemEditInverse = 11,
+    };
+    void SaveUndoContext(CDocumentPage* context, CPicSymbol* symbol, int callback);
+    void SaveLibItemUndoContext(CDocumentPage* context, const CString& name, int callback);
+    // The page before this one in its document's list, or null.
+    CDocumentPage* GetPreviousPage() const;
     bool operator<(CLibraryItem& other) override;
     void BroadcastUsageChange();
     // The symbol comes from its project's shared-assets document and is used where that
@@ -153,6 +178,52 @@ public:
     // A new instance of the symbol, attached to the page; null for a kind without instances.
     CPicSymbol* MakeInstance();
 
+    // Transactions. Begin answers the id of the step being recorded, or -1.
+    int BeginTransaction(int mode, const TransactionDescriptor& descriptor);
+    int EndTransaction(int id);
+    int AbortTransaction(CException* e);
+    int BeginPageTransaction(int mode, const TransactionDescriptor& descriptor);
+    int BeginDocTransaction(int mode, const TransactionDescriptor& descriptor);
+    int EndPageTransaction(int id);
+    int EndDocTransaction(int id);
+    int AbortPageTransaction(CException* e);
+    int AbortDocTransaction(CException* e);
+    // Page-level history leaves library, scene and document edits unrecorded.
+    int TransactionIsAllowed(const EDIT_TYPE& type);
+    // Keeps keep steps of the undo list and drops the redo list.
+    void FreeTransactions(int keep);
+    // Trims the lists of the page and of every page after it in its document's list.
+    static void ClearPageUndo(CDocumentPage* first, int keep);
+    int GetNestingDepth() const { return m_nestingDepth; }
+    CUndoTransaction* GetUndoList() const { return m_pUndo; }
+    CUndoTransaction* GetRedoList() const { return m_pRedo; }
+    CDocumentPage* GetSuspendedPage() const { return m_pSuspendedPage; }
+
+    // The modification date with the dates it had before each recorded step.
+    void IncrementModTime();
+    void DecrementModTime();
+    void UnincrementModTime();
+    void ReincrementModTime();
+
+    // History.
+    void Undo();
+    void Redo();
+    void Repeat();
+    void ApplyUndoRedo(CUndoTransaction* step);
+    int GetNextUndoDescriptor(TransactionDescriptor& out);
+    int GetNextRedoDescriptor(TransactionDescriptor& out);
+    int GetNextRepeatDescriptor(TransactionDescriptor& out);
+    TransactionDescriptor* GetNextRepeatDescriptorForType(EDIT_TYPE type);
+    // The oldest step of the undo list.
+    CUndoTransaction* GetLastTransaction();
+    // Brings the history panel's arrays up to date in place; 1 when an element changed.
+    int GetUndoDescriptors(TransactionDescriptorArray& undo, TransactionDescriptorArray& redo, int& out);
+
+    // Nonzero while the procedural drawing tool itself edits.
+    static int m_bAllowDecoTool;
+    // While set, beginning a transaction leaves the modification dates alone.
+    static int suppressIncrementModTime;
+
     int m_modified = 0;
     int m_updatePending = 0;
     int m_scratch = 0;
@@ -165,6 +236,34 @@ public:
 private:
     // Reads the timeline from the document; on failure the user is told and the page stays empty.
     void LoadContents();
+    void PageUndo();
+    void PageRedo();
+    void DocUndo();
+    void DocRedo();
+    // Applies a step taken off one list inside a transaction that records its inverse.
+    void UndoRedoStep(CUndoTransaction* step, int mode, EDIT_TYPE type);
+    // The page and document ends share their outermost work.
+    void CollectUpdate();
+    bool NoteEndEdit();
+    void FinishEnd();
+    void Notify(bool selectionChanged, bool notifiable);
+    void RecordViewState(CUndoTransaction* step);
+    void ResumeSuspended();
+    // Reverts the partial edit at the outermost level and reports; inner levels pass the failure on.
+    int AbortOutermost(CException* e, bool documentLevel);
+
+    int m_broadcasting = 0;
+    int m_selectionOnly = 0;
+    int m_nestingDepth = 0;
+    CUndoTransaction* m_pUndo = nullptr;
+    CUndoTransaction* m_pRedo = nullptr;
+    int m_beginCount = 0;
+    EDIT_TYPE m_currentEditType = 0;
+    CDocumentPage* m_pSuspendedPage = nullptr;
+    std::unique_ptr<TransactionDescriptor> m_pSuspendedDescriptor;
+    std::vector<CTime> m_undoDates;
+    std::vector<CTime> m_redoDates;
+    bool m_destroying = false;
 
     std::unique_ptr<CPicPage> m_pTimeline;
     unsigned short m_key[32] = {};

@@ -748,10 +748,11 @@ void CPicLayer::OnStateChange() {
 // ---- Undo ----------------------------------------------------------------------------------
 
 void CPicLayer::SaveUndo() {
-    if (m_undoSaved || CUndoTransaction::theUndo == nullptr)
+    if ((m_undoSaved && m_undoSavedId == CUndoTransaction::theUndoId) || CUndoTransaction::theUndo == nullptr)
         return;
     CUndoTransaction::theUndo->AddItem(new CPicLayerUndoItem(this));
     m_undoSaved = 1;
+    m_undoSavedId = CUndoTransaction::theUndoId;
 }
 
 void CPicLayer::CalcUpdateSelf() {

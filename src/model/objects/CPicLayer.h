@@ -190,6 +190,9 @@ private:
     int m_frameCount = 0;
     std::vector<int> m_poseLocations;
     int m_undoSaved = 0;
+    // The transaction the saved item belongs to: an edit that never reaches the update pass
+    // leaves the flag set.
+    uint32_t m_undoSavedId = 0;
     int m_animationType = kNoAnimation;
 
     // Keyframes in time order with the frame after each one's end, valid while m_frameCount >= 0.

@@ -13,6 +13,7 @@
 #include "model/objects/CDocumentPage.h"
 #include "model/objects/CLibraryItem.h"
 #include "model/objects/CPicLayer.h"
+#include "model/objects/CPicObjUndoItem.h"
 #include "model/objects/CPicPage.h"
 #include "model/objects/CPicShape.h"
 #include "model/objects/CUndoTransaction.h"
@@ -160,17 +161,41 @@ CPicLayer* CPicObj::OwnerLayer() {
     return nullptr;
 }
 
-void CPicObj::SaveUndo(int kind) {
+bool CPicObj::SaveUndo(int kind) {
     if (!CUndoTransaction::theUndo || CUndoTransaction::m_undoDisabled)
-        return;
+        return false;
     // Only before an undo item is made: the check asks the system for its free memory.
     CheckMem();
-    if (kind == kUndoChanged && (m_flags & kUndoRecorded) && m_undoId == CUndoTransaction::theUndoId)
-        return;
-    // FIXME: the object undo item joins when steps are recorded; with no transaction recording
-    // (theUndo stays null) this is not reached.
+    // Once per transaction, and once per merged run of transactions, which shares one id.
+    if (kind == kUndoChanged && m_undoId == CUndoTransaction::theUndoId)
+        return false;
+    CZadozuDoc* doc = OwnerDoc();
+    if (doc == nullptr)
+        if (CZadozuApp* app = GetZadozuApp()) {
+            CZadozuView* view =
+                app->GetActiveZadozuView() ? app->GetActiveZadozuView() : app->GetTopmostZadozuView();
+            doc = view != nullptr ? view->GetDocument() : nullptr;
+        }
+    CDocumentPage* page = CUndoTransaction::theCurrentPage;
+    if (doc != nullptr && page != nullptr && page->GetZadozuDoc() != doc)
+        return false;
+    Invalidate(kInvalChild);
     m_flags |= kUndoRecorded;
     m_undoId = CUndoTransaction::theUndoId;
+    if (IsMotionObjectPath())
+        return false;
+    auto* item = new CPicObjUndoItem(doc);
+    item->m_pObj = this;
+    item->m_flags = uint8_t(m_flags & (kSelected | kLocked | kBackground | kFloating));
+    item->m_pParent = m_pParent;
+    item->m_pPrev = m_pPrev;
+    item->m_pNext = m_pNext;
+    item->m_pFirstChild = m_pFirstChild;
+    item->m_pLastChild = m_pLastChild;
+    item->m_kind = uint8_t(kind);
+    item->m_center = m_center;
+    CUndoTransaction::theUndo->AddItem(item);
+    return true;
 }
 
 // Tree.
@@ -277,10 +302,11 @@ void CPicObj::Clear() {
     }
     WarnDocumentOfDeletion();
     NotifyClear();
-    SaveUndo(kUndoDeleted);
-    // FIXME: inside a recording transaction the deletion's undo item takes the object once object
-    // undo items are recorded; until then the document (or nobody) keeps it.
-    if (!OwnerDoc()) {
+    // Inside a recording transaction the deletion's undo item takes the object.
+    if (SaveUndo(kUndoDeleted)) {
+        Orphan();
+        Invalidate(kInvalSelf);
+    } else if (!OwnerDoc()) {
         Orphan();
         Invalidate(kInvalSelf);
         OnDelete();
@@ -829,13 +855,15 @@ void CPicObj::InvalidateFlag(int bits) {
 
 void CPicObj::CalcUpdateSelf() {
     if (m_flags & kUpdatePending) {
+        // An edit costs what changed: children that were not invalidated have nothing to add. A
+        // keyframe of a hundred thousand shapes is far larger than the processor's caches, so the
+        // next object is fetched while this one is looked at.
         for (CPicObj* child = m_pLastChild; child; child = child->m_pPrev) {
-            // A keyframe of a hundred thousand shapes is far larger than the processor's caches:
-            // the next object is fetched while this one is brought up to date.
             if (CPicObj* next = child->m_pPrev)
                 for (size_t line = 0; line < kPrefetchBytes; line += 64)
                     __builtin_prefetch(reinterpret_cast<const char*>(next) + line);
-            child->CalcUpdate(&m_update);
+            if (child->m_flags & (kUpdatePending | kExtentsRecorded | kUndoRecorded))
+                child->CalcUpdate(&m_update);
         }
         m_flags &= ~kUpdatePending;
     }

@@ -284,7 +284,8 @@ public:
     CZadozuDoc* OwnerDoc();
     CPicLayer* OwnerLayer();
     bool FrameEqual(int a, int b);
-    void SaveUndo(int kind);
+    // True when an undo item was recorded.
+    bool SaveUndo(int kind);
 
     // persistence
     int GetVersionForStore(const CArchive& ar) const;
@@ -360,6 +361,7 @@ protected:
     uint32_t m_undoId = 0;
 
 private:
+    friend class CPicObjUndoItem;
     struct Envelope;
     struct ChildBoundsCache;
 

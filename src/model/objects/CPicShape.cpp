@@ -132,9 +132,13 @@ void CPicShape::SaveUndo() {
         m_shape.hasUndoRecord = false;
         return;
     }
+    // A merged run of transactions shares one id and keeps the item of its first edit.
+    if (m_undoSavedId == CUndoTransaction::theUndoId)
+        return;
     CUndoTransaction::theUndo->AddItem(new CPicShapeUndoItem(this));
     m_shape.hasUndoRecord = true;
     m_undoSaved = 1;
+    m_undoSavedId = CUndoTransaction::theUndoId;
 }
 
 int CPicShape::GetMatrix(MATRIX* out) {

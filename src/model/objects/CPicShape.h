@@ -116,6 +116,7 @@ protected:
     // Every edit cycle reads these of every shape, after the base's links and update: kept
     // together, next to them, so that a keyframe of many shapes costs few cache lines per shape.
     uint8_t m_undoSaved = 0;
+    uint32_t m_undoSavedId = 0;
     uint8_t m_boundsValid = 0;
     // The geometry's generation the cached rectangles were computed from.
     uint32_t m_boundsGeneration = 0;

@@ -1,37 +1,41 @@
 #include "model/objects/TransactionBlock.h"
 
-#include "framework/exceptions/CException.h"
-#include "model/objects/CPicObj.h"
+#include "app/application/CZadozuApp.h"
+#include "model/objects/CDocumentPage.h"
 #include "model/objects/CUndoTransaction.h"
+#include "model/objects/TransactionDescriptor.h"
 
 TransactionBlock* TransactionBlock::s_curTransactionBlock = nullptr;
-int TransactionBlock::s_depth = 0;
 
-TransactionBlock::TransactionBlock(CDocumentPage* page) : m_pPage(page), m_pPrevious(s_curTransactionBlock) {
+TransactionBlock::TransactionBlock(CDocumentPage* page)
+    : m_deferClose(page != nullptr ? page->GetZadozuDoc() : nullptr), m_pPage(page),
+      m_pPrevious(s_curTransactionBlock) {
     s_curTransactionBlock = this;
 }
 
 TransactionBlock::~TransactionBlock() {
-    while (m_begun > 0)
-        EndTransaction();
     s_curTransactionBlock = m_pPrevious;
 }
 
-int TransactionBlock::BeginTransaction(int, const TransactionDescriptor&) {
-    if (CUndoTransaction::m_undoDisabled)
+bool TransactionBlock::IsOpen() {
+    return CUndoTransaction::theCurrentPage != nullptr;
+}
+
+int TransactionBlock::BeginTransaction(int mode, const TransactionDescriptor& descriptor) {
+    if (m_pPage == nullptr)
         return -1;
-    // Objects read since the last edit now belong to the document.
-    if (s_depth == 0)
-        CPicObj::FreeLostList(0);
-    ++m_begun;
-    return ++s_depth;
+    int id = m_pPage->BeginTransaction(mode, descriptor);
+    if (CZadozuApp* app = GetZadozuApp())
+        app->LogUMVEvent("Command", descriptor.GetUndoString());
+    return id;
 }
 
 void TransactionBlock::EndTransaction() {
-    if (CUndoTransaction::m_undoDisabled || m_begun == 0)
-        return;
-    --m_begun;
-    --s_depth;
+    if (m_pPage != nullptr)
+        m_pPage->EndTransaction(-1);
 }
 
-void TransactionBlock::AbortTransaction(CException*) {}
+void TransactionBlock::AbortTransaction(CException* e) {
+    if (m_pPage != nullptr)
+        m_pPage->AbortTransaction(e);
+}

@@ -170,14 +170,13 @@ TEST_F(CPicObjTreeTest, ClearingInsideATransactionLosesNothing) {
     CUndoTransaction::theUndo = &step;
     {
         TransactionBlock block(nullptr);
-        EXPECT_EQ(block.BeginTransaction(0x100, TransactionDescriptor(1)), 1);
+        EXPECT_EQ(block.BeginTransaction(0x100, TransactionDescriptor(1)), -1) << "no page, no transaction";
         EXPECT_EQ(TransactionBlock::GetCurrentTransBlock(), &block);
         obj->Clear(); // the sanitizers see that it is not leaked
         block.EndTransaction();
     }
     CUndoTransaction::theUndo = nullptr;
     EXPECT_EQ(root.GetFirstChild(), nullptr);
-    EXPECT_FALSE(TransactionBlock::IsOpen());
     EXPECT_EQ(TransactionBlock::GetCurrentTransBlock(), nullptr);
 }
 

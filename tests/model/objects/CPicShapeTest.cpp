@@ -8,6 +8,7 @@
 #include "framework/objects/ArrayClasses.h"
 #include "model/document/CZadozuDoc.h"
 #include "model/geometry/SnapRecord.h"
+#include "model/objects/CDocumentPage.h"
 #include "model/objects/CPicShape.h"
 #include "model/objects/CUndoItem.h"
 #include "model/objects/CUndoTransaction.h"
@@ -585,17 +586,16 @@ TEST_F(CPicShapeTest, TheFirstChangeOfATransactionRecordsTheShapeOnce) {
     MatrixTranslate(30, 0, &move);
     CPicUpdate drain;
     root.CalcUpdate(&drain); // the update pass that ends every transaction
+    // Recording by hand, without a page whose end would run the update pass.
     CUndoTransaction step;
+    CDocumentPage page;
     CUndoTransaction::theUndo = &step;
-    {
-        TransactionBlock block(nullptr);
-        block.BeginTransaction(0x100, TransactionDescriptor());
-        AddSquare(*shape, 500, 0, 100);
-        shape->SetMatrix(&move);
-        AddSquare(*shape, 900, 0, 100);
-        block.EndTransaction();
-    }
+    CUndoTransaction::theCurrentPage = &page;
+    AddSquare(*shape, 500, 0, 100);
+    shape->SetMatrix(&move);
+    AddSquare(*shape, 900, 0, 100);
     CUndoTransaction::theUndo = nullptr;
+    CUndoTransaction::theCurrentPage = nullptr;
     ASSERT_NE(step.m_pItems, nullptr);
     EXPECT_EQ(step.m_pItems->m_pNext, nullptr) << "one item for all the changes";
     EXPECT_EQ(shape->EdgeCount(), 12);

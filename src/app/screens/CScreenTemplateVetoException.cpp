@@ -1,0 +1,3 @@
+#include "app/screens/CScreenTemplateVetoException.h"
+
+IMPLEMENT_DYNAMIC(CScreenTemplateVetoException, CException)
