@@ -59,6 +59,10 @@ public:
     xqrn::QRNError* appendCDATASection(const char* text, int length) override {
         return Record("appendCDATASection", Text(text), length);
     }
+    xqrn::QRNError* startCustomEase(egrt::COQCustomEaseTarget target) override {
+        return Record("startCustomEase", int(target));
+    }
+    xqrn::QRNError* endCustomEase() override { return Record("endCustomEase"); }
 
 private:
     static std::string Text(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }

@@ -6,6 +6,7 @@
 #include "framework/exceptions/CArchiveException.h"
 #include "framework/objects/CTime.h"
 #include "model/library/CLibraryController.h"
+#include "model/media/CMediaSound.h"
 #include "model/objects/CDocumentPage.h"
 #include "model/objects/CPicPage.h"
 #include "model/objects/CUndoTransaction.h"
@@ -155,4 +156,13 @@ void CZadozuDoc::WriteMessageToLog(const CString& text, int, int) {
     CString line(stamp);
     line += text;
     m_log.push_back(line);
+}
+
+CMediaSound* CZadozuDoc::FindSound(uint16_t id) const {
+    if (!m_pLibraryController)
+        return nullptr;
+    for (CLibraryItem* item : m_pLibraryController->GetItems())
+        if (auto* sound = dynamic_cast<CMediaSound*>(item); sound && sound->GetMediaID() == id)
+            return sound;
+    return nullptr;
 }

@@ -14,6 +14,7 @@
 class CDocumentPage;
 class CLibraryController;
 class CLibraryItem;
+class CMediaSound;
 class OpenProject;
 class CPicObj;
 class CPicPage;
@@ -65,6 +66,8 @@ public:
 
     CStagePlayerManager* GetStagePlayerManager() { return m_pStagePlayerManager.get(); }
     CLibraryController* GetLibraryController() { return m_pLibraryController.get(); }
+    // The library's sound with that media id, or null.
+    CMediaSound* FindSound(uint16_t id) const;
     CZadozuView* FindEditWindowZadozuView(int which);
     CPublishProfilesDocument& GetPublishProfiles() { return m_publishProfiles; }
     // The project the document belongs to, or null.

@@ -37,6 +37,10 @@ public:
                                              const char* scriptFileName) = 0;
     virtual xqrn::QRNError* endQuillscript() = 0;
     virtual xqrn::QRNError* appendCDATASection(const char* text, int length) = 0;
+
+    // A custom ease curve: its handles and anchors in order, as addPoint calls.
+    virtual xqrn::QRNError* startCustomEase(COQCustomEaseTarget target) = 0;
+    virtual xqrn::QRNError* endCustomEase() = 0;
 };
 
 } // namespace egrt

@@ -76,4 +76,14 @@ enum COXLPropertyType {
     kPropertyScript = 59,
 };
 
+// The keyframe ease slot a custom curve drives.
+enum COQCustomEaseTarget {
+    kEasePosition = 0,
+    kEaseRotation = 1,
+    kEaseScale = 2,
+    kEaseColor = 3,
+    kEaseFilters = 4,
+    kEaseAll = 5,
+};
+
 } // namespace egrt
