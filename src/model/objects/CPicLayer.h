@@ -29,6 +29,12 @@ public:
 
     bool IsPicLayer() const override { return true; }
     bool AllowSerialize(CArchive&) override { return true; }
+    void Serialize(CArchive& ar) override;
+    int GetSerializeWarning(int formatVersion, CStringArray& warnings) override;
+    // The record version for the release being saved for; the newest without a document.
+    int GetVersionForStore(const CArchive& ar) const;
+    static const int verArray[6][2];
+    static const int kNewestLayerVersion = 13;
     bool CanLaunchAndEdit() override { return true; }
     bool HasHiddenLayer() override;
     void GetBounds(CPicBounds* bounds, int excludeCenter, int second) override;
@@ -174,6 +180,10 @@ private:
     void UpdateMasking(CPicLayer* mask);
     // Drops the cached tween data of every keyframe.
     void InvalidateBetweenOfFrames();
+    void StoreRecord(CArchive& ar, CArchive& own);
+    void LoadRecord(CArchive& own);
+    // Takes a parent read from a record; one that would close a loop of parents is refused.
+    void SetParentLayerFromRecord(CPicLayer* parent);
 
     CString m_name;
     int m_current = 0;
