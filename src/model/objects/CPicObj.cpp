@@ -82,6 +82,8 @@ CPicObj::CPicObj(int recordUndo) {
 
 CPicObj::~CPicObj() {
     ++sBoundsEpoch;
+    if (m_pConnectionAcceptor && CPicPage::s_currentlySerializingPicPage)
+        CPicPage::s_currentlySerializingPicPage->ForgetConnectionAcceptor(m_pConnectionAcceptor);
     if (CZadozuDoc* doc = OwnerDoc())
         doc->GetStagePlayerManager()->DeleteObject(this);
     else if (sDeleteContext)
