@@ -1,4 +1,5 @@
 #include "app/application/CZadozuApp.h"
+#include "model/objects/COXBHelper.h"
 #include "imported/coretypes/char16.h"
 
 #include "app/playerhost/CTraceHost.h"
@@ -32,6 +33,7 @@ CZadozuApp::CZadozuApp() : m_pPrefs(std::make_unique<XMLPrefs>()) {
     ZadozuAppServices::Set(this);
     kpacore::config::Localizer::Set(&m_localizer);
     RegisterEgretPackageServices();
+    COXBHelper::ReloadLevel();
 }
 
 CZadozuApp::~CZadozuApp() {
@@ -162,6 +164,7 @@ void CZadozuApp::WriteProfileFloat(const unsigned short* section, const unsigned
 
 void CZadozuApp::ResetPreferences() {
     m_pPrefs->Reset();
+    COXBHelper::ReloadLevel();
     static const char16_t* const kRunFiles[] = {
         u"filelist.txt",          u"First Run.dat",           u"First Run.log",
         u"fontinfo.txt",          u"LastFirstRunInstall.dat", u"missfont.map",

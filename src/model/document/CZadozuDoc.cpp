@@ -13,6 +13,7 @@
 #include "utility/strings/CUTFConversion.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 CClipContext* theClipContext = nullptr;
@@ -165,4 +166,19 @@ CMediaSound* CZadozuDoc::FindSound(uint16_t id) const {
         if (auto* sound = dynamic_cast<CMediaSound*>(item); sound && sound->GetMediaID() == id)
             return sound;
     return nullptr;
+}
+
+bool CZadozuDoc::GetOXBPathAndFilenames(const std::string& className, std::string& folder,
+                                        std::string& recordFile, std::string& streamFile) {
+    folder.clear();
+    recordFile.clear();
+    streamFile.clear();
+    if (className.empty() || m_oxbFolder.empty())
+        return false;
+    folder = m_oxbFolder;
+    streamFile = m_oxbFolder + '/' + m_oxbBaseName + ".oxbstream";
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", ++m_oxbCounter);
+    recordFile = m_oxbFolder + '/' + m_oxbBaseName + '_' + number + '_' + className + ".oxb";
+    return true;
 }

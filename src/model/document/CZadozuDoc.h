@@ -9,6 +9,7 @@
 #include <map>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDocumentPage;
@@ -90,6 +91,16 @@ public:
     int GetNextSceneNumber() { return ++m_sceneCounter; }
     int GetNextSymbolNumber() { return ++m_symbolCounter; }
 
+    // The self-check's side files for a class: the check folder, the numbered record file and
+    // the stream file. False and empty names without a class name or a check folder; each
+    // successful call takes the next number, from 1.
+    bool GetOXBPathAndFilenames(const std::string& className, std::string& folder, std::string& recordFile,
+                                std::string& streamFile);
+    void SetOXBFolder(const std::string& folder, const std::string& baseName) {
+        m_oxbFolder = folder;
+        m_oxbBaseName = baseName;
+    }
+
     // The document log: one dated line per message.
     void WriteMessageToLog(const CString& text, int indentChange, int level);
     const std::vector<CString>& GetLog() const { return m_log; }
@@ -110,6 +121,9 @@ public:
 
 private:
     int m_oxaVersionForSaveAs = 11;
+    std::string m_oxbFolder;
+    std::string m_oxbBaseName;
+    int m_oxbCounter = 0;
     int m_breakpointCount = 0;
     bool m_failPageReads = false;
     std::map<CDocumentPage*, CPicPage*> m_storedPages;

@@ -75,6 +75,7 @@ void CheckMem() {
 }
 
 CPicObj::CPicObj(int recordUndo) {
+    m_oxbHelper.SetOwner(this);
     MatrixIdentity(&m_savedMatrix);
     if (recordUndo)
         SaveUndo(kUndoAdded);
