@@ -143,6 +143,22 @@ public:
     // The number of halvings a preview of that many pixels needs to fit 1000 by 1000.
     static int PreviewHalvings(int32_t& width, int32_t& height);
 
+    // Persistence. The page record's version for the release being saved for, the newest without
+    // a document; its strings are UTF-16 from version 21 on.
+    static int GetVersionForStore(const CArchive& ar);
+    static void SerializeCString(CArchive& ar, int version, CString& text);
+    // Keys: a count byte and 1 to 31 letters, digits or spaces. ReadString answers the length and
+    // throws for anything else.
+    static void WriteString(CArchive& ar, int version, const unsigned short* key);
+    static int ReadString(CArchive& ar, int version, unsigned short* key);
+    bool AllowSerialize(CArchive& ar) override;
+    // The timeline's record: the kind byte and the timeline; kind 0 holds the single drawing of
+    // the first releases, which becomes a timeline.
+    int SerializeContent(CArchive& ar);
+    static const int verArray[14][2];
+    static const int m_UnicodeOXAVersion = 21;
+    static const int kNewestRecordVersion = 25;
+
     // The first keyframe of the first layer; null without a timeline.
     CPicFrame* DefaultLayer();
     bool IsEmpty();
