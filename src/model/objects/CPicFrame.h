@@ -16,8 +16,9 @@
 class CMediaSound;
 class CPicLayer;
 namespace egrt {
+class COXLFile;
 class IOXLHandler;
-}
+} // namespace egrt
 class CSoundChannel;
 
 // A keyframe's sound and how it plays; it exists only while the keyframe has a sound, and holds
@@ -186,6 +187,13 @@ public:
     static const int verArray[9][2];
     static const int m_UnicodeOXAVersion = 23;
     static const int kNewestFrameVersion = 29;
+    // The package element; 0 when a child failed. A failing custom ease throws the integer 1.
+    using CPicShape::WriteOXL;
+    int WriteOXL(egrt::IOXLHandler* handler, egrt::COXLFile* file);
+    // Takes the element's attributes; the sound is the one its name found, or null.
+    int ReadOXL(const egrt::COQFrameAttributes& attrs, CMediaSound* sound);
+    // The motion description read after the element's children.
+    int ReadOXL2(const char16_t* text);
 
     // The media auto-expansion switches.
     static bool s_autoExpandTimeline;
@@ -204,6 +212,9 @@ private:
     void LoadRecord(CArchive& ar, CArchive& own);
     void LoadSoundFields(CArchive& own, int version, CMediaSound* sound);
     void LoadCustomEases(CArchive& own);
+    // A stored acceleration: a classic motion tween given one drops its custom ease.
+    void ApplyStoredAcceleration(int value);
+    void FillOXLAttributes(egrt::COQFrameAttributes& attrs);
 
     int32_t m_duration = 1;
     int32_t m_startFrame = 0;

@@ -7,6 +7,7 @@
 #include "package/client/IOXLHandler.h"
 #include "package/client/QRNError.h"
 #include "raster/Geometry.h"
+#include "utility/strings/CUTFConversion.h"
 #include "utility/strings/MBCString.h"
 
 #include <algorithm>
@@ -177,13 +178,7 @@ void CPicFrame::LoadRecord(CArchive& ar, CArchive& own) {
     if (version >= 2) {
         uint16_t acceleration = 0;
         own >> acceleration;
-        m_acceleration = int8_t(acceleration & 0xFF);
-        if (m_acceleration != 0 && GetTweenType() == kTweenMotion) {
-            m_hasCustomEase = 0;
-            m_useSingleEaseCurve = 1;
-            if (m_pEases)
-                (*m_pEases)[egrt::kEaseAll].Reset();
-        }
+        ApplyStoredAcceleration(int8_t(acceleration & 0xFF));
     }
     CMediaSound* sound = nullptr;
     if (version >= 5) {
@@ -360,4 +355,177 @@ bool WriteOXLCustomEase(egrt::IOXLHandler* handler, const CustomEase& curve, egr
         return false;
     }
     return true;
+}
+
+void CPicFrame::ApplyStoredAcceleration(int value) {
+    m_acceleration = int8_t(value);
+    if (m_acceleration == 0 || GetTweenType() != kTweenMotion)
+        return;
+    m_hasCustomEase = 0;
+    m_useSingleEaseCurve = 1;
+    if (m_pEases)
+        (*m_pEases)[egrt::kEaseAll].Reset();
+}
+
+void CPicFrame::FillOXLAttributes(egrt::COQFrameAttributes& attrs) {
+    attrs.index = uint32_t(FrameNum());
+    attrs.duration = uint32_t(m_duration);
+    attrs.name = ConvertCStringToUTF8(m_name);
+    if (m_bookmark)
+        attrs.labelType = egrt::kLabelAnchor;
+    else if (HasLabel())
+        attrs.labelType = m_labelType == kLabelComment ? egrt::kLabelComment : egrt::kLabelName;
+    const int type = GetTweenType();
+    attrs.tweenType = type >= kTweenMotion && type <= kTweenPose ? type : 0;
+    attrs.motionTweenScale = (m_keyMode & kScale) != 0;
+    if (type == kTweenMotion || type == kTweenMotionObject) {
+        if (!(m_keyMode & kRotate))
+            attrs.motionTweenRotate = egrt::kRotateNone;
+        else if (m_rotationDirection == 1)
+            attrs.motionTweenRotate = egrt::kRotateClockwise;
+        else if (m_rotationDirection == 2)
+            attrs.motionTweenRotate = egrt::kRotateCounterClockwise;
+        attrs.motionTweenRotateTimes = m_rotationLoops;
+        attrs.motionTweenOrientToPath = (m_keyMode & kOrientToPath) != 0;
+        attrs.motionTweenSync = (m_keyMode & kSyncSymbols) != 0;
+        attrs.motionTweenSnap = (m_keyMode & kSnapToGuide) != 0;
+    }
+    attrs.shapeTweenBlend = m_morphType == 1 ? 1 : 0;
+    attrs.hasCustomEase = m_hasCustomEase != 0;
+    attrs.useSingleEaseCurve = m_useSingleEaseCurve != 0;
+    attrs.bookmark = m_bookmark != 0;
+    attrs.keyMode = m_keyMode;
+    attrs.acceleration = m_acceleration;
+    if (HasSound()) {
+        const CSoundFrameData& sound = *m_pSoundData;
+        attrs.soundEffect = sound.effect;
+        CString path;
+        if (sound.sound->GetLibraryPath(path))
+            attrs.soundName = ConvertCStringToUTF8(path);
+        attrs.soundSync = sound.syncMode >= kSyncStart && sound.syncMode <= kSyncStream ? sound.syncMode : 0;
+        attrs.soundLoopMode = sound.loops == 32767 ? 1 : 0;
+        attrs.soundLoop = uint32_t(sound.loops);
+        attrs.inPoint44 = uint32_t(sound.inPoint44);
+        attrs.outPoint44 = uint32_t(sound.outPoint44);
+        attrs.soundZoomLevel = sound.zoomLevel;
+    }
+    attrs.isIKPose = IsIKPose();
+}
+
+int CPicFrame::WriteOXL(egrt::IOXLHandler* handler, egrt::COXLFile* file) {
+    // FIXME: the sound's library item joins the document's symbol dependency cache once that
+    // cache exists.
+    egrt::COQFrameAttributes attrs;
+    FillOXLAttributes(attrs);
+    LogHandlerResult(handler->startDOMFrame(attrs), "WriteOXL");
+    WriteOXLQuillscript(handler, file);
+    if (HasSound() && m_pSoundData->envelope.nPoints >= 1 &&
+        m_pSoundData->envelope.nPoints <= SoundEnvelope::kMaxPoints) {
+        LogHandlerResult(handler->startSoundEnvelope(), "WriteOXL");
+        for (int i = 0; i < m_pSoundData->envelope.nPoints; ++i) {
+            const SoundEnvelope::Point& p = m_pSoundData->envelope.points[i];
+            LogHandlerResult(handler->addSoundEnvelopePoint({p.mark, p.level0, p.level1}), "WriteOXL");
+        }
+        LogHandlerResult(handler->endSoundEnvelope(), "WriteOXL");
+    }
+    if (m_hasCustomEase && m_pEases) {
+        LogHandlerResult(handler->startProperty(egrt::kPropertyCustomEases), "WriteOXL");
+        const int first = m_useSingleEaseCurve ? egrt::kEaseAll : egrt::kEasePosition;
+        const int last = m_useSingleEaseCurve ? egrt::kEaseAll : egrt::kEaseFilters;
+        for (int slot = first; slot <= last; ++slot)
+            if (!WriteOXLCustomEase(handler, (*m_pEases)[size_t(slot)], egrt::COQCustomEaseTarget(slot)))
+                throw 1;
+        LogHandlerResult(handler->endProperty(egrt::kPropertyCustomEases), "WriteOXL");
+    }
+    // FIXME: shape tweens keep no morph shape or hints, and armature poses no pose data, yet;
+    // their properties are written once they exist.
+    int result = 1;
+    LogHandlerResult(handler->startProperty(egrt::kPropertyElements), "WriteOXL");
+    if (HasEdges()) {
+        egrt::COQElementAttrs own;
+        WriteOXLFlags(own);
+        WriteOXLRawShape(handler, false, own.locked, own.selected, own.background, false, "",
+                         GetDrawingObjectKind() == 1);
+    }
+    for (CPicObj* child = GetLastChild(); child; child = child->GetPrev()) {
+        result = child->WriteOXL(handler) ? 1 : 0;
+        if (!result)
+            break;
+    }
+    LogHandlerResult(handler->endProperty(egrt::kPropertyElements), "WriteOXL");
+    LogHandlerResult(handler->endDOMFrame(), "WriteOXL");
+    m_oxbHelper.GenerateOXB(OwnerDoc());
+    return result;
+}
+
+int CPicFrame::ReadOXL(const egrt::COQFrameAttributes& attrs, CMediaSound* sound) {
+    m_duration = int32_t(attrs.duration);
+    if (!attrs.name.empty())
+        UTF8ToCString(m_name, attrs.name.c_str());
+    if (attrs.labelType == egrt::kLabelComment)
+        m_labelType = kLabelComment;
+    else if (attrs.labelType == egrt::kLabelAnchor)
+        SetBookmark(true);
+    else if (attrs.labelType == egrt::kLabelName)
+        m_labelType = kLabelName;
+    m_startFrame = int32_t(attrs.index);
+
+    uint32_t mode = attrs.keyMode & ~0xFFu;
+    if (attrs.tweenType >= kTweenMotion && attrs.tweenType <= kTweenPose)
+        mode |= uint32_t(attrs.tweenType);
+    mode = attrs.motionTweenScale ? mode | kScale : mode & ~uint32_t(kScale);
+    switch (attrs.motionTweenRotate) {
+    case egrt::kRotateClockwise:
+        m_rotationDirection = 1;
+        break;
+    case egrt::kRotateCounterClockwise:
+        m_rotationDirection = 2;
+        break;
+    case egrt::kRotateNone:
+        mode &= ~uint32_t(kRotate);
+        m_rotationDirection = 0;
+        break;
+    default:
+        m_rotationDirection = 0;
+        break;
+    }
+    const auto flag = [&mode](uint32_t bit, bool on) { mode = on ? mode | bit : mode & ~bit; };
+    flag(kOrientToPath, attrs.motionTweenOrientToPath);
+    flag(kSyncSymbols, attrs.motionTweenSync);
+    flag(kSnapToGuide, attrs.motionTweenSnap);
+    if (attrs.isIKPose)
+        m_keyMode |= kTweenPose;
+    SetKeyMode(mode);
+    // FIXME: pose locations and motion data are taken once armature poses and motion objects exist.
+
+    m_rotationLoops = uint16_t(int(attrs.motionTweenRotateTimes.value));
+    if (attrs.shapeTweenBlend == 0 || attrs.shapeTweenBlend == 1)
+        m_morphType = uint8_t(attrs.shapeTweenBlend);
+    m_bookmark = attrs.bookmark ? 1 : 0;
+    const int acceleration = int(attrs.acceleration.value);
+    if (IsTween() && acceleration != 0)
+        ApplyStoredAcceleration(acceleration);
+    m_hasCustomEase = attrs.hasCustomEase ? 1 : 0;
+    m_useSingleEaseCurve = attrs.useSingleEaseCurve ? 1 : 0;
+
+    if (sound) {
+        DeallocateSoundData();
+        AllocateSoundData();
+        m_pSoundData->sound = sound;
+        m_pSoundData->soundID = sound->GetMediaID();
+        sound->AddRef();
+        m_pSoundData->effect = attrs.soundEffect;
+        if (attrs.soundSync >= kSyncEvent && attrs.soundSync <= kSyncStream)
+            m_pSoundData->syncMode = attrs.soundSync;
+        m_pSoundData->loops = int32_t(attrs.soundLoop);
+        m_pSoundData->inPoint44 = int32_t(attrs.inPoint44);
+        m_pSoundData->outPoint44 = int32_t(attrs.outPoint44);
+        m_pSoundData->zoomLevel = attrs.soundZoomLevel;
+    }
+    return 1;
+}
+
+int CPicFrame::ReadOXL2(const char16_t*) {
+    // Motion objects are not built; no frame takes a motion description yet.
+    return 1;
 }

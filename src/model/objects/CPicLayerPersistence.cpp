@@ -1,12 +1,22 @@
+#include "app/application/CZadozuApp.h"
+#include "app/stageview/CZadozuView.h"
 #include "framework/archive/CArchive.h"
+#include "framework/exceptions/CException.h"
 #include "framework/exceptions/CArchiveException.h"
 #include "framework/objects/ArrayClasses.h"
 #include "model/library/COxaVersion.h"
 #include "model/objects/CPicFrame.h"
 #include "model/objects/CPicLayer.h"
+#include "model/objects/CPicPage.h"
+#include "model/xml/OXLConversions.h"
+#include "model/xml/OXLUtilities.h"
+#include "package/client/IOXLHandler.h"
+#include "package/client/QRNError.h"
+#include "utility/strings/CUTFConversion.h"
 #include "utility/strings/MBCString.h"
 
 #include <cstdint>
+#include <string>
 
 const int CPicLayer::verArray[6][2] = {{8, 5}, {9, 6}, {10, 6}, {11, 7}, {12, 10}, {13, 10}};
 
@@ -205,4 +215,127 @@ void CPicLayer::SetParentLayerFromRecord(CPicLayer* parent) {
         if (walk == this)
             AfxThrowArchiveException(3);
     m_pParentLayer = parent;
+}
+
+namespace {
+
+void LogHandlerResult(xqrn::QRNError* error, const char* operation) {
+    LogOXLErrorToStdOutFunction(2, " in OXL writer", error, "ObjectStore/PICLAYER", __LINE__, operation,
+                                nullptr);
+}
+
+} // namespace
+
+bool CPicLayer::WriteOXL(egrt::IOXLHandler* handler, egrt::COXLFile* file) {
+    return WriteOXLFrames(handler, file, 0, -1);
+}
+
+bool CPicLayer::WriteOXLForFrameSelection(egrt::IOXLHandler* handler, egrt::COXLFile* file, int first,
+                                          int count) {
+    return WriteOXLFrames(handler, file, first, count);
+}
+
+bool CPicLayer::WriteOXLFrames(egrt::IOXLHandler* handler, egrt::COXLFile* file, int first, int count) {
+    bool result = true;
+    try {
+        egrt::COXColor color;
+        egrt::COXReal alpha;
+        ConvertSRGBtoOXLColor(m_color, color, alpha);
+        int parentIndex = -1;
+        if (m_pParentLayer) {
+            const CPicPage* page = Page();
+            parentIndex = page ? page->GetLayerIndex(m_pParentLayer) : -1;
+            if (parentIndex < 0)
+                parentIndex = page ? page->GetNumLayers() : 0;
+        }
+        const int type = m_kind == kFolder ? 1 : m_kind == kMask ? 2 : m_kind == kGuide ? 3 : 0;
+        const int animation = m_animationType == kTweenLayer || m_animationType == kPoseLayer ? m_animationType : 0;
+        const std::string locations =
+            m_poseLocations.empty() ? std::string()
+                                    : OXLUtilities::IntArrayToString(m_poseLocations.data(), int(m_poseLocations.size()));
+        LogHandlerResult(handler->startDOMLayer(ConvertCStringToUTF8(m_name).c_str(), color, alpha, parentIndex,
+                                                m_autoNamed != 0, type, animation, !m_hidden, m_locked != 0,
+                                                m_outlineMode != 0, m_current != 0, m_heightMultiplier, m_rowHeight,
+                                                m_folderOpen != 0, locations.empty() ? nullptr : locations.c_str(),
+                                                m_current != 0, m_outlineMode != 0),
+                         "WriteOXL");
+        if (!IsFolder()) {
+            LogHandlerResult(handler->startProperty(egrt::kPropertyFrames), "WriteOXL");
+            CZadozuApp* app = GetZadozuApp();
+            if (app && app->m_exchangeMode >= 1) {
+                // Exchanging with an external editor or exporting a selection: one keyframe.
+                CZadozuView* view = app->GetActiveZadozuView();
+                CPicFrame* frame = nullptr;
+                if (view)
+                    frame = app->m_currentFrameOnly ? FindFrame(view->m_currentFrame) : FirstFrameInTime();
+                if (frame) {
+                    const bool only = app->m_currentFrameOnly;
+                    app->m_currentFrameOnly = false;
+                    result = frame->WriteOXL(handler, file) != 0;
+                    app->m_currentFrameOnly = only;
+                }
+            } else {
+                CPicFrame* frame = count < 0 ? FirstFrameInTime() : FindFrame(first);
+                for (; frame; frame = NextFrameInTime(frame)) {
+                    if (count >= 0 && frame->FrameNum() > first + count - 1)
+                        break;
+                    result = frame->WriteOXL(handler, file) != 0;
+                    if (!result)
+                        break;
+                }
+            }
+            LogHandlerResult(handler->endProperty(egrt::kPropertyFrames), "WriteOXL");
+        }
+        LogHandlerResult(handler->endDOMLayer(), "WriteOXL");
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    } catch (...) {
+        return false;
+    }
+    m_oxbHelper.GenerateOXB(OwnerDoc());
+    return result;
+}
+
+int CPicLayer::ReadOXL(const char* name, const egrt::COXColor& color, const egrt::COXReal& alpha, int parentIndex,
+                       bool autoNamed, int type, int animationType, bool visible, bool locked, bool outline,
+                       bool current, const egrt::COXReal& heightMultiplier, const egrt::COXReal& rowHeight,
+                       bool open, const char* poseLocations, bool current2, bool outline2) {
+    if (name)
+        UTF8ToCString(m_name, name);
+    ConvertOXLColortoSRGB(color, alpha, m_color);
+    m_autoNamed = autoNamed;
+    static const int kKinds[] = {kNormal, kFolder, kMask, kGuide};
+    if (type >= 0 && type <= 3)
+        m_kind = kKinds[type];
+    if (animationType >= kNoAnimation && animationType <= kPoseLayer)
+        m_animationType = animationType;
+    m_hidden = !visible;
+    m_locked = locked;
+    m_outlineMode = outline;
+    m_current = current;
+    m_heightMultiplier = int(heightMultiplier.value);
+    m_rowHeight = int(rowHeight.value);
+    m_folderOpen = open;
+    m_current = current2;
+    m_outlineMode = outline2;
+    m_oxlParentIndex = parentIndex;
+    if (poseLocations && *poseLocations)
+        for (int location : OXLUtilities::StringToIntArray(poseLocations))
+            m_poseLocations.push_back(location);
+    return 1;
+}
+
+int CPicLayer::ReadOXL2() {
+    if (m_oxlParentIndex >= 0) {
+        CPicPage* page = Page();
+        CPicLayer* parent = page ? page->GetLayerFromIndex(m_oxlParentIndex) : nullptr;
+        if (parent && parent != m_pParentLayer && CanHaveParent(parent))
+            SetParentLayerFromRecord(parent);
+        m_oxlParentIndex = -1;
+    }
+    if (m_zeroLengthFrames)
+        RemoveZeroLengthFrames();
+    // FIXME: a single armature pose takes the layer's pose locations over once poses keep them.
+    return 1;
 }
