@@ -17,6 +17,10 @@ class CDocumentPage;
 class CPicFrame;
 class CPicLayer;
 class CStringArray;
+namespace egrt {
+class COXLFile;
+class IOXLHandler;
+} // namespace egrt
 class ConnectionAcceptor;
 class ConnectionInitiator;
 
@@ -110,6 +114,12 @@ public:
     uint8_t GetVersionForStore(const CArchive& ar) const;
     static const int verArray[5][2];
     static const int kNewestPageVersion = 7;
+    // The layers of the package's timeline element, from the top; 0 when writing threw.
+    int WriteOXL(egrt::IOXLHandler* handler, egrt::COXLFile* file);
+    // The timeline element's own values.
+    int ReadOXL(unsigned currentFrame, const char* guides);
+    // After the reader has built the layers: the layer and folder numbers and a current layer.
+    int ReadOXL2();
     // Puts guided layers below their guide and attaches the layer after a mask to it, as the
     // oldest records left them apart.
     void FixO3GuideMaskLayers();

@@ -1,10 +1,13 @@
 #include "framework/archive/CArchive.h"
 #include "framework/exceptions/CArchiveException.h"
+#include "framework/exceptions/CException.h"
 #include "framework/objects/ArrayClasses.h"
 #include "model/document/CZadozuDoc.h"
 #include "model/objects/CPicLayer.h"
 #include "model/objects/CPicPage.h"
 #include "model/symbols/ConnectionAcceptor.h"
+#include "package/client/IOXLHandler.h"
+#include "package/client/QRNError.h"
 
 const int CPicPage::verArray[5][2] = {{3, 5}, {4, 7}, {5, 7}, {6, 8}, {7, 8}};
 
@@ -208,4 +211,45 @@ void CPicPage::ForgetConnectionAcceptor(const ConnectionAcceptor* acceptor) {
         return;
     for (auto it = m_pUIDRegistry->begin(); it != m_pUIDRegistry->end();)
         it = it->second.acceptor == acceptor ? m_pUIDRegistry->erase(it) : std::next(it);
+}
+
+int CPicPage::WriteOXL(egrt::IOXLHandler* handler, egrt::COXLFile* file) {
+    const auto log = [](xqrn::QRNError* error) {
+        LogOXLErrorToStdOutFunction(2, " in OXL writer", error, "ObjectStore/PICPAGE", __LINE__, "WriteOXL",
+                                    nullptr);
+    };
+    // FIXME: while pasting, script-implemented objects refresh their data in the stage player
+    // first, once the stage player keeps such objects.
+    int result = 1;
+    try {
+        log(handler->startProperty(egrt::kPropertyLayers));
+        for (CPicObj* obj = GetFirstChild(); obj; obj = obj->GetNext())
+            if (!static_cast<CPicLayer*>(obj)->WriteOXL(handler, file)) {
+                result = 0;
+                break;
+            }
+        log(handler->endProperty(egrt::kPropertyLayers));
+    } catch (CException* e) {
+        e->Delete();
+        result = 0;
+    } catch (...) {
+        result = 0;
+    }
+    m_oxbHelper.GenerateOXB(OwnerDoc());
+    return result;
+}
+
+int CPicPage::ReadOXL(unsigned currentFrame, const char*) {
+    m_currentFrame = int(currentFrame);
+    // FIXME: the guides text is read once the timeline element writes it.
+    return 1;
+}
+
+int CPicPage::ReadOXL2() {
+    FixNextFolderID();
+    FixNextLayerID();
+    if (!GetCurrentLayer())
+        if (CPicLayer* top = GetLayerFromIndex(0))
+            top->SetCurrent();
+    return 1;
 }

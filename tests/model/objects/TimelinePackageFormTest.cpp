@@ -134,6 +134,29 @@ TEST_F(TimelinePackageFormTest, AKeyframeElementReadsBackIntoTheSameKeyframe) {
     m_doc->GetLibraryController()->Remove(&sound);
 }
 
+TEST_F(TimelinePackageFormTest, APageWritesItsLayersFromTheTopAndReadsItsOwnValues) {
+    CPicPage page;
+    AddLayerWithSpans(page, {1})->SetName(CString("upper"), 0);
+    AddLayerWithSpans(page, {1})->SetName(CString("lower"), 0);
+    RecordingOXLHandler handler;
+    EXPECT_EQ(page.WriteOXL(&handler, nullptr), 1);
+    EXPECT_EQ(handler.lines.front(), "startProperty 20");
+    EXPECT_EQ(handler.lines.back(), "endProperty 20");
+    std::vector<std::string> layers;
+    for (const std::string& line : handler.lines)
+        if (line.rfind("startDOMLayer", 0) == 0)
+            layers.push_back(line.substr(14, line.find(' ', 15) - 14));
+    EXPECT_EQ(layers, (std::vector<std::string>{"\"upper\"", "\"lower\""}));
+
+    for (CPicObj* layer = page.GetFirstChild(); layer; layer = layer->GetNext())
+        static_cast<CPicLayer*>(layer)->ReadOXL(nullptr, egrt::COXColor{}, 1.0, -1, false, 0, 0, true, false,
+                                                false, false, 1.0, 20.0, true, nullptr, false, false);
+    EXPECT_EQ(page.ReadOXL(40, ""), 1);
+    EXPECT_EQ(page.GetCurrentFrame(), 40) << "kept as given until the current frame is set";
+    EXPECT_EQ(page.ReadOXL2(), 1);
+    EXPECT_EQ(page.GetCurrentLayer(), page.GetLayerFromIndex(0));
+}
+
 TEST_F(TimelinePackageFormTest, AnEnvelopeOutsideOneToEightPointsIsNotWritten) {
     CMediaSound sound(5);
     CPicFrame frame;
