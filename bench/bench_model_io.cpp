@@ -135,7 +135,8 @@ void BM_ResolvePicObjXns(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kConnections; ++i) {
             page.AddUIDForConnectionAcceptor(&c.acceptors[size_t(i)], 0);
-            page.AddPicObjXn(&c.initiators[size_t(i)], "", 0, c.ids[size_t((i + 1) % kConnections)].c_str(), 0);
+            page.AddPicObjXn(&c.initiators[size_t(i)], "", 0, c.ids[size_t((i + 1) % kConnections)].c_str(),
+                             0);
         }
         page.ResolvePicObjXns(0);
     }

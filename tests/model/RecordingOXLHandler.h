@@ -65,9 +65,10 @@ public:
     xqrn::QRNError* endCustomEase() override { return Record("endCustomEase"); }
     xqrn::QRNError* startDOMLayer(const char* name, const egrt::COXColor& c, const egrt::COXReal& alpha,
                                   int parentIndex, bool autoNamed, int type, int animationType, bool visible,
-                                  bool locked, bool outline, bool current, const egrt::COXReal& heightMultiplier,
-                                  const egrt::COXReal& rowHeight, bool open, const char* poseLocations,
-                                  bool current2, bool outline2) override {
+                                  bool locked, bool outline, bool current,
+                                  const egrt::COXReal& heightMultiplier, const egrt::COXReal& rowHeight,
+                                  bool open, const char* poseLocations, bool current2,
+                                  bool outline2) override {
         return Record("startDOMLayer", Text(name), int(c.red), int(c.green), int(c.blue), alpha.value,
                       parentIndex, autoNamed, type, animationType, visible, locked, outline, current,
                       heightMultiplier.value, rowHeight.value, open, Text(poseLocations), current2, outline2);
@@ -79,12 +80,14 @@ public:
             << " labelType=" << a.labelType << " tween=" << a.tweenType << " scale=" << a.motionTweenScale
             << " rotate=" << a.motionTweenRotate << " times=" << a.motionTweenRotateTimes.value
             << " orient=" << a.motionTweenOrientToPath << " sync=" << a.motionTweenSync
-            << " snap=" << a.motionTweenSnap << " blend=" << a.shapeTweenBlend << " custom=" << a.hasCustomEase
-            << " single=" << a.useSingleEaseCurve << " bookmark=" << a.bookmark << " keyMode=" << a.keyMode
+            << " snap=" << a.motionTweenSnap << " blend=" << a.shapeTweenBlend
+            << " custom=" << a.hasCustomEase << " single=" << a.useSingleEaseCurve
+            << " bookmark=" << a.bookmark << " keyMode=" << a.keyMode
             << " acceleration=" << a.acceleration.value << " effect=" << a.soundEffect
             << " sound=" << a.soundName << " sync=" << a.soundSync << " loopMode=" << a.soundLoopMode
             << " loop=" << a.soundLoop << " in=" << a.inPoint44 << " out=" << a.outPoint44
-            << " zoom=" << a.soundZoomLevel << " pose=" << a.isIKPose << " locations=" << a.poseLocations << "}";
+            << " zoom=" << a.soundZoomLevel << " pose=" << a.isIKPose << " locations=" << a.poseLocations
+            << "}";
         lastFrame = a;
         return Record("startDOMFrame", out.str());
     }

@@ -1,9 +1,9 @@
 #include "app/application/CZadozuApp.h"
-#include "model/objects/COXBHelper.h"
 #include "imported/coretypes/char16.h"
 
 #include "app/playerhost/CTraceHost.h"
 #include "framework/application/RegisterClassesForOrvex.h"
+#include "model/objects/COXBHelper.h"
 #include "package/egret/EgretPackageServices.h"
 #include "utility/files/ZadozuUtilities.h"
 #include "utility/strings/CUTFConversion.h"

@@ -8,6 +8,7 @@
 #include "model/objects/CPicLayer.h"
 #include "model/objects/CPicPage.h"
 #include "model/objects/CPicShape.h"
+#include "model/objects/VersionedString.h"
 #include "utility/strings/MBCString.h"
 
 #include <cstring>
@@ -47,22 +48,7 @@ int CDocumentPage::GetVersionForStore(const CArchive& ar) {
 }
 
 void CDocumentPage::SerializeCString(CArchive& ar, int version, CString& text) {
-    if (ar.IsStoring()) {
-        if (version < m_UnicodeOXAVersion)
-            ar << MBCString(text);
-        else
-            ar << text;
-        return;
-    }
-    if (version > kNewestRecordVersion)
-        AfxThrowArchiveException(3);
-    if (version >= m_UnicodeOXAVersion) {
-        ar >> text;
-    } else {
-        MBCString bytes;
-        ar >> bytes;
-        bytes.getCString(text);
-    }
+    SerializeVersionedCString(ar, version, text, m_UnicodeOXAVersion, kNewestRecordVersion);
 }
 
 void CDocumentPage::WriteString(CArchive& ar, int version, const unsigned short* key) {

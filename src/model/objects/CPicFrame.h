@@ -239,7 +239,8 @@ private:
 
 // Writes one curve as its handles and anchors; a curve without points writes nothing. False when
 // the handler failed.
-bool WriteOXLCustomEase(egrt::IOXLHandler* handler, const CustomEase& curve, egrt::COQCustomEaseTarget target);
+bool WriteOXLCustomEase(egrt::IOXLHandler* handler, const CustomEase& curve,
+                        egrt::COQCustomEaseTarget target);
 
 // Vector of keyframe pointers.
 class TVectorOfPicFrame : public std::vector<CPicFrame*> {

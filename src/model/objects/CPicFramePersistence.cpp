@@ -8,13 +8,13 @@
 #include "package/client/QRNError.h"
 #include "raster/Geometry.h"
 #include "utility/strings/CUTFConversion.h"
-#include "utility/strings/MBCString.h"
+#include "model/objects/VersionedString.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-const int CPicFrame::verArray[9][2] = {{21, 5}, {22, 6}, {23, 7}, {24, 8}, {25, 9},
+const int CPicFrame::verArray[9][2] = {{21, 5}, {22, 6},  {23, 7},  {24, 8}, {25, 9},
                                        {26, 9}, {27, 10}, {28, 10}, {29, 10}};
 
 // The kind the morph and hint references are asked for: no other class derives from it, so the
@@ -73,22 +73,7 @@ int CPicFrame::GetVersionForStore(const CArchive& ar) const {
 }
 
 void CPicFrame::SerializeCString(CArchive& ar, int version, CString& text) {
-    if (ar.IsStoring()) {
-        if (version < m_UnicodeOXAVersion)
-            ar << MBCString(text);
-        else
-            ar << text;
-        return;
-    }
-    if (version > kNewestFrameVersion)
-        AfxThrowArchiveException(3);
-    if (version >= m_UnicodeOXAVersion) {
-        ar >> text;
-    } else {
-        MBCString bytes;
-        ar >> bytes;
-        bytes.getCString(text);
-    }
+    SerializeVersionedCString(ar, version, text, m_UnicodeOXAVersion, kNewestFrameVersion);
 }
 
 void CPicFrame::Serialize(CArchive& ar) {
@@ -275,11 +260,10 @@ void CPicFrame::LoadSoundFields(CArchive& own, int version, CMediaSound* sound) 
             m_pSoundData->envelope = envelope;
             if (count > SoundEnvelope::kMaxPoints)
                 if (auto* doc = dynamic_cast<CZadozuDoc*>(own.m_pDocument))
-                    doc->WriteMessageToLog(
-                        CString(("A sound envelope of " + std::to_string(count) +
-                                 " points was cut to its first eight")
-                                    .c_str()),
-                        0, 1);
+                    doc->WriteMessageToLog(CString(("A sound envelope of " + std::to_string(count) +
+                                                    " points was cut to its first eight")
+                                                       .c_str()),
+                                           0, 1);
         }
     }
     if (version >= 7) {
@@ -336,7 +320,8 @@ void CPicFrame::LoadCustomEases(CArchive& own) {
     }
 }
 
-bool WriteOXLCustomEase(egrt::IOXLHandler* handler, const CustomEase& curve, egrt::COQCustomEaseTarget target) {
+bool WriteOXLCustomEase(egrt::IOXLHandler* handler, const CustomEase& curve,
+                        egrt::COQCustomEaseTarget target) {
     if (curve.points.empty())
         return true;
     try {

@@ -249,14 +249,17 @@ bool CPicLayer::WriteOXLFrames(egrt::IOXLHandler* handler, egrt::COXLFile* file,
                 parentIndex = page ? page->GetNumLayers() : 0;
         }
         const int type = m_kind == kFolder ? 1 : m_kind == kMask ? 2 : m_kind == kGuide ? 3 : 0;
-        const int animation = m_animationType == kTweenLayer || m_animationType == kPoseLayer ? m_animationType : 0;
+        const int animation =
+            m_animationType == kTweenLayer || m_animationType == kPoseLayer ? m_animationType : 0;
         const std::string locations =
-            m_poseLocations.empty() ? std::string()
-                                    : OXLUtilities::IntArrayToString(m_poseLocations.data(), int(m_poseLocations.size()));
-        LogHandlerResult(handler->startDOMLayer(ConvertCStringToUTF8(m_name).c_str(), color, alpha, parentIndex,
-                                                m_autoNamed != 0, type, animation, !m_hidden, m_locked != 0,
-                                                m_outlineMode != 0, m_current != 0, m_heightMultiplier, m_rowHeight,
-                                                m_folderOpen != 0, locations.empty() ? nullptr : locations.c_str(),
+            m_poseLocations.empty()
+                ? std::string()
+                : OXLUtilities::IntArrayToString(m_poseLocations.data(), int(m_poseLocations.size()));
+        LogHandlerResult(handler->startDOMLayer(ConvertCStringToUTF8(m_name).c_str(), color, alpha,
+                                                parentIndex, m_autoNamed != 0, type, animation, !m_hidden,
+                                                m_locked != 0, m_outlineMode != 0, m_current != 0,
+                                                m_heightMultiplier, m_rowHeight, m_folderOpen != 0,
+                                                locations.empty() ? nullptr : locations.c_str(),
                                                 m_current != 0, m_outlineMode != 0),
                          "WriteOXL");
         if (!IsFolder()) {
@@ -297,10 +300,11 @@ bool CPicLayer::WriteOXLFrames(egrt::IOXLHandler* handler, egrt::COXLFile* file,
     return result;
 }
 
-int CPicLayer::ReadOXL(const char* name, const egrt::COXColor& color, const egrt::COXReal& alpha, int parentIndex,
-                       bool autoNamed, int type, int animationType, bool visible, bool locked, bool outline,
-                       bool current, const egrt::COXReal& heightMultiplier, const egrt::COXReal& rowHeight,
-                       bool open, const char* poseLocations, bool current2, bool outline2) {
+int CPicLayer::ReadOXL(const char* name, const egrt::COXColor& color, const egrt::COXReal& alpha,
+                       int parentIndex, bool autoNamed, int type, int animationType, bool visible,
+                       bool locked, bool outline, bool current, const egrt::COXReal& heightMultiplier,
+                       const egrt::COXReal& rowHeight, bool open, const char* poseLocations, bool current2,
+                       bool outline2) {
     if (name)
         UTF8ToCString(m_name, name);
     ConvertOXLColortoSRGB(color, alpha, m_color);

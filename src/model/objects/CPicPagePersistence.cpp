@@ -157,7 +157,8 @@ void CPicPage::AddPicObjXn(ConnectionInitiator* initiator, const char* ownID, in
                            uint8_t flags) {
     if (!initiator)
         return;
-    m_pendingXns.push_back(SerializeXnInfo{ownID ? ownID : "", targetID ? targetID : "", initiator, index, flags});
+    m_pendingXns.push_back(
+        SerializeXnInfo{ownID ? ownID : "", targetID ? targetID : "", initiator, index, flags});
 }
 
 void CPicPage::ResolvePicObjXns(int newIDs) {

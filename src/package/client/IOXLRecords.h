@@ -54,7 +54,12 @@ struct COXLDOMItem {
 
 // A keyframe element's attributes; the defaults are those of a new static keyframe.
 enum COQLabelType { kLabelNone = 0, kLabelName = 1, kLabelComment = 2, kLabelAnchor = 3 };
-enum COQMotionTweenRotate { kRotateNone = 0, kRotateAuto = 1, kRotateClockwise = 2, kRotateCounterClockwise = 3 };
+enum COQMotionTweenRotate {
+    kRotateNone = 0,
+    kRotateAuto = 1,
+    kRotateClockwise = 2,
+    kRotateCounterClockwise = 3
+};
 struct COQFrameAttributes {
     uint32_t index = 0;
     uint32_t duration = 1;

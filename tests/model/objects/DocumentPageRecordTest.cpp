@@ -98,8 +98,10 @@ TEST_F(DocumentPageRecordTest, KeysRoundTripInBothFormsAndOnlyPlainKeysAreRead) 
 
 TEST_F(DocumentPageRecordTest, StringsAreMultiByteBeforeVersion21) {
     CString text("Scene 1");
-    const Bytes old = archive_bytes::Store([&](CArchive& ar) { CDocumentPage::SerializeCString(ar, 20, text); });
-    const Bytes wide = archive_bytes::Store([&](CArchive& ar) { CDocumentPage::SerializeCString(ar, 21, text); });
+    const Bytes old =
+        archive_bytes::Store([&](CArchive& ar) { CDocumentPage::SerializeCString(ar, 20, text); });
+    const Bytes wide =
+        archive_bytes::Store([&](CArchive& ar) { CDocumentPage::SerializeCString(ar, 21, text); });
     EXPECT_EQ(old, archive_bytes::Store([&](CArchive& ar) { ar << MBCString(text); }));
     EXPECT_EQ(wide, archive_bytes::Store([&](CArchive& ar) { ar << text; }));
     for (const auto& [bytes, version] : {std::pair{old, 20}, std::pair{wide, 25}}) {
@@ -108,7 +110,8 @@ TEST_F(DocumentPageRecordTest, StringsAreMultiByteBeforeVersion21) {
         EXPECT_EQ(back, text);
     }
     CString ignored;
-    EXPECT_EQ(archive_bytes::LoadCause(wide, [&](CArchive& ar) { CDocumentPage::SerializeCString(ar, 26, ignored); }),
+    EXPECT_EQ(archive_bytes::LoadCause(
+                  wide, [&](CArchive& ar) { CDocumentPage::SerializeCString(ar, 26, ignored); }),
               3);
 }
 
@@ -126,7 +129,8 @@ TEST_F(DocumentPageRecordTest, TheContentRecordCarriesTheTimeline) {
     ASSERT_NE(copy.GetTimeline(), nullptr);
     EXPECT_EQ(copy.GetTimeline()->GetOwner(), &copy);
     EXPECT_EQ(copy.GetTimeline()->GetLayerFromIndex(0)->GetName(), CString("top"));
-    auto* box = dynamic_cast<TestBox*>(copy.GetTimeline()->GetLayerFromIndex(0)->FirstFrameInTime()->GetFirstChild());
+    auto* box =
+        dynamic_cast<TestBox*>(copy.GetTimeline()->GetLayerFromIndex(0)->FirstFrameInTime()->GetFirstChild());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->rect.xmax, 100);
 

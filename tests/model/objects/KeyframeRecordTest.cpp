@@ -251,7 +251,8 @@ TEST_F(KeyframeRecordTest, UntrustedCountsAreCheckedAgainstTheBytesLeft) {
     // The six curves are last: five empty counts and then the bent one's two points.
     const size_t lastCount = bytes.size() - 2 * 48 - 4;
     ASSERT_EQ(bytes[lastCount], 2);
-    for (const Bytes& count : {Bytes{0xFF, 0xFF, 0xFF, 0x7F}, Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{3, 0, 0, 0}}) {
+    for (const Bytes& count :
+         {Bytes{0xFF, 0xFF, 0xFF, 0x7F}, Bytes{0xFF, 0xFF, 0xFF, 0xFF}, Bytes{3, 0, 0, 0}}) {
         Bytes mangled = bytes;
         std::copy(count.begin(), count.end(), mangled.begin() + long(lastCount));
         EXPECT_NE(ReadCause(mangled), -1);

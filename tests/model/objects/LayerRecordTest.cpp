@@ -1,5 +1,6 @@
 #include "../../framework/ArchiveBytes.h"
 #include "TimelineFixture.h"
+#include "TimelineRecords.h"
 #include "framework/archive/CMemFile.h"
 #include "framework/objects/ArrayClasses.h"
 
@@ -45,30 +46,9 @@ protected:
         return static_cast<CPicLayer*>(obj);
     }
 
-    Bytes Write(CPicPage& page, int release) {
-        m_doc->SetOxaVersionForSaveAs(release);
-        return archive_bytes::Store([&](CArchive& ar) {
-            ar.m_pDocument = m_doc.get();
-            ar.WriteObject(&page);
-        });
-    }
-
-    static std::unique_ptr<CPicPage> Read(const Bytes& bytes) {
-        CPicObj* obj = nullptr;
-        archive_bytes::Load(bytes, [&](CArchive& ar) { ar >> obj; });
-        CPicObj::FreeLostList(0);
-        return std::unique_ptr<CPicPage>(static_cast<CPicPage*>(obj));
-    }
-
-    // The cause of the archive exception reading throws, -1 for none; nothing read is kept.
-    static int ReadCause(const Bytes& bytes) {
-        const int cause = archive_bytes::LoadCause(bytes, [](CArchive& ar) {
-            CPicObj* obj = nullptr;
-            ar >> obj;
-        });
-        CPicObj::FreeLostList(1);
-        return cause;
-    }
+    Bytes Write(CPicPage& page, int release) { return timeline_records::Write(page, *m_doc, release); }
+    static std::unique_ptr<CPicPage> Read(const Bytes& bytes) { return timeline_records::Read(bytes); }
+    static int ReadCause(const Bytes& bytes) { return timeline_records::ReadCause(bytes); }
 };
 
 TEST_F(LayerRecordTest, TheVersionFollowsTheReleaseBeingSavedFor) {
@@ -164,7 +144,8 @@ TEST_F(LayerRecordTest, BadVersionsKindsAndCountsThrow) {
     ASSERT_NE(at, good.end());
     const size_t countAt = size_t(at - good.begin()) + 3, kindAt = countAt - 6;
     const BYTE name[] = {'o', 0, 'n', 0, 'l', 0, 'y', 0};
-    const size_t nameAt = size_t(std::search(good.begin(), good.end(), std::begin(name), std::end(name)) - good.begin());
+    const size_t nameAt =
+        size_t(std::search(good.begin(), good.end(), std::begin(name), std::end(name)) - good.begin());
     // The wide name has a four-byte length prefix, after the version byte.
     const size_t versionAt = nameAt - 5;
     ASSERT_EQ(good[versionAt], 13);

@@ -1,5 +1,6 @@
 #include "../../framework/ArchiveBytes.h"
 #include "TimelineFixture.h"
+#include "TimelineRecords.h"
 #include "model/symbols/ConnectionAcceptor.h"
 
 #include <gtest/gtest.h>
@@ -23,29 +24,9 @@ namespace {
 
 class PageRecordTest : public TimelineFixture {
 protected:
-    Bytes Write(CPicPage& page, int release) {
-        m_doc->SetOxaVersionForSaveAs(release);
-        return archive_bytes::Store([&](CArchive& ar) {
-            ar.m_pDocument = m_doc.get();
-            ar.WriteObject(&page);
-        });
-    }
-
-    static std::unique_ptr<CPicPage> Read(const Bytes& bytes) {
-        CPicObj* obj = nullptr;
-        archive_bytes::Load(bytes, [&](CArchive& ar) { ar >> obj; });
-        CPicObj::FreeLostList(0);
-        return std::unique_ptr<CPicPage>(static_cast<CPicPage*>(obj));
-    }
-
-    static int ReadCause(const Bytes& bytes) {
-        const int cause = archive_bytes::LoadCause(bytes, [](CArchive& ar) {
-            CPicObj* obj = nullptr;
-            ar >> obj;
-        });
-        CPicObj::FreeLostList(1);
-        return cause;
-    }
+    Bytes Write(CPicPage& page, int release) { return timeline_records::Write(page, *m_doc, release); }
+    static std::unique_ptr<CPicPage> Read(const Bytes& bytes) { return timeline_records::Read(bytes); }
+    static int ReadCause(const Bytes& bytes) { return timeline_records::ReadCause(bytes); }
 
     // Replaces the page's own record, the bytes after the layers, with the given ones.
     static Bytes WithPageRecord(Bytes bytes, size_t recordLength, const Bytes& record) {
@@ -173,7 +154,8 @@ TEST_F(PageRecordTest, EveryPastedCopyGetsAnIDOfItsOwn) {
 
     auto plain = Read(bytes);
     const auto idOf = [](CPicPage& p) {
-        auto* copy = static_cast<TestAcceptorObj*>(p.GetLayerFromIndex(0)->FirstFrameInTime()->GetFirstChild());
+        auto* copy =
+            static_cast<TestAcceptorObj*>(p.GetLayerFromIndex(0)->FirstFrameInTime()->GetFirstChild());
         return std::string(copy->m_acceptor.GetUniqueID());
     };
     EXPECT_EQ(idOf(*plain), "original") << "opening a document keeps the ids";
