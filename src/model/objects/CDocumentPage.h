@@ -4,12 +4,14 @@
 #include "framework/objects/CTime.h"
 #include "imported/coretypes/CString.h"
 #include "model/objects/CLibraryItem.h"
+#include "model/objects/DataBinding.h"
 #include "platform/powerplant/LBroadcaster.h"
 #include "platform/powerplant/LListener.h"
 #include "raster/Geometry.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPicFrame;
 class CPicPage;
@@ -159,6 +161,17 @@ public:
     static const int m_UnicodeOXAVersion = 21;
     static const int kNewestRecordVersion = 25;
 
+    // Data bindings of the page's component instances, in insertion order.
+    using BindingList = std::vector<DataBinding::CBinding>;
+    // A new binding at the end, or right after the one with the given id when after is set
+    // (at the end when none has it), with the next id and this page as owner.
+    DataBinding::CBinding* CreateBinding(bool after, uint32_t id);
+    void DestroyBinding(const DataBinding::CBinding& binding);
+    void ModifyBinding(uint32_t id, const DataBinding::CBinding& binding);
+    // The end of the list when no binding has the id.
+    BindingList::iterator FindBinding(uint32_t id);
+    BindingList& GetAllBindings() { return m_bindings; }
+
     // The first keyframe of the first layer; null without a timeline.
     CPicFrame* DefaultLayer();
     bool IsEmpty();
@@ -202,6 +215,7 @@ private:
     int m_playing = 0;
     int m_ventrixComponent = 0;
     int m_spriteSubclass = 0;
+    BindingList m_bindings;
 };
 
 // Holds one use of a page for its lifetime.
