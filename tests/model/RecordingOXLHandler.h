@@ -59,6 +59,46 @@ public:
     xqrn::QRNError* appendCDATASection(const char* text, int length) override {
         return Record("appendCDATASection", Text(text), length);
     }
+    xqrn::QRNError* startCustomEase(egrt::COQCustomEaseTarget target) override {
+        return Record("startCustomEase", int(target));
+    }
+    xqrn::QRNError* endCustomEase() override { return Record("endCustomEase"); }
+    xqrn::QRNError* startDOMLayer(const char* name, const egrt::COXColor& c, const egrt::COXReal& alpha,
+                                  int parentIndex, bool autoNamed, int type, int animationType, bool visible,
+                                  bool locked, bool outline, bool current,
+                                  const egrt::COXReal& heightMultiplier, const egrt::COXReal& rowHeight,
+                                  bool open, const char* poseLocations, bool current2,
+                                  bool outline2) override {
+        return Record("startDOMLayer", Text(name), int(c.red), int(c.green), int(c.blue), alpha.value,
+                      parentIndex, autoNamed, type, animationType, visible, locked, outline, current,
+                      heightMultiplier.value, rowHeight.value, open, Text(poseLocations), current2, outline2);
+    }
+    xqrn::QRNError* endDOMLayer() override { return Record("endDOMLayer"); }
+    xqrn::QRNError* startDOMFrame(const egrt::COQFrameAttributes& a) override {
+        std::ostringstream out;
+        out << "{index=" << a.index << " duration=" << a.duration << " name=" << a.name
+            << " labelType=" << a.labelType << " tween=" << a.tweenType << " scale=" << a.motionTweenScale
+            << " rotate=" << a.motionTweenRotate << " times=" << a.motionTweenRotateTimes.value
+            << " orient=" << a.motionTweenOrientToPath << " sync=" << a.motionTweenSync
+            << " snap=" << a.motionTweenSnap << " blend=" << a.shapeTweenBlend
+            << " custom=" << a.hasCustomEase << " single=" << a.useSingleEaseCurve
+            << " bookmark=" << a.bookmark << " keyMode=" << a.keyMode
+            << " acceleration=" << a.acceleration.value << " effect=" << a.soundEffect
+            << " sound=" << a.soundName << " sync=" << a.soundSync << " loopMode=" << a.soundLoopMode
+            << " loop=" << a.soundLoop << " in=" << a.inPoint44 << " out=" << a.outPoint44
+            << " zoom=" << a.soundZoomLevel << " pose=" << a.isIKPose << " locations=" << a.poseLocations
+            << "}";
+        lastFrame = a;
+        return Record("startDOMFrame", out.str());
+    }
+    xqrn::QRNError* endDOMFrame() override { return Record("endDOMFrame"); }
+    xqrn::QRNError* startSoundEnvelope() override { return Record("startSoundEnvelope"); }
+    xqrn::QRNError* addSoundEnvelopePoint(const egrt::COQSoundEnvelopePointAttrs& p) override {
+        return Record("addSoundEnvelopePoint", p.mark, p.level0, p.level1);
+    }
+    xqrn::QRNError* endSoundEnvelope() override { return Record("endSoundEnvelope"); }
+
+    egrt::COQFrameAttributes lastFrame;
 
 private:
     static std::string Text(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }

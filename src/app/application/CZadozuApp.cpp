@@ -3,6 +3,7 @@
 
 #include "app/playerhost/CTraceHost.h"
 #include "framework/application/RegisterClassesForOrvex.h"
+#include "model/objects/COXBHelper.h"
 #include "model/objects/CUndoTransaction.h"
 #include "package/egret/EgretPackageServices.h"
 #include "utility/files/ZadozuUtilities.h"
@@ -34,6 +35,7 @@ CZadozuApp::CZadozuApp() : m_pPrefs(std::make_unique<XMLPrefs>()) {
     kpacore::config::Localizer::Set(&m_localizer);
     RegisterEgretPackageServices();
     CUndoTransaction::maxUndoDepth = GetSettingsInt(u"Undo Items", 100);
+    COXBHelper::ReloadLevel();
 }
 
 CZadozuApp::~CZadozuApp() {
@@ -167,6 +169,7 @@ void CZadozuApp::WriteProfileFloat(const unsigned short* section, const unsigned
 
 void CZadozuApp::ResetPreferences() {
     m_pPrefs->Reset();
+    COXBHelper::ReloadLevel();
     static const char16_t* const kRunFiles[] = {
         u"filelist.txt",          u"First Run.dat",           u"First Run.log",
         u"fontinfo.txt",          u"LastFirstRunInstall.dat", u"missfont.map",

@@ -6,12 +6,14 @@
 #include "framework/exceptions/CArchiveException.h"
 #include "framework/objects/CTime.h"
 #include "model/library/CLibraryController.h"
+#include "model/media/CMediaSound.h"
 #include "model/objects/CDocumentPage.h"
 #include "model/objects/CPicPage.h"
 #include "model/objects/CUndoTransaction.h"
 #include "utility/strings/CUTFConversion.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 CClipContext* theClipContext = nullptr;
@@ -170,4 +172,28 @@ void CZadozuDoc::WriteMessageToLog(const CString& text, int, int) {
     CString line(stamp);
     line += text;
     m_log.push_back(line);
+}
+
+CMediaSound* CZadozuDoc::FindSound(uint16_t id) const {
+    if (!m_pLibraryController)
+        return nullptr;
+    for (CLibraryItem* item : m_pLibraryController->GetItems())
+        if (auto* sound = dynamic_cast<CMediaSound*>(item); sound && sound->GetMediaID() == id)
+            return sound;
+    return nullptr;
+}
+
+bool CZadozuDoc::GetOXBPathAndFilenames(const std::string& className, std::string& folder,
+                                        std::string& recordFile, std::string& streamFile) {
+    folder.clear();
+    recordFile.clear();
+    streamFile.clear();
+    if (className.empty() || m_oxbFolder.empty())
+        return false;
+    folder = m_oxbFolder;
+    streamFile = m_oxbFolder + '/' + m_oxbBaseName + ".oxbstream";
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", ++m_oxbCounter);
+    recordFile = m_oxbFolder + '/' + m_oxbBaseName + '_' + number + '_' + className + ".oxb";
+    return true;
 }

@@ -9,11 +9,13 @@
 #include <map>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDocumentPage;
 class CLibraryController;
 class CLibraryItem;
+class CMediaSound;
 class OpenProject;
 class CPicObj;
 class CPicPage;
@@ -75,6 +77,8 @@ public:
 
     CStagePlayerManager* GetStagePlayerManager() { return m_pStagePlayerManager.get(); }
     CLibraryController* GetLibraryController() { return m_pLibraryController.get(); }
+    // The library's sound with that media id, or null.
+    CMediaSound* FindSound(uint16_t id) const;
     CZadozuView* FindEditWindowZadozuView(int which);
     CPublishProfilesDocument& GetPublishProfiles() { return m_publishProfiles; }
     // The project the document belongs to, or null.
@@ -96,6 +100,16 @@ public:
     const std::vector<CDocumentPage*>& GetSymbols() const { return m_symbols; }
     int GetNextSceneNumber() { return ++m_sceneCounter; }
     int GetNextSymbolNumber() { return ++m_symbolCounter; }
+
+    // The self-check's side files for a class: the check folder, the numbered record file and
+    // the stream file. False and empty names without a class name or a check folder; each
+    // successful call takes the next number, from 1.
+    bool GetOXBPathAndFilenames(const std::string& className, std::string& folder, std::string& recordFile,
+                                std::string& streamFile);
+    void SetOXBFolder(const std::string& folder, const std::string& baseName) {
+        m_oxbFolder = folder;
+        m_oxbBaseName = baseName;
+    }
 
     // The document log: one dated line per message.
     void WriteMessageToLog(const CString& text, int indentChange, int level);
@@ -119,6 +133,9 @@ private:
     int m_oxaVersionForSaveAs = 11;
     CUndoTransaction* m_pCurrentUndo = nullptr;
     CUndoTransaction* m_pCurrentRedo = nullptr;
+    std::string m_oxbFolder;
+    std::string m_oxbBaseName;
+    int m_oxbCounter = 0;
     int m_breakpointCount = 0;
     bool m_failPageReads = false;
     std::map<CDocumentPage*, CPicPage*> m_storedPages;

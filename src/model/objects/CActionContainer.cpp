@@ -8,6 +8,7 @@
 #include "framework/objects/ArrayClasses.h"
 #include "model/document/CZadozuDoc.h"
 #include "model/library/COxaVersion.h"
+#include "model/objects/VersionedString.h"
 #include "model/xml/OXLUtilities.h"
 #include "package/client/IOXLHandler.h"
 #include "package/client/QRNError.h"
@@ -239,23 +240,7 @@ int CActionContainer::GetVersionForStore(const CArchive& ar) const {
 }
 
 void CActionContainer::SerializeCString(CArchive& ar, int version, CString& text) {
-    if (ar.IsStoring()) {
-        // Every version below the first UTF-16 one is read back as a multi-byte string.
-        if (version < m_UnicodeOXAVersion)
-            ar << MBCString(text);
-        else
-            ar << text;
-        return;
-    }
-    if (version > kNewestVersion)
-        AfxThrowArchiveException(3);
-    if (version >= m_UnicodeOXAVersion) {
-        ar >> text;
-    } else {
-        MBCString bytes;
-        ar >> bytes;
-        bytes.getCString(text);
-    }
+    SerializeVersionedCString(ar, version, text, m_UnicodeOXAVersion, kNewestVersion);
 }
 
 void CActionContainer::SerializeOffsets(CArchive& ar, int) {

@@ -4,6 +4,7 @@
 #include "framework/objects/CTime.h"
 #include "imported/coretypes/CString.h"
 #include "model/objects/CLibraryItem.h"
+#include "model/objects/DataBinding.h"
 #include "model/objects/TransactionDescriptor.h"
 #include "platform/powerplant/LBroadcaster.h"
 #include "platform/powerplant/LListener.h"
@@ -168,6 +169,33 @@ public:
     // The number of halvings a preview of that many pixels needs to fit 1000 by 1000.
     static int PreviewHalvings(int32_t& width, int32_t& height);
 
+    // Persistence. The page record's version for the release being saved for, the newest without
+    // a document; its strings are UTF-16 from version 21 on.
+    static int GetVersionForStore(const CArchive& ar);
+    static void SerializeCString(CArchive& ar, int version, CString& text);
+    // Keys: a count byte and 1 to 31 letters, digits or spaces. ReadString answers the length and
+    // throws for anything else.
+    static void WriteString(CArchive& ar, int version, const unsigned short* key);
+    static int ReadString(CArchive& ar, int version, unsigned short* key);
+    bool AllowSerialize(CArchive& ar) override;
+    // The timeline's record: the kind byte and the timeline; kind 0 holds the single drawing of
+    // the first releases, which becomes a timeline.
+    int SerializeContent(CArchive& ar);
+    static const int verArray[14][2];
+    static const int m_UnicodeOXAVersion = 21;
+    static const int kNewestRecordVersion = 25;
+
+    // Data bindings of the page's component instances, in insertion order.
+    using BindingList = std::vector<DataBinding::CBinding>;
+    // A new binding at the end, or right after the one with the given id when after is set
+    // (at the end when none has it), with the next id and this page as owner.
+    DataBinding::CBinding* CreateBinding(bool after, uint32_t id);
+    void DestroyBinding(const DataBinding::CBinding& binding);
+    void ModifyBinding(uint32_t id, const DataBinding::CBinding& binding);
+    // The end of the list when no binding has the id.
+    BindingList::iterator FindBinding(uint32_t id);
+    BindingList& GetAllBindings() { return m_bindings; }
+
     // The first keyframe of the first layer; null without a timeline.
     CPicFrame* DefaultLayer();
     bool IsEmpty();
@@ -285,6 +313,7 @@ private:
     int m_playing = 0;
     int m_ventrixComponent = 0;
     int m_spriteSubclass = 0;
+    BindingList m_bindings;
 };
 
 // Holds one use of a page for its lifetime.

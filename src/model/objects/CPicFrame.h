@@ -4,15 +4,22 @@
 #include "imported/coretypes/CString.h"
 #include "model/objects/CActionContainer.h"
 #include "model/objects/CPicShape.h"
+#include "model/objects/CustomEase.h"
+#include "package/client/IOXLRecords.h"
 #include "player/sound/CSoundChannel.h"
 #include "player/sound/SoundSamples.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class CMediaSound;
 class CPicLayer;
+namespace egrt {
+class COXLFile;
+class IOXLHandler;
+} // namespace egrt
 class CSoundChannel;
 
 // A keyframe's sound and how it plays; it exists only while the keyframe has a sound, and holds
@@ -165,6 +172,30 @@ public:
     // A new channel with one reference, or null without a loaded sound.
     CSoundChannel* CreateSound();
 
+    // Custom eases: slots 0 position, 1 rotation, 2 scale, 3 color, 4 filters, 5 all.
+    static constexpr int kEaseSlots = 6;
+    bool HasEaseArray() const { return m_pEases != nullptr; }
+    // Null without the ease array.
+    const CustomEase* GetCustomEase(int slot) const;
+    // Creates the ease array when it is missing.
+    void SetCustomEaseLiteral(int slot, const CustomEase& curve);
+
+    // Persistence: the record version for the release being saved for, the newest without a
+    // document, and the string form that version uses.
+    void Serialize(CArchive& ar) override;
+    int GetVersionForStore(const CArchive& ar) const;
+    void SerializeCString(CArchive& ar, int version, CString& text);
+    static const int verArray[9][2];
+    static const int m_UnicodeOXAVersion = 23;
+    static const int kNewestFrameVersion = 29;
+    // The package element; 0 when a child failed. A failing custom ease throws the integer 1.
+    using CPicShape::WriteOXL;
+    int WriteOXL(egrt::IOXLHandler* handler, egrt::COXLFile* file);
+    // Takes the element's attributes; the sound is the one its name found, or null.
+    int ReadOXL(const egrt::COQFrameAttributes& attrs, CMediaSound* sound);
+    // The motion description read after the element's children.
+    int ReadOXL2(const char16_t* text);
+
     // The media auto-expansion switches.
     static bool s_autoExpandTimeline;
     static bool s_autoDontExpandTimeline;
@@ -178,6 +209,13 @@ private:
     // Stores one field of the sound record as an edit; false when it already held the value.
     bool SetSoundField(int32_t CSoundFrameData::*field, int value);
     int SyncModeDefault() const;
+    void StoreRecord(CArchive& ar, CArchive& own);
+    void LoadRecord(CArchive& ar, CArchive& own);
+    void LoadSoundFields(CArchive& own, int version, CMediaSound* sound);
+    void LoadCustomEases(CArchive& own);
+    // A stored acceleration: a classic motion tween given one drops its custom ease.
+    void ApplyStoredAcceleration(int value);
+    void FillOXLAttributes(egrt::COQFrameAttributes& attrs);
 
     int32_t m_duration = 1;
     int32_t m_startFrame = 0;
@@ -197,7 +235,13 @@ private:
     uint8_t m_morphShapeDirty = 0;
     uint32_t m_keyMode = 0x600;
     std::unique_ptr<CSoundFrameData> m_pSoundData;
+    std::unique_ptr<std::array<CustomEase, kEaseSlots>> m_pEases;
 };
+
+// Writes one curve as its handles and anchors; a curve without points writes nothing. False when
+// the handler failed.
+bool WriteOXLCustomEase(egrt::IOXLHandler* handler, const CustomEase& curve,
+                        egrt::COQCustomEaseTarget target);
 
 // Vector of keyframe pointers.
 class TVectorOfPicFrame : public std::vector<CPicFrame*> {

@@ -790,9 +790,8 @@ void CPicLayerUndoItem::Apply() {
 // ---- Keyframe arrival and departure --------------------------------------------------------
 
 void CPicLayer::ChildAdded(CPicObj* child) {
-    if (CPicFrame* previous =
-            child->GetNext() != nullptr ? static_cast<CPicFrame*>(child->GetNext()) : nullptr)
-        previous->InvalidateBetween();
+    if (CPicObj* previous = child->GetNext(); previous != nullptr && previous->IsPicFrame())
+        static_cast<CPicFrame*>(previous)->InvalidateBetween();
     if (child->IsPicFrame()) {
         CPicFrame* frame = static_cast<CPicFrame*>(child);
         if (frame->IsIKPose() && !IsPoseLayer()) {

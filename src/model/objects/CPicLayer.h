@@ -3,6 +3,7 @@
 #include "imported/coretypes/CString.h"
 #include "model/objects/CPicObj.h"
 #include "model/objects/CUndoItem.h"
+#include "package/client/IOXLRecords.h"
 #include "raster/Geometry.h"
 #include "raster/RColor.h"
 
@@ -13,6 +14,10 @@ class CPicFrame;
 class CPicPage;
 class TVectorOfPicFrame;
 class StagePlayerFunctor;
+namespace egrt {
+class COXLFile;
+class IOXLHandler;
+} // namespace egrt
 
 // One row of a timeline: keyframes covering consecutive frames, from the last child (frame 0)
 // to the first, with the row's display state and its place among guides, masks and folders.
@@ -29,6 +34,23 @@ public:
 
     bool IsPicLayer() const override { return true; }
     bool AllowSerialize(CArchive&) override { return true; }
+    void Serialize(CArchive& ar) override;
+    int GetSerializeWarning(int formatVersion, CStringArray& warnings) override;
+    // The record version for the release being saved for; the newest without a document.
+    int GetVersionForStore(const CArchive& ar) const;
+    static const int verArray[6][2];
+    static const int kNewestLayerVersion = 13;
+    // The package element: false when writing threw, else the last keyframe's result.
+    bool WriteOXL(egrt::IOXLHandler* handler, egrt::COXLFile* file);
+    // Only the keyframes that meet the frames first .. first + count - 1.
+    bool WriteOXLForFrameSelection(egrt::IOXLHandler* handler, egrt::COXLFile* file, int first, int count);
+    // The element's values in the order the writer gives them; the parent is found by ReadOXL2
+    // once every layer of the page is read.
+    int ReadOXL(const char* name, const egrt::COXColor& color, const egrt::COXReal& alpha, int parentIndex,
+                bool autoNamed, int type, int animationType, bool visible, bool locked, bool outline,
+                bool current, const egrt::COXReal& heightMultiplier, const egrt::COXReal& rowHeight,
+                bool open, const char* poseLocations, bool current2, bool outline2);
+    int ReadOXL2();
     bool CanLaunchAndEdit() override { return true; }
     bool HasHiddenLayer() override;
     void GetBounds(CPicBounds* bounds, int excludeCenter, int second) override;
@@ -174,6 +196,12 @@ private:
     void UpdateMasking(CPicLayer* mask);
     // Drops the cached tween data of every keyframe.
     void InvalidateBetweenOfFrames();
+    void StoreRecord(CArchive& ar, CArchive& own);
+    void LoadRecord(CArchive& own);
+    bool WriteOXLFrames(egrt::IOXLHandler* handler, egrt::COXLFile* file, int first, int count);
+    int m_oxlParentIndex = -1;
+    // Takes a parent read from a record; one that would close a loop of parents is refused.
+    void SetParentLayerFromRecord(CPicLayer* parent);
 
     CString m_name;
     int m_current = 0;

@@ -79,6 +79,7 @@ void CheckMem() {
 }
 
 CPicObj::CPicObj(int recordUndo) {
+    m_oxbHelper.SetOwner(this);
     MatrixIdentity(&m_savedMatrix);
     if (recordUndo)
         SaveUndo(kUndoAdded);
@@ -86,6 +87,8 @@ CPicObj::CPicObj(int recordUndo) {
 
 CPicObj::~CPicObj() {
     ++sBoundsEpoch;
+    if (m_pConnectionAcceptor && CPicPage::s_currentlySerializingPicPage)
+        CPicPage::s_currentlySerializingPicPage->ForgetConnectionAcceptor(m_pConnectionAcceptor);
     if (CZadozuDoc* doc = OwnerDoc())
         doc->GetStagePlayerManager()->DeleteObject(this);
     else if (sDeleteContext)

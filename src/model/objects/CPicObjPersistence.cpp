@@ -6,6 +6,7 @@
 #include "model/library/COxaVersion.h"
 #include "model/objects/CPicFrame.h"
 #include "model/objects/CPicObj.h"
+#include "model/objects/CPicPage.h"
 #include "model/objects/CPicShape.h"
 #include "model/symbols/CPicQSObj.h"
 #include "model/symbols/CPicSymbol.h"
@@ -159,6 +160,8 @@ void CPicObj::Serialize(CArchive& ar) {
         if (m_pConnectionAcceptor)
             m_pConnectionAcceptor->SetUniqueID(uid);
     }
+    if (m_pConnectionAcceptor && CPicPage::s_currentlySerializingPicPage)
+        CPicPage::s_currentlySerializingPicPage->AddUIDForConnectionAcceptor(m_pConnectionAcceptor, 0);
 }
 
 CArchive& operator>>(CArchive& ar, CPicObj*& obj) {

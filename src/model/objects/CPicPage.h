@@ -7,9 +7,22 @@
 #include "raster/Geometry.h"
 #include "raster/RColor.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 class CDocumentPage;
 class CPicFrame;
 class CPicLayer;
+class CStringArray;
+namespace egrt {
+class COXLFile;
+class IOXLHandler;
+} // namespace egrt
+class ConnectionAcceptor;
+class ConnectionInitiator;
 
 // Outline colours of new layers and folders.
 extern const SRGB gLayerColor[8];
@@ -95,6 +108,74 @@ public:
     // Whether hidden layers take part in drawing, bounds and hit tests.
     bool IncludeHiddenLayers(bool appSettingOnly) const;
 
+    // Persistence.
+    void Serialize(CArchive& ar) override;
+    int GetSerializeWarning(int formatVersion, CStringArray& warnings) override;
+    uint8_t GetVersionForStore(const CArchive& ar) const;
+    static const int verArray[5][2];
+    static const int kNewestPageVersion = 7;
+    // The layers of the package's timeline element, from the top; 0 when writing threw.
+    int WriteOXL(egrt::IOXLHandler* handler, egrt::COXLFile* file);
+    // The timeline element's own values.
+    int ReadOXL(unsigned currentFrame, const char* guides);
+    // After the reader has built the layers: the layer and folder numbers and a current layer.
+    int ReadOXL2();
+    // Puts guided layers below their guide and attaches the layer after a mask to it, as the
+    // oldest records left them apart.
+    void FixO3GuideMaskLayers();
+
+    // Connections between objects, matched by the acceptors' unique ids while the page is read,
+    // written or pasted into. Flags: 0 read or pasted, 1 and 2 kept across an edit, 2 being replaced.
+    struct UIDInfo {
+        ConnectionAcceptor* acceptor;
+        uint8_t flags;
+    };
+    struct SerializeXnInfo {
+        std::string ownID;
+        std::string targetID;
+        ConnectionInitiator* initiator;
+        int index;
+        uint8_t flags;
+    };
+    void AddUIDForConnectionAcceptor(ConnectionAcceptor* acceptor, uint8_t flags);
+    void AddPicObjXn(ConnectionInitiator* initiator, const char* ownID, int index, const char* targetID,
+                     uint8_t flags);
+    // Links every pending connection to its registered target; with newIDs the acceptors read or
+    // pasted get fresh ids. Frees all connection state.
+    void ResolvePicObjXns(int newIDs);
+    void CleanupSerializeXnInfo();
+    // An object going away takes its acceptor out of the registry; the acceptor is not touched.
+    void ForgetConnectionAcceptor(const ConnectionAcceptor* acceptor);
+    size_t GetPendingXnCount() const { return m_pendingXns.size(); }
+
+    // The page being read or written; objects register their connections with it.
+    static CPicPage* s_currentlySerializingPicPage;
+    // Makes the page current for its lifetime unless it already is; the page that it made current
+    // drops its connection state at the end.
+    class StCurrentlySerializingPicPage {
+    public:
+        explicit StCurrentlySerializingPicPage(CPicPage* page);
+        ~StCurrentlySerializingPicPage();
+        StCurrentlySerializingPicPage(const StCurrentlySerializingPicPage&) = delete;
+        StCurrentlySerializingPicPage& operator=(const StCurrentlySerializingPicPage&) = delete;
+
+    private:
+        CPicPage* m_pPage;
+        CPicPage* m_pPrevious;
+    };
+    // Holds resolution off for its lifetime.
+    class StSuppressResolvePicObjXns {
+    public:
+        explicit StSuppressResolvePicObjXns(CPicPage* page);
+        ~StSuppressResolvePicObjXns();
+        StSuppressResolvePicObjXns(const StSuppressResolvePicObjXns&) = delete;
+        StSuppressResolvePicObjXns& operator=(const StSuppressResolvePicObjXns&) = delete;
+
+    private:
+        CPicPage* m_pPage;
+        bool m_saved;
+    };
+
 private:
     bool OwnerHasScale9() const;
     void ColorNewLayer(CPicLayer* layer);
@@ -110,6 +191,11 @@ private:
     int m_currentFrame = 0;
     CFrameSelectionList m_frameSelection;
     bool m_guideRedraw = false;
+
+    void ResolveXnWithFlags(const SerializeXnInfo& xn);
+    bool m_suppressResolve = false;
+    std::unique_ptr<std::unordered_multimap<std::string, UIDInfo>> m_pUIDRegistry;
+    std::vector<SerializeXnInfo> m_pendingXns; // oldest first; resolution walks newest first
 };
 
 // Walk the layers of a page that a mask masks (a guide guides), top first.

@@ -748,6 +748,7 @@ bool CPicShape::WriteOXL(egrt::IOXLHandler* handler) {
             WriteOXLRawShape(handler, false, attrs.locked, attrs.selected, attrs.background,
                              attrs.cacheAsBitmap, attrs.uniqueID.c_str(), GetDrawingObjectKind() == 1);
         }
+        m_oxbHelper.GenerateOXB(OwnerDoc());
     } catch (CException* e) {
         e->Delete();
         return false;

@@ -32,3 +32,19 @@ void ConnectionAcceptor::GenerateUniqueID() {
                   word(generator), word(generator), word(generator), word(generator), word(generator),
                   word(generator), word(generator));
 }
+
+void ConnectionInitiator::AddConnection(ConnectionAcceptor* acceptor, int index) {
+    if (index < 0)
+        return;
+    if (size_t(index) >= m_connections.size())
+        m_connections.resize(size_t(index) + 1, nullptr);
+    if (!m_connections[size_t(index)] && acceptor)
+        ++m_count;
+    else if (m_connections[size_t(index)] && !acceptor)
+        --m_count;
+    m_connections[size_t(index)] = acceptor;
+}
+
+ConnectionAcceptor* ConnectionInitiator::GetConnection(int index) const {
+    return index >= 0 && size_t(index) < m_connections.size() ? m_connections[size_t(index)] : nullptr;
+}

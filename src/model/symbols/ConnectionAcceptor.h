@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 // The incoming side of object connections: it carries the object's unique identifier.
 class ConnectionAcceptor {
@@ -19,16 +20,21 @@ private:
     char m_uid[kMaxIDLength + 1] = {};
 };
 
-// The outgoing side of object connections.
-// FIXME: connections between objects are not built yet; no object has any.
+// The outgoing side of object connections: the acceptor linked at each connection index.
+// FIXME: what a connection carries (text flow, its undo and repair) comes with the text containers.
 class ConnectionInitiator {
 public:
     static bool HasConnections(const ConnectionInitiator* initiator) {
         return initiator && initiator->m_count > 0;
     }
+    // Links the acceptor at the index, replacing what was there; a negative index is ignored.
+    void AddConnection(ConnectionAcceptor* acceptor, int index);
+    // Null when nothing is linked at the index.
+    ConnectionAcceptor* GetConnection(int index) const;
 
 private:
     int m_count = 0;
+    std::vector<ConnectionAcceptor*> m_connections;
 };
 
 // Collects the initiators changed during an edit; at most one is active.

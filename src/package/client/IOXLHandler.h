@@ -37,6 +37,27 @@ public:
                                              const char* scriptFileName) = 0;
     virtual xqrn::QRNError* endQuillscript() = 0;
     virtual xqrn::QRNError* appendCDATASection(const char* text, int length) = 0;
+
+    // A layer: name (UTF-8), colour, the parent's index from the top or -1, auto-named, type
+    // (0 normal, 1 folder, 2 mask, 3 guide), animation type, visible, locked, outline, current,
+    // height multiplier, row height, folder open, pose locations (null for none), and current
+    // and outline again.
+    virtual xqrn::QRNError* startDOMLayer(const char* name, const COXColor& color, const COXReal& alpha,
+                                          int parentIndex, bool autoNamed, int type, int animationType,
+                                          bool visible, bool locked, bool outline, bool current,
+                                          const COXReal& heightMultiplier, const COXReal& rowHeight,
+                                          bool open, const char* poseLocations, bool current2,
+                                          bool outline2) = 0;
+    virtual xqrn::QRNError* endDOMLayer() = 0;
+    virtual xqrn::QRNError* startDOMFrame(const COQFrameAttributes& attrs) = 0;
+    virtual xqrn::QRNError* endDOMFrame() = 0;
+    virtual xqrn::QRNError* startSoundEnvelope() = 0;
+    virtual xqrn::QRNError* addSoundEnvelopePoint(const COQSoundEnvelopePointAttrs& point) = 0;
+    virtual xqrn::QRNError* endSoundEnvelope() = 0;
+
+    // A custom ease curve: its handles and anchors in order, as addPoint calls.
+    virtual xqrn::QRNError* startCustomEase(COQCustomEaseTarget target) = 0;
+    virtual xqrn::QRNError* endCustomEase() = 0;
 };
 
 } // namespace egrt

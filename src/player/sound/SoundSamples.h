@@ -4,6 +4,7 @@
 
 // A volume envelope: up to 8 points in ascending mark order; count 0 is no envelope.
 struct SoundEnvelope {
+    static constexpr int kMaxPoints = 8;
     struct Point {
         int32_t mark;    // [44,100 Hz samples] from the start of playback
         uint16_t level0; // left; 32,768 is unity
@@ -11,7 +12,7 @@ struct SoundEnvelope {
         bool operator==(const Point&) const = default;
     };
     int32_t count = 0;
-    Point points[8] = {};
+    Point points[kMaxPoints] = {};
     bool operator==(const SoundEnvelope&) const = default;
 };
 
