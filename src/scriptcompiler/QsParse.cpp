@@ -3,10 +3,13 @@
 #include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsPackageManager.h"
 #include "scriptcompiler/QsProperties.h"
 #include "scriptcompiler/QsScope.h"
 #include "scriptcompiler/QsStrStream.h"
 #include "scriptcompiler/QuillscriptCompiler.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -228,14 +231,49 @@ bool QsParse::CheckTreeDepth(QsNode* node) {
 
 // --- entries, names and types -------------------------------------------------------------
 
+bool QsParse::s_inTopLevel = false;
+
 QsNode* QsParse::CompileScript() {
-    StartSymbols();
-    if (m_compiler->GetScriptVersion() >= 2) {
-        // Without a package manager there are no classes to type-check against.
-        m_compiler->ReportWarning(m_scan->GetTopStream(), kQsMsgNoClassPath, m_scan->GetLineNumber());
-        m_compiler->SetOptions(m_compiler->GetOptions() | kQsOptionNoTypeCheck);
-    }
+    InsertIntrinsicTopLevel();
     return ParseStatements();
+}
+
+void QsParse::InsertIntrinsicTopLevel() {
+    StartSymbols();
+    unsigned long options = m_compiler->GetOptions();
+    if (m_compiler->GetScriptVersion() < 2 || (options & kQsOptionNoTypeCheck) || s_inTopLevel)
+        return;
+    s_inTopLevel = true;
+    const char16string fileName = QsWide("toplevel.qs");
+    char16string text;
+    char16string path;
+    if (QsPackageManager* packages = m_compiler->GetPackageManager();
+        packages && packages->FindQSFile(fileName, path))
+        QsPackageManager::ReadPackageFile(path, text);
+    if (text.empty()) {
+        m_compiler->ReportWarning(m_scan->GetTopStream(), kQsMsgNoClassPath, m_scan->GetLineNumber());
+        m_compiler->SetOptions(options | kQsOptionNoTypeCheck);
+        s_inTopLevel = false;
+        return;
+    }
+    // The script waits below while the declarations are read, so that their end is the end of
+    // input for the tokenizer.
+    std::unique_ptr<QsStream> script = m_scan->PopStream();
+    m_scan->PushStream(std::make_unique<QsStrStream>(std::move(text), fileName, rand() & 0x7FFF,
+                                                     static_cast<unsigned>(-1)));
+    m_compiler->SetOptions(options | kQsOptionInitClip | kQsOptionInitClipTokens);
+    while (PeekKind() != QsScan::kEnd && PeekKind() != QsScan::kEndInitClip && !m_aborted) {
+        if (!ParseStatement())
+            break;
+    }
+    m_compiler->SetOptions(options);
+    m_pushedTokens.clear();
+    m_scan->ClearStreamStack();
+    m_scan->ResetInitClipDepth();
+    m_scan->PushStream(std::move(script));
+    if (m_compiler->ErrorsExist(false))
+        m_compiler->SetOptions(options | kQsOptionNoTypeCheck);
+    s_inTopLevel = false;
 }
 
 QsNode* QsParse::CompileExpression() {

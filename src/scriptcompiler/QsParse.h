@@ -175,6 +175,9 @@ private:
     void DeclareType(QsNode* node, const char16string& typeName);
     // A fresh symbol table whose global scope is the only scope open.
     void StartSymbols();
+    // A fresh symbol table; for a typed compile, the declarations of "toplevel.qs" from the
+    // class paths go into its global scope, and without them type checking is off.
+    void InsertIntrinsicTopLevel();
     // The innermost declaration of the name on the scope stack.
     QsNode* LookupIdentifier(const char16string& name) const;
     void Declare(const char16string& name, QsNode* node);
@@ -252,6 +255,9 @@ private:
     int m_pendingOperator = -1;
     int m_nesting = 0;
     bool m_aborted = false;
+    // Set while the top-level declarations are parsed, so that the classes they load do not
+    // read them again.
+    static bool s_inTopLevel;
     bool m_inEventHandler = false;
     int m_withDepth = 0;
     int m_tellTargetDepth = 0;

@@ -1,3 +1,4 @@
+#include "CompileHelpers.h"
 #include "framework/TempFolder.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsPackageManager.h"
@@ -142,6 +143,64 @@ TEST(QsPackageFilesTest, FileTestsTimesAndFolders) {
     EXPECT_TRUE(QsPackageManager::CheckDirectory(Path(folder, "qso/")));
     QsPackageManager::CreateDirectory(Path(folder, "no/parent/"));
     EXPECT_FALSE(QsPackageManager::CheckDirectory(Path(folder, "no/parent")));
+}
+
+// Compiles a version 2 frame script with the class path `cp` of the folder.
+CompileResult CompileWithClassPath(const TempFolder& folder, const std::string& script, int scriptVersion = 2) {
+    FilesOnlyManager manager;
+    manager.RegisterPackagesPath(Path(folder, "cp"));
+    RecordingCompiler compiler(8, nullptr, QuillscriptCompiler::kFrame, 0, scriptVersion);
+    compiler.SetPackageManager(&manager);
+    CompileResult result;
+    result.returned = compiler.CompileScript(const_cast<char*>(script.c_str()), QuillscriptCompiler::kUTF8, true);
+    std::unique_ptr<unsigned char[]> bytes(compiler.GetQsBytesCopy());
+    if (bytes)
+        result.hex = Hex(bytes.get(), compiler.GetQsBytesLength());
+    result.reports = compiler.reports;
+    return result;
+}
+
+TEST(QsPackageFilesTest, TopLevelDeclarationsComeFromTheClassPath) {
+    const std::string script = "var n:Number = 3;\ntrace(n);";
+    const std::string expected = CompileUTF8(script, 8, 1, 0, 2).hex;
+    struct Case {
+        const char* name;
+        const char* toplevel; // null: no file
+        int scriptVersion;
+        const char* reports;
+    };
+    const Case cases[] = {
+        {"declarations", "intrinsic function escape(value:String):String;\nvar gDepth:Number;\n", 2, ""},
+        {"no file", nullptr, 2, "1202@1"},
+        {"empty file", "", 2, "1202@1"},
+        {"version 1 reads nothing", nullptr, 1, ""},
+        // The rest of the file after the end of an init-clip block is not read.
+        {"stops at #endinitclip", "var a;\n#endinitclip\n)))", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.Write("cp/Other.qs", "");
+        if (c.toplevel)
+            folder.Write("cp/toplevel.qs", c.toplevel);
+        CompileResult result = CompileWithClassPath(folder, script, c.scriptVersion);
+        EXPECT_EQ(ReportList(result), c.reports);
+        if (c.scriptVersion == 2) {
+            EXPECT_EQ(result.hex, expected);
+        }
+    }
+}
+
+TEST(QsPackageFilesTest, BrokenTopLevelDeclarationsAreReportedAndEndTheirFile) {
+    for (const char* toplevel : {"var a = ;\n", "function f() {\n", "class {"}) {
+        SCOPED_TRACE(toplevel);
+        TempFolder folder;
+        folder.Write("cp/toplevel.qs", toplevel);
+        CompileResult result = CompileWithClassPath(folder, "stop();");
+        EXPECT_FALSE(result.reports.empty());
+        for (const auto& report : result.reports)
+            EXPECT_NE(report.number, 1202u);
+    }
 }
 
 } // namespace
