@@ -104,6 +104,7 @@ enum QsMessageNumber : int {
     kQsMsgSecondClassInFile = 1165,
     kQsMsgVoidParameter = 1157,
     kQsMsgImportInDefinition = 1188,
+    kQsMsgImportConflict = 1190,
     kQsMsgFileNameMismatch = 1196,
     kQsMsgObjectNameCase = 1082,
     kQsMsgObjectNameCaseStrict = 1195,

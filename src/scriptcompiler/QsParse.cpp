@@ -61,6 +61,8 @@ void QsParse::ResetState() {
     m_classScope = nullptr;
     m_className.clear();
     m_definedClasses.clear();
+    m_importTable.ClearNames();
+    m_wildcardMap = WildcardMap();
     m_inDefinition = m_definitionSeen = m_inClassBody = m_inIntrinsicClass = false;
     m_interfaceDepth = 0;
 }

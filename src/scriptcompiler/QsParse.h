@@ -2,7 +2,9 @@
 
 #include "imported/coretypes/char16.h"
 #include "scriptcompiler/QsCaseCheck.h"
+#include "scriptcompiler/QsImportTable.h"
 #include "scriptcompiler/QsNode.h"
+#include "scriptcompiler/QsPackageManager.h"
 #include "scriptcompiler/QsScan.h"
 #include "scriptcompiler/QsScopeStack.h"
 #include "scriptcompiler/QsSymbolTable.h"
@@ -241,6 +243,9 @@ private:
     bool CheckFeatureSupport(int feature);
     // Whether the file compiled is named and placed after the class; reports when it is not.
     bool ClassnameMatchesFilename(const char16string& className);
+    // Makes an imported name known: a repeated short name is reported, and a wildcard lists the
+    // package's classes.
+    void RegisterImport(const char16string& name, const char16string& leaf);
     int ResolveMethod(QsNode* node);
     int ResolveBoundsType(QsNode* node);
     bool ResolveLockCenter(QsNode* node, int& lock);
@@ -271,6 +276,9 @@ private:
     QsScope* m_classScope = nullptr;
     char16string m_className;
     std::vector<char16string> m_definedClasses;
+    // The classes the imports of this file name, and the short names of its wildcard imports.
+    QsImportTable m_importTable;
+    WildcardMap m_wildcardMap;
     bool m_inDefinition = false;
     bool m_definitionSeen = false;
     bool m_inClassBody = false;

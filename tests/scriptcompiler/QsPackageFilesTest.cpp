@@ -145,10 +145,11 @@ TEST(QsPackageFilesTest, FileTestsTimesAndFolders) {
     EXPECT_FALSE(QsPackageManager::CheckDirectory(Path(folder, "no/parent")));
 }
 
-// Compiles a version 2 frame script with the class path `cp` of the folder.
+// Compiles a version 2 frame script with the class paths `cp` and `cp2` of the folder.
 CompileResult CompileWithClassPath(const TempFolder& folder, const std::string& script, int scriptVersion = 2) {
     FilesOnlyManager manager;
     manager.RegisterPackagesPath(Path(folder, "cp"));
+    manager.RegisterPackagesPath(Path(folder, "cp2"));
     RecordingCompiler compiler(8, nullptr, QuillscriptCompiler::kFrame, 0, scriptVersion);
     compiler.SetPackageManager(&manager);
     CompileResult result;
@@ -201,6 +202,45 @@ TEST(QsPackageFilesTest, BrokenTopLevelDeclarationsAreReportedAndEndTheirFile) {
         for (const auto& report : result.reports)
             EXPECT_NE(report.number, 1202u);
     }
+}
+
+TEST(QsPackageFilesTest, ImportsReportShortNamesTakenByEarlierImports) {
+    struct Case {
+        const char* script;
+        const char* reports;
+        const char* arguments; // of the last report
+    };
+    const Case cases[] = {
+        {"import a.b.C;\nimport d.C;", "1190@2", "d.C|a.b.C"},
+        {"import a.b.C;\nimport a.b.C;", "1190@2", "a.b.C|a.b.C"},
+        // Wildcards see the package folder of every class path, but not its subfolders.
+        {"import a.b.*;\nimport x.C;", "1190@2", "x.C|a.b.C"},
+        {"import a.b.*;\nimport x.F;", "1190@2", "x.F|a.b.F"},
+        {"import a.b.*;\nimport y.E;", "", ""},
+        // The earlier wildcard keeps the short name; the loser is named.
+        {"import a.b.*;\nimport c.*;", "1190@2", "C|c.C"},
+        {"import c.*;\nimport a.b.*;", "1190@2", "C|a.b.C"},
+        {"import a.b.*;\nimport a.b.*;", "", ""},
+        {"import nothing.*;\nimport other.*;", "", ""},
+    };
+    ArgumentMessages messages("<m><error id=\"1190\" text=\"%1|%2\"/></m>");
+    TempFolder folder;
+    folder.Write("cp/toplevel.qs", "var gDepth:Number;\n");
+    for (const char* file : {"cp/a/b/C.qs", "cp/a/b/D.qs", "cp/a/b/sub/E.qs", "cp2/a/b/F.qs", "cp/c/C.qs"})
+        folder.Write(file, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        CompileResult result = CompileWithClassPath(folder, std::string(c.script) + "\nstop();");
+        EXPECT_EQ(ReportList(result), c.reports);
+        if (!result.reports.empty()) {
+            const std::u16string& message = result.reports.back().message;
+            EXPECT_EQ(std::string(message.begin(), message.end()), c.arguments);
+        }
+    }
+    // Without top-level declarations nothing is checked.
+    TempFolder bare;
+    bare.Write("cp/a/b/C.qs", "");
+    EXPECT_EQ(ReportList(CompileWithClassPath(bare, "import a.b.C;\nimport d.C;\nstop();")), "1202@1");
 }
 
 } // namespace
