@@ -1,5 +1,6 @@
 #include "CompileHelpers.h"
 #include "framework/TempFolder.h"
+#include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsPackageManager.h"
 
@@ -241,6 +242,25 @@ TEST(QsPackageFilesTest, ImportsReportShortNamesTakenByEarlierImports) {
     TempFolder bare;
     bare.Write("cp/a/b/C.qs", "");
     EXPECT_EQ(ReportList(CompileWithClassPath(bare, "import a.b.C;\nimport d.C;\nstop();")), "1202@1");
+}
+
+TEST(QsPackageFilesTest, TypedParameterListsReadTheTopLevelDeclarationsToo) {
+    for (bool withTopLevel : {false, true}) {
+        SCOPED_TRACE(withTopLevel);
+        TempFolder folder;
+        if (withTopLevel)
+            folder.Write("cp/toplevel.qs", "var gDepth:Number;\n");
+        FilesOnlyManager manager;
+        manager.RegisterPackagesPath(Path(folder, "cp"));
+        QsCompiler driver;
+        driver.SetPackageManager(&manager);
+        QsNode* tree = nullptr;
+        driver.ParseString(1, QsWide("a:Number, s:String").c_str(), 2, &tree, 7, 2);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->Kids().size(), 2u);
+        EXPECT_EQ(driver.GetLastError() ? static_cast<int>(driver.GetLastError()->GetErrorNumber()) : 0,
+                  withTopLevel ? 0 : 1202);
+    }
 }
 
 } // namespace
