@@ -53,6 +53,7 @@ void QsParse::ResetState() {
     m_pendingOperator = -1;
     m_nesting = 0;
     m_aborted = false;
+    m_typecheck = false;
     m_inEventHandler = false;
     m_withDepth = m_tellTargetDepth = m_ifFrameLoadedDepth = m_switchDepth = 0;
     m_defaultCount = 0;
@@ -236,14 +237,25 @@ bool QsParse::CheckTreeDepth(QsNode* node) {
 bool QsParse::s_inTopLevel = false;
 
 QsNode* QsParse::CompileScript() {
-    InsertIntrinsicTopLevel();
+    StartCompile();
     return ParseStatements();
+}
+
+void QsParse::StartCompile() {
+    unsigned long options = m_compiler->GetOptions();
+    unsigned long mode = options & kQsOptionParseModeMask;
+    // Only scripts and expressions gather type information; the editor's formatting never does.
+    m_typecheck = m_compiler->GetScriptVersion() >= 2 && !(options & kQsOptionNoTypeCheck) &&
+                  !QscAutoFormat::InAutoFormat() && (mode == kQsParseScript || mode == kQsParseExpression);
+    InsertIntrinsicTopLevel();
+    if (m_compiler->GetOptions() & kQsOptionNoTypeCheck)
+        m_typecheck = false;
 }
 
 void QsParse::InsertIntrinsicTopLevel() {
     StartSymbols();
     unsigned long options = m_compiler->GetOptions();
-    if (m_compiler->GetScriptVersion() < 2 || (options & kQsOptionNoTypeCheck) || s_inTopLevel)
+    if (!m_typecheck || s_inTopLevel)
         return;
     s_inTopLevel = true;
     const char16string fileName = QsWide("toplevel.qs");
@@ -279,12 +291,12 @@ void QsParse::InsertIntrinsicTopLevel() {
 }
 
 QsNode* QsParse::CompileExpression() {
-    StartSymbols();
+    StartCompile();
     return ParseExpression();
 }
 
 QsNode* QsParse::CompileLValue() {
-    StartSymbols();
+    StartCompile();
     QsNode* node = ParseExpression();
     if (node)
         CheckLValue(node);

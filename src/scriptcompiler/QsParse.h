@@ -177,6 +177,8 @@ private:
     void DeclareType(QsNode* node, const char16string& typeName);
     // A fresh symbol table whose global scope is the only scope open.
     void StartSymbols();
+    // Decides whether this compile gathers type information and prepares the symbol table.
+    void StartCompile();
     // A fresh symbol table; for a typed compile, the declarations of "toplevel.qs" from the
     // class paths go into its global scope, and without them type checking is off.
     void InsertIntrinsicTopLevel();
@@ -260,6 +262,8 @@ private:
     int m_pendingOperator = -1;
     int m_nesting = 0;
     bool m_aborted = false;
+    // Type information is gathered in this compile.
+    bool m_typecheck = false;
     // Set while the top-level declarations are parsed, so that the classes they load do not
     // read them again.
     static bool s_inTopLevel;

@@ -153,7 +153,7 @@ bool QsParse::ParseParameter(QsNode* params, QsUniqueCheck& names, bool keepRepe
 }
 
 QsNode* QsParse::CompileParameterList() {
-    InsertIntrinsicTopLevel();
+    StartCompile();
     QsNode* params = Make(kQsList);
     if (PeekKind() == QsScan::kEnd)
         return params;

@@ -244,22 +244,30 @@ TEST(QsPackageFilesTest, ImportsReportShortNamesTakenByEarlierImports) {
     EXPECT_EQ(ReportList(CompileWithClassPath(bare, "import a.b.C;\nimport d.C;\nstop();")), "1202@1");
 }
 
-TEST(QsPackageFilesTest, TypedParameterListsReadTheTopLevelDeclarationsToo) {
-    for (bool withTopLevel : {false, true}) {
-        SCOPED_TRACE(withTopLevel);
-        TempFolder folder;
-        if (withTopLevel)
-            folder.Write("cp/toplevel.qs", "var gDepth:Number;\n");
-        FilesOnlyManager manager;
-        manager.RegisterPackagesPath(Path(folder, "cp"));
-        QsCompiler driver;
-        driver.SetPackageManager(&manager);
-        QsNode* tree = nullptr;
-        driver.ParseString(1, QsWide("a:Number, s:String").c_str(), 2, &tree, 7, 2);
-        ASSERT_NE(tree, nullptr);
-        EXPECT_EQ(tree->Kids().size(), 2u);
-        EXPECT_EQ(driver.GetLastError() ? static_cast<int>(driver.GetLastError()->GetErrorNumber()) : 0,
-                  withTopLevel ? 0 : 1202);
+TEST(QsPackageFilesTest, TypedExpressionsReadTheTopLevelDeclarationsButParameterListsDoNot) {
+    struct Case {
+        unsigned long mode;
+        const char* text;
+        size_t kids;
+    };
+    const Case cases[] = {{2, "a:Number, s:String", 2}, {3, "f(a, b)", 2}};
+    for (const Case& c : cases) {
+        for (bool withTopLevel : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.mode) + (withTopLevel ? " with toplevel.qs" : ""));
+            TempFolder folder;
+            if (withTopLevel)
+                folder.Write("cp/toplevel.qs", "var gDepth:Number;\n");
+            FilesOnlyManager manager;
+            manager.RegisterPackagesPath(Path(folder, "cp"));
+            QsCompiler driver;
+            driver.SetPackageManager(&manager);
+            QsNode* tree = nullptr;
+            driver.ParseString(1, QsWide(c.text).c_str(), c.mode, &tree, 7, 2);
+            ASSERT_NE(tree, nullptr);
+            EXPECT_EQ(tree->Kids().size(), c.kids);
+            bool warned = driver.GetLastError() && driver.GetLastError()->GetErrorNumber() == 1202;
+            EXPECT_EQ(warned, c.mode == 3 && !withTopLevel);
+        }
     }
 }
 
