@@ -106,6 +106,7 @@ enum QsMessageNumber : int {
     kQsMsgImportInDefinition = 1188,
     kQsMsgImportConflict = 1190,
     kQsMsgFileNameMismatch = 1196,
+    kQsMsgBadWildcard = 1197,
     kQsMsgObjectNameCase = 1082,
     kQsMsgObjectNameCaseStrict = 1195,
     kQsMsgRepeatedModifier = 1176,

@@ -73,8 +73,11 @@ char16string QsParse::ParseClassIDExpr(bool allowWildcard, int badSegmentError) 
     while (PeekKind() == '.') {
         SkipToken();
         GetToken(token);
-        if (allowWildcard && token.kind == '*')
-            return name + QsWide(".*");
+        // A "*" inside the name is kept, so that the import can tell that it is misplaced.
+        if (allowWildcard && token.kind == '*') {
+            name += QsWide(".*");
+            continue;
+        }
         if (token.kind != QsScan::kIdentifier) {
             Error(badSegmentError);
             PushBackToken(token);
@@ -118,6 +121,10 @@ void QsParse::RegisterImport(const char16string& name, const char16string& leaf)
         if (known.empty())
             known = mapped->second;
         Error(kQsMsgImportConflict, name.c_str(), known.c_str());
+        return;
+    }
+    if (name.find('*') < name.size() - 1) {
+        Error(kQsMsgBadWildcard, name.c_str());
         return;
     }
     QsPackageManager* packages = m_compiler->GetPackageManager();

@@ -223,8 +223,10 @@ TEST(QsPackageFilesTest, ImportsReportShortNamesTakenByEarlierImports) {
         {"import c.*;\nimport a.b.*;", "1190@2", "C|a.b.C"},
         {"import a.b.*;\nimport a.b.*;", "", ""},
         {"import nothing.*;\nimport other.*;", "", ""},
+        {"import a.*.C;", "1197@1", "a.*.C|"},
+        {"import a.*.*;", "1197@1", "a.*.*|"},
     };
-    ArgumentMessages messages("<m><error id=\"1190\" text=\"%1|%2\"/></m>");
+    ArgumentMessages messages("<m><error id=\"1190\" text=\"%1|%2\"/><error id=\"1197\" text=\"%1|%2\"/></m>");
     TempFolder folder;
     folder.Write("cp/toplevel.qs", "var gDepth:Number;\n");
     for (const char* file : {"cp/a/b/C.qs", "cp/a/b/D.qs", "cp/a/b/sub/E.qs", "cp2/a/b/F.qs", "cp/c/C.qs"})
