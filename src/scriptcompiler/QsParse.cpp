@@ -273,8 +273,8 @@ void QsParse::InsertIntrinsicTopLevel() {
     // The script waits below while the declarations are read, so that their end is the end of
     // input for the tokenizer.
     std::unique_ptr<QsStream> script = m_scan->PopStream();
-    m_scan->PushStream(std::make_unique<QsStrStream>(std::move(text), fileName, rand() & 0x7FFF,
-                                                     static_cast<unsigned>(-1)));
+    m_scan->PushStream(
+        std::make_unique<QsStrStream>(std::move(text), fileName, rand() & 0x7FFF, static_cast<unsigned>(-1)));
     m_compiler->SetOptions(options | kQsOptionInitClip | kQsOptionInitClipTokens);
     while (PeekKind() != QsScan::kEnd && PeekKind() != QsScan::kEndInitClip && !m_aborted) {
         if (!ParseStatement())

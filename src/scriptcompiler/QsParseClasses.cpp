@@ -116,8 +116,7 @@ void QsParse::RegisterImport(const char16string& name, const char16string& leaf)
     bool wildcard = leaf == QsWide("*");
     char16string known;
     auto mapped = m_wildcardMap.m_names.find(leaf);
-    if (!wildcard &&
-        (m_importTable.LookupSimpleName(leaf, known) || mapped != m_wildcardMap.m_names.end())) {
+    if (!wildcard && (m_importTable.LookupSimpleName(leaf, known) || mapped != m_wildcardMap.m_names.end())) {
         if (known.empty())
             known = mapped->second;
         Error(kQsMsgImportConflict, name.c_str(), known.c_str());

@@ -147,14 +147,16 @@ TEST(QsPackageFilesTest, FileTestsTimesAndFolders) {
 }
 
 // Compiles a version 2 frame script with the class paths `cp` and `cp2` of the folder.
-CompileResult CompileWithClassPath(const TempFolder& folder, const std::string& script, int scriptVersion = 2) {
+CompileResult CompileWithClassPath(const TempFolder& folder, const std::string& script,
+                                   int scriptVersion = 2) {
     FilesOnlyManager manager;
     manager.RegisterPackagesPath(Path(folder, "cp"));
     manager.RegisterPackagesPath(Path(folder, "cp2"));
     RecordingCompiler compiler(8, nullptr, QuillscriptCompiler::kFrame, 0, scriptVersion);
     compiler.SetPackageManager(&manager);
     CompileResult result;
-    result.returned = compiler.CompileScript(const_cast<char*>(script.c_str()), QuillscriptCompiler::kUTF8, true);
+    result.returned =
+        compiler.CompileScript(const_cast<char*>(script.c_str()), QuillscriptCompiler::kUTF8, true);
     std::unique_ptr<unsigned char[]> bytes(compiler.GetQsBytesCopy());
     if (bytes)
         result.hex = Hex(bytes.get(), compiler.GetQsBytesLength());
@@ -194,7 +196,8 @@ TEST(QsPackageFilesTest, TopLevelDeclarationsComeFromTheClassPath) {
 }
 
 TEST(QsPackageFilesTest, BrokenTopLevelDeclarationsAreReportedAndEndTheirFile) {
-    for (const char* toplevel : {"var a = ;\n", "function f() {\n", "class {"}) {
+    for (const char* toplevel :
+         {"var a = ;\n", "function f() {\n", "class {", "#include \"toplevel.qs\"\nvar a = ;"}) {
         SCOPED_TRACE(toplevel);
         TempFolder folder;
         folder.Write("cp/toplevel.qs", toplevel);
@@ -226,7 +229,8 @@ TEST(QsPackageFilesTest, ImportsReportShortNamesTakenByEarlierImports) {
         {"import a.*.C;", "1197@1", "a.*.C|"},
         {"import a.*.*;", "1197@1", "a.*.*|"},
     };
-    ArgumentMessages messages("<m><error id=\"1190\" text=\"%1|%2\"/><error id=\"1197\" text=\"%1|%2\"/></m>");
+    ArgumentMessages messages(
+        "<m><error id=\"1190\" text=\"%1|%2\"/><error id=\"1197\" text=\"%1|%2\"/></m>");
     TempFolder folder;
     folder.Write("cp/toplevel.qs", "var gDepth:Number;\n");
     for (const char* file : {"cp/a/b/C.qs", "cp/a/b/D.qs", "cp/a/b/sub/E.qs", "cp2/a/b/F.qs", "cp/c/C.qs"})
