@@ -11,6 +11,7 @@
 #include <vector>
 
 class QsError;
+class QsPackageManager;
 class QsParse;
 class QsScan;
 class QsStream;
@@ -99,6 +100,9 @@ public:
     const std::vector<char16string>& GetIncludedFiles() const { return m_includedFiles; }
     QsError* GetLastError() const { return m_lastError.get(); }
     QsScan* GetScanner() const { return m_scan.get(); }
+    // Borrowed, may be null: then no class path is searched.
+    void SetPackageManager(QsPackageManager* packageManager) { m_packageManager = packageManager; }
+    QsPackageManager* GetPackageManager() const { return m_packageManager; }
     // A package manager is not part of this compiler yet: class files are never found.
     int LoadSymbolTable(const char16string&) { return 1; }
 
@@ -133,6 +137,7 @@ private:
     std::unique_ptr<QsParse> m_parse;
     QsNodeStore m_nodes;
     QsNode* m_root = nullptr;
+    QsPackageManager* m_packageManager = nullptr;
     unsigned long m_options = 1;
     int m_actionType = 0;
     int m_playerVersion = 0;

@@ -105,6 +105,9 @@ public:
     // The first class path holding the relative path; false when none does.
     bool FindQSFile(const char16string& relativePath, char16string& out);
     bool PackageFileExists(const char16string& relativePath, char16string& out, int& classPathIndex);
+    // The classes directly in the package's folder of every class path, mapped by short name
+    // into the map; the conflicts listed are those of this package alone.
+    void ImportWildcard(const char16string& package, WildcardMap& map);
 
     // The folder of the compiled-class files, ending with "/".
     void SetQsoRoot(const char16string& folder) { m_qsoRoot = folder; }

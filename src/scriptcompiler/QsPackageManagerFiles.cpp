@@ -1,5 +1,6 @@
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsPackageManager.h"
+#include "scriptcompiler/QsPackageName.h"
 #include "scriptcompiler/QscFile.h"
 #include "scriptcompiler/QscText.h"
 
@@ -216,6 +217,14 @@ bool QsPackageManager::FindQSFile(const char16string& relativePath, char16string
         }
     }
     return false;
+}
+
+void QsPackageManager::ImportWildcard(const char16string& package, WildcardMap& map) {
+    map.ClearConflicts();
+    char16string folder = QsPackageName(package).GetQSPathAtLevel(1, kSeparator);
+    folder.push_back(kSeparator);
+    for (const char16string& path : m_classPaths)
+        IterateDirectory(path + folder, package, 0, &map, nullptr);
 }
 
 bool QsPackageManager::PackageFileExists(const char16string& relativePath, char16string& out,

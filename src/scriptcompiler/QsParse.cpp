@@ -3,10 +3,13 @@
 #include "scriptcompiler/QsCompiler.h"
 #include "scriptcompiler/QsKeyboard.h"
 #include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsPackageManager.h"
 #include "scriptcompiler/QsProperties.h"
 #include "scriptcompiler/QsScope.h"
 #include "scriptcompiler/QsStrStream.h"
 #include "scriptcompiler/QuillscriptCompiler.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -50,6 +53,7 @@ void QsParse::ResetState() {
     m_pendingOperator = -1;
     m_nesting = 0;
     m_aborted = false;
+    m_typecheck = false;
     m_inEventHandler = false;
     m_withDepth = m_tellTargetDepth = m_ifFrameLoadedDepth = m_switchDepth = 0;
     m_defaultCount = 0;
@@ -58,6 +62,8 @@ void QsParse::ResetState() {
     m_classScope = nullptr;
     m_className.clear();
     m_definedClasses.clear();
+    m_importTable.ClearNames();
+    m_wildcardMap = WildcardMap();
     m_inDefinition = m_definitionSeen = m_inClassBody = m_inIntrinsicClass = false;
     m_interfaceDepth = 0;
 }
@@ -228,23 +234,69 @@ bool QsParse::CheckTreeDepth(QsNode* node) {
 
 // --- entries, names and types -------------------------------------------------------------
 
+bool QsParse::s_inTopLevel = false;
+
 QsNode* QsParse::CompileScript() {
-    StartSymbols();
-    if (m_compiler->GetScriptVersion() >= 2) {
-        // Without a package manager there are no classes to type-check against.
-        m_compiler->ReportWarning(m_scan->GetTopStream(), kQsMsgNoClassPath, m_scan->GetLineNumber());
-        m_compiler->SetOptions(m_compiler->GetOptions() | kQsOptionNoTypeCheck);
-    }
+    StartCompile();
     return ParseStatements();
 }
 
-QsNode* QsParse::CompileExpression() {
+void QsParse::StartCompile() {
+    unsigned long options = m_compiler->GetOptions();
+    unsigned long mode = options & kQsOptionParseModeMask;
+    // Only scripts and expressions gather type information; the editor's formatting never does.
+    m_typecheck = m_compiler->GetScriptVersion() >= 2 && !(options & kQsOptionNoTypeCheck) &&
+                  !QscAutoFormat::InAutoFormat() && (mode == kQsParseScript || mode == kQsParseExpression);
+    InsertIntrinsicTopLevel();
+    if (m_compiler->GetOptions() & kQsOptionNoTypeCheck)
+        m_typecheck = false;
+}
+
+void QsParse::InsertIntrinsicTopLevel() {
     StartSymbols();
+    unsigned long options = m_compiler->GetOptions();
+    if (!m_typecheck || s_inTopLevel)
+        return;
+    s_inTopLevel = true;
+    const char16string fileName = QsWide("toplevel.qs");
+    char16string text;
+    char16string path;
+    if (QsPackageManager* packages = m_compiler->GetPackageManager();
+        packages && packages->FindQSFile(fileName, path))
+        QsPackageManager::ReadPackageFile(path, text);
+    if (text.empty()) {
+        m_compiler->ReportWarning(m_scan->GetTopStream(), kQsMsgNoClassPath, m_scan->GetLineNumber());
+        m_compiler->SetOptions(options | kQsOptionNoTypeCheck);
+        s_inTopLevel = false;
+        return;
+    }
+    // The script waits below while the declarations are read, so that their end is the end of
+    // input for the tokenizer.
+    std::unique_ptr<QsStream> script = m_scan->PopStream();
+    m_scan->PushStream(
+        std::make_unique<QsStrStream>(std::move(text), fileName, rand() & 0x7FFF, static_cast<unsigned>(-1)));
+    m_compiler->SetOptions(options | kQsOptionInitClip | kQsOptionInitClipTokens);
+    while (PeekKind() != QsScan::kEnd && PeekKind() != QsScan::kEndInitClip && !m_aborted) {
+        if (!ParseStatement())
+            break;
+    }
+    m_compiler->SetOptions(options);
+    m_pushedTokens.clear();
+    m_scan->ClearStreamStack();
+    m_scan->ResetInitClipDepth();
+    m_scan->PushStream(std::move(script));
+    if (m_compiler->ErrorsExist(false))
+        m_compiler->SetOptions(options | kQsOptionNoTypeCheck);
+    s_inTopLevel = false;
+}
+
+QsNode* QsParse::CompileExpression() {
+    StartCompile();
     return ParseExpression();
 }
 
 QsNode* QsParse::CompileLValue() {
-    StartSymbols();
+    StartCompile();
     QsNode* node = ParseExpression();
     if (node)
         CheckLValue(node);

@@ -2,7 +2,9 @@
 
 #include "imported/coretypes/char16.h"
 #include "scriptcompiler/QsCaseCheck.h"
+#include "scriptcompiler/QsImportTable.h"
 #include "scriptcompiler/QsNode.h"
+#include "scriptcompiler/QsPackageManager.h"
 #include "scriptcompiler/QsScan.h"
 #include "scriptcompiler/QsScopeStack.h"
 #include "scriptcompiler/QsSymbolTable.h"
@@ -175,6 +177,11 @@ private:
     void DeclareType(QsNode* node, const char16string& typeName);
     // A fresh symbol table whose global scope is the only scope open.
     void StartSymbols();
+    // Decides whether this compile gathers type information and prepares the symbol table.
+    void StartCompile();
+    // A fresh symbol table; for a typed compile, the declarations of "toplevel.qs" from the
+    // class paths go into its global scope, and without them type checking is off.
+    void InsertIntrinsicTopLevel();
     // The innermost declaration of the name on the scope stack.
     QsNode* LookupIdentifier(const char16string& name) const;
     void Declare(const char16string& name, QsNode* node);
@@ -238,6 +245,9 @@ private:
     bool CheckFeatureSupport(int feature);
     // Whether the file compiled is named and placed after the class; reports when it is not.
     bool ClassnameMatchesFilename(const char16string& className);
+    // Makes an imported name known: a repeated short name is reported, and a wildcard lists the
+    // package's classes.
+    void RegisterImport(const char16string& name, const char16string& leaf);
     int ResolveMethod(QsNode* node);
     int ResolveBoundsType(QsNode* node);
     bool ResolveLockCenter(QsNode* node, int& lock);
@@ -252,6 +262,11 @@ private:
     int m_pendingOperator = -1;
     int m_nesting = 0;
     bool m_aborted = false;
+    // Type information is gathered in this compile.
+    bool m_typecheck = false;
+    // Set while the top-level declarations are parsed, so that the classes they load do not
+    // read them again.
+    static bool s_inTopLevel;
     bool m_inEventHandler = false;
     int m_withDepth = 0;
     int m_tellTargetDepth = 0;
@@ -265,6 +280,9 @@ private:
     QsScope* m_classScope = nullptr;
     char16string m_className;
     std::vector<char16string> m_definedClasses;
+    // The classes the imports of this file name, and the short names of its wildcard imports.
+    QsImportTable m_importTable;
+    WildcardMap m_wildcardMap;
     bool m_inDefinition = false;
     bool m_definitionSeen = false;
     bool m_inClassBody = false;

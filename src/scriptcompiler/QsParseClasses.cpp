@@ -73,8 +73,11 @@ char16string QsParse::ParseClassIDExpr(bool allowWildcard, int badSegmentError) 
     while (PeekKind() == '.') {
         SkipToken();
         GetToken(token);
-        if (allowWildcard && token.kind == '*')
-            return name + QsWide(".*");
+        // A "*" inside the name is kept, so that the import can tell that it is misplaced.
+        if (allowWildcard && token.kind == '*') {
+            name += QsWide(".*");
+            continue;
+        }
         if (token.kind != QsScan::kIdentifier) {
             Error(badSegmentError);
             PushBackToken(token);
@@ -86,7 +89,6 @@ char16string QsParse::ParseClassIDExpr(bool allowWildcard, int badSegmentError) 
     return name;
 }
 
-// Without a package manager type checking is off, and an import names nothing to load.
 QsNode* QsParse::ParseImport() {
     m_compiler->RequireQSVersion(2);
     RequireOrvex(5);
@@ -98,12 +100,40 @@ QsNode* QsParse::ParseImport() {
         return node;
     }
     char16string name = ParseClassIDExpr(true, kQsMsgExpectedMember);
-    if (name.find('.') == char16string::npos)
+    size_t dot = name.rfind('.');
+    if (dot == char16string::npos)
         Error(kQsMsgExpectedClassName);
+    else if (!(m_compiler->GetOptions() & kQsOptionNoTypeCheck))
+        RegisterImport(name, name.substr(dot + 1));
     node->text = name;
     Adopt(node, MakeString(name));
     ParseSemicolon();
     return node;
+}
+
+void QsParse::RegisterImport(const char16string& name, const char16string& leaf) {
+    // A wildcard has no short name of its own; its classes' names are checked one by one.
+    bool wildcard = leaf == QsWide("*");
+    char16string known;
+    auto mapped = m_wildcardMap.m_names.find(leaf);
+    if (!wildcard && (m_importTable.LookupSimpleName(leaf, known) || mapped != m_wildcardMap.m_names.end())) {
+        if (known.empty())
+            known = mapped->second;
+        Error(kQsMsgImportConflict, name.c_str(), known.c_str());
+        return;
+    }
+    if (name.find('*') < name.size() - 1) {
+        Error(kQsMsgBadWildcard, name.c_str());
+        return;
+    }
+    QsPackageManager* packages = m_compiler->GetPackageManager();
+    if (wildcard && packages) {
+        packages->ImportWildcard(name.substr(0, name.size() - 2), m_wildcardMap);
+        for (const WildcardMap::Conflict& conflict : m_wildcardMap.m_conflicts)
+            Error(kQsMsgImportConflict, conflict.shortName.c_str(), conflict.fullName.c_str());
+        m_wildcardMap.ClearConflicts();
+    }
+    m_importTable.RegisterFullName(name);
 }
 
 bool QsParse::ParseParameter(QsNode* params, QsUniqueCheck& names, bool keepRepeated) {
@@ -129,7 +159,7 @@ bool QsParse::ParseParameter(QsNode* params, QsUniqueCheck& names, bool keepRepe
 }
 
 QsNode* QsParse::CompileParameterList() {
-    StartSymbols();
+    StartCompile();
     QsNode* params = Make(kQsList);
     if (PeekKind() == QsScan::kEnd)
         return params;

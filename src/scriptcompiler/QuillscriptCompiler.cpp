@@ -206,6 +206,10 @@ QsError* QuillscriptCompiler::GetLastError() const {
     return m_codeGen->GetLastError();
 }
 
+void QuillscriptCompiler::SetPackageManager(QsPackageManager* packageManager) {
+    m_codeGen->SetPackageManager(packageManager);
+}
+
 void QuillscriptCompiler::SetFileName(const unsigned short* name) {
     m_codeGen->SetFileName(name ? char16string(name) : char16string());
 }

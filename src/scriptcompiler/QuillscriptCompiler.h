@@ -71,8 +71,8 @@ public:
     QsError* GetLastError() const;
     void SetQuillscriptVersion(int version) { m_scriptVersion = version; }
     void SetFileName(const unsigned short* name);
-    // Class lookup is not part of this compiler yet; the manager is kept for when it is.
-    void SetPackageManager(QsPackageManager* packageManager) { m_packageManager = packageManager; }
+    // Borrowed; the compiler finds the class paths' declarations through it.
+    void SetPackageManager(QsPackageManager* packageManager);
     void SetClassnameForRegister(const unsigned short* className, const unsigned short* linkage);
     virtual void CleanCompiler();
     static void Shutdown();
@@ -137,7 +137,6 @@ private:
     bool m_errorsExist = false;
     std::unique_ptr<unsigned char[]> m_debugBytes;
     unsigned m_debugSize = 0;
-    QsPackageManager* m_packageManager = nullptr;
     char16string m_registerClass;
     char16string m_registerLinkage;
 };

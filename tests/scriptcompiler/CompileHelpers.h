@@ -2,6 +2,8 @@
 
 #include "ActionDump.h"
 #include "scriptcompiler/QsError.h"
+#include "scriptcompiler/QsKeywords.h"
+#include "scriptcompiler/QsMsgsInternal.h"
 #include "scriptcompiler/QuillscriptCompiler.h"
 
 #include <cstdio>
@@ -79,6 +81,16 @@ inline CompileResult CompileUTF8(const std::string& script, int player, int type
     result.initClipOrder = compiler.GetInitClipOrder();
     return result;
 }
+
+// Message texts that show a report's arguments, for the length of one test.
+class ArgumentMessages {
+public:
+    explicit ArgumentMessages(const char* file) {
+        QsMsgsInternal::Unload();
+        QsMsgsInternal::LoadMessages(QsWide(file).c_str());
+    }
+    ~ArgumentMessages() { QsMsgsInternal::Unload(); }
+};
 
 // "number@line" of every report, errors and warnings alike.
 inline std::string ReportList(const CompileResult& result) {

@@ -13,16 +13,6 @@
 
 namespace {
 
-// Message texts that show a report's arguments, for the length of one test.
-class ArgumentMessages {
-public:
-    explicit ArgumentMessages(const char* file) {
-        QsMsgsInternal::Unload();
-        QsMsgsInternal::LoadMessages(QsWide(file).c_str());
-    }
-    ~ArgumentMessages() { QsMsgsInternal::Unload(); }
-};
-
 std::string Narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
