@@ -232,12 +232,6 @@ template <typename Unit> bool ReadInteger(const Unit* text, int* value, int radi
     return digits > 0;
 }
 
-char* NewStrA(const std::string& text) {
-    auto* copy = new char[text.size() + 1];
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
 // Adds one to the last digit of `text`, carrying over nines and skipping the point; true when the
 // carry ran out of the front.
 bool CarryIntoLastDigit(std::string& text, size_t first) {
@@ -304,7 +298,7 @@ char* ConvertIntegerToStringA(int value, int radix) {
     } while (magnitude != 0);
     if (value < 0)
         *--p = '-';
-    return NewStrA(p);
+    return CreateStrA(p);
 }
 
 unsigned short* ConvertIntegerToStringW(int value, int radix) {
@@ -321,9 +315,9 @@ unsigned short* ConvertIntegerToStringW(int value, int radix) {
 
 char* ConvertDoubleToStringA(double x) {
     if (std::isnan(x))
-        return NewStrA("NaN");
+        return CreateStrA("NaN");
     if (std::isinf(x))
-        return NewStrA(x > 0 ? "Infinity" : "-Infinity");
+        return CreateStrA(x > 0 ? "Infinity" : "-Infinity");
     std::string out;
     if (x < 0) {
         out += '-';
@@ -402,7 +396,20 @@ char* ConvertDoubleToStringA(double x) {
         out.erase(body, 1);
     if (out.size() == body)
         out += '0';
-    return NewStrA(out);
+    return CreateStrA(out.c_str(), static_cast<int>(out.size()));
+}
+
+char* CreateStrA(const char* text) {
+    return text == nullptr ? nullptr : CreateStrA(text, static_cast<int>(std::strlen(text)));
+}
+
+char* CreateStrA(const char* text, int count) {
+    size_t n = text && count > 0 ? static_cast<size_t>(count) : 0;
+    auto* copy = new char[n + 1];
+    if (n)
+        std::memcpy(copy, text, n);
+    copy[n] = 0;
+    return copy;
 }
 
 unsigned short* CreateStrW(const unsigned short* text) {

@@ -66,6 +66,8 @@ char* ConvertIntegerToStringA(int value, int radix);
 unsigned short* ConvertIntegerToStringW(int value, int radix);
 
 // A new[] copy of the text with its terminator (null for null), or of `count` units plus one.
+char* CreateStrA(const char* text);
+char* CreateStrA(const char* text, int count);
 unsigned short* CreateStrW(const unsigned short* text);
 unsigned short* CreateStrW(const unsigned short* text, int count);
 void FreeStrW(unsigned short* text);
