@@ -1,5 +1,7 @@
 #include "player/core/SPlayer.h"
 
+#include "platform/toolbox/core/DateTime.h"
+
 #include <new>
 
 SPlayer::SPlayer() {
@@ -7,6 +9,7 @@ SPlayer::SPlayer() {
     display.AddThread(this);
     splayer = this;
     display.SetBits(&bits);
+    gcTime = GetTime();
 }
 
 SPlayer::~SPlayer() {
@@ -104,4 +107,18 @@ int SPlayer::LayerNum(const char* name, int lenient) {
         }
     }
     return ToIntA(rest);
+}
+
+uint32_t SPlayer::GetTime() {
+    return TickCount() * 16u;
+}
+
+void SPlayer::GC() {
+    uint32_t now = GetTime();
+    if (now - gcTime <= 60000 && scriptObjects.ItemCount() <= gcThreshold)
+        return;
+    scriptObjects.Mark();
+    scriptObjects.Sweep();
+    gcTime = now;
+    gcThreshold = scriptObjects.ItemCount() * 5 / 4;
 }

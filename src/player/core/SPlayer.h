@@ -2,6 +2,7 @@
 
 #include "player/core/ScriptPlayer.h"
 #include "player/display/DisplayList.h"
+#include "player/script/ScriptObject.h"
 #include "raster/CBitBuffer.h"
 
 // The whole embedded player: the movie of level 0, the display list that holds the scene, the
@@ -15,6 +16,12 @@ public:
     bool autoQuality = false;
     bool bestQuality = false;
     bool started = false;
+    // Every free-standing script object, for the collector.
+    ScriptObjectTable scriptObjects;
+    // The operand of the strict-mode action; names then match with their case.
+    uint8_t strictMode = 0;
+    uint32_t gcTime = 0; // GetTime() of the last collection
+    int gcThreshold = 0; // object count above which the next run collects
 
     SPlayer();
     ~SPlayer();
@@ -26,6 +33,12 @@ public:
     ScriptPlayer* OpenLayer(int layer, int keep);
     void ClearLayer(int layer);
     void SetQualityStr(const char* name);
+
+    // Frees the script objects nothing reaches, once the clock interval has passed or the count
+    // outgrew the threshold.
+    void GC();
+    // The player clock: 16 units per system tick.
+    static uint32_t GetTime();
 
     // The level number of a target name such as "_level3", or -1.
     static int LayerNum(const char* name, int lenient);
