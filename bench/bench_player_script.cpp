@@ -45,8 +45,9 @@ const std::vector<std::string>& Texts() {
 }
 
 void BM_FormatPlayer(benchmark::State& state) {
+    const std::vector<double>& values = Doubles();
     for (auto _ : state) {
-        for (double value : Doubles()) {
+        for (double value : values) {
             char* text = ConvertDoubleToStringA(value);
             benchmark::DoNotOptimize(text);
             FreeStrA(text);
@@ -58,8 +59,9 @@ BENCHMARK(BM_FormatPlayer)->Unit(benchmark::kMillisecond);
 
 void BM_FormatSnprintf(benchmark::State& state) {
     char buffer[32];
+    const std::vector<double>& values = Doubles();
     for (auto _ : state) {
-        for (double value : Doubles()) {
+        for (double value : values) {
             std::snprintf(buffer, sizeof buffer, "%.15g", value);
             benchmark::DoNotOptimize(buffer);
         }
@@ -70,8 +72,9 @@ BENCHMARK(BM_FormatSnprintf)->Unit(benchmark::kMillisecond);
 
 void BM_FormatToChars(benchmark::State& state) {
     char buffer[32];
+    const std::vector<double>& values = Doubles();
     for (auto _ : state) {
-        for (double value : Doubles()) {
+        for (double value : values) {
             auto result =
                 std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
             benchmark::DoNotOptimize(result);
@@ -82,8 +85,9 @@ void BM_FormatToChars(benchmark::State& state) {
 BENCHMARK(BM_FormatToChars)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPlayer(benchmark::State& state) {
+    const std::vector<std::string>& texts = Texts();
     for (auto _ : state) {
-        for (const std::string& text : Texts()) {
+        for (const std::string& text : texts) {
             double value = 0;
             ConvertStringToDoubleA(text.c_str(), &value, 1);
             benchmark::DoNotOptimize(value);
@@ -94,8 +98,9 @@ void BM_ReadPlayer(benchmark::State& state) {
 BENCHMARK(BM_ReadPlayer)->Unit(benchmark::kMillisecond);
 
 void BM_ReadStrtod(benchmark::State& state) {
+    const std::vector<std::string>& texts = Texts();
     for (auto _ : state) {
-        for (const std::string& text : Texts()) {
+        for (const std::string& text : texts) {
             double value = std::strtod(text.c_str(), nullptr);
             benchmark::DoNotOptimize(value);
         }
@@ -105,8 +110,9 @@ void BM_ReadStrtod(benchmark::State& state) {
 BENCHMARK(BM_ReadStrtod)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFromChars(benchmark::State& state) {
+    const std::vector<std::string>& texts = Texts();
     for (auto _ : state) {
-        for (const std::string& text : Texts()) {
+        for (const std::string& text : texts) {
             double value = 0;
             std::from_chars(text.data(), text.data() + text.size(), value);
             benchmark::DoNotOptimize(value);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 double OrvexNaN() {
     return std::numeric_limits<double>::quiet_NaN();
@@ -128,6 +129,24 @@ double ScaleByPowerOfTen(double x, int power) {
     return x;
 }
 
+// Reading adds one digit times a power of ten per digit. The products are looked up, not
+// recomputed: the same binary powering fills the table, so the values do not change.
+constexpr int kTablePowers = 400;
+
+double DigitTimesPowerOfTen(int digit, int power) {
+    static const std::vector<double> table = [] {
+        std::vector<double> products(9 * (2 * kTablePowers + 1));
+        for (int d = 1; d <= 9; ++d)
+            for (int p = -kTablePowers; p <= kTablePowers; ++p)
+                products[size_t((d - 1) * (2 * kTablePowers + 1) + p + kTablePowers)] =
+                    ScaleByPowerOfTen(double(d), p);
+        return products;
+    }();
+    if (power < -kTablePowers || power > kTablePowers)
+        return ScaleByPowerOfTen(double(digit), power);
+    return table[size_t((digit - 1) * (2 * kTablePowers + 1) + power + kTablePowers)];
+}
+
 template <typename Unit> bool IsBlank(Unit c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -186,7 +205,7 @@ template <typename Unit> bool ReadDouble(const Unit* text, double* value, int st
             continue;
         // Zero digits add nothing; skipping them keeps 0 * Infinity from turning "0e400" into NaN.
         if (*q != '0')
-            result += ScaleByPowerOfTen(double(*q - '0'), power);
+            result += DigitTimesPowerOfTen(int(*q - '0'), power);
         if (power > -kExponentLimit)
             --power;
     }
