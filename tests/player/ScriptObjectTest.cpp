@@ -2,6 +2,7 @@
 #include "player/core/SPlayer.h"
 #include "player/script/ConstantPool.h"
 #include "player/script/ScriptObject.h"
+#include "utility/strings/OrvexNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +190,33 @@ TEST(ScriptObjectTest, LongChainsAreTracedAndFreedWithoutDeepRecursion) {
     // Dropping the chain frees it link by link without deep recursion either.
     root->HardRelease();
     EXPECT_EQ(player.scriptObjects.ItemCount(), 0);
+}
+
+TEST(ScriptObjectTest, URLRequestsQueueInOrderAndOwnTheirObjects) {
+    SPlayer player;
+    ScriptAtom cell;
+    cell.NewObject(&player, -1);
+    {
+        URLRequest first;
+        first.url = CreateStrA("a.oxa");
+        first.flags = kURLLoadVariables | 1;
+        first.object = cell.object;
+        first.object->HardAddRef();
+        player.AddURLRequest(first);
+        EXPECT_EQ(first.url, nullptr);
+        EXPECT_EQ(first.object, nullptr);
+        URLRequest second;
+        second.url = CreateStrA("b.oxa");
+        player.AddURLRequest(second);
+    }
+    ASSERT_NE(player.urlRequestHead, nullptr);
+    EXPECT_STREQ(player.urlRequestHead->url, "a.oxa");
+    EXPECT_EQ(player.urlRequestHead->flags, kURLLoadVariables | 1);
+    EXPECT_STREQ(player.urlRequestTail->url, "b.oxa");
+    EXPECT_EQ(player.urlRequestHead->next, player.urlRequestTail);
+    // The queued hard reference keeps the object through a collection.
+    cell.Reset();
+    player.gcThreshold = -1;
+    player.GC();
+    EXPECT_EQ(player.scriptObjects.ItemCount(), 1);
 }

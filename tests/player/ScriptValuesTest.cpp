@@ -1,12 +1,15 @@
 #include "player/script/ConstantPool.h"
 #include "player/script/HashTable.h"
 #include "player/script/ScriptStrings.h"
+#include "player/script/URLBuilder.h"
 #include "utility/strings/OrvexNumber.h"
 #include "utility/strings/PlayerStrings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,4 +114,24 @@ TEST(ScriptTablesTest, ConstantPoolCountsOnlyCompleteStrings) {
     pool->Release();
     EXPECT_STREQ(pool->GetAt(1), "bc");
     pool->Release();
+}
+
+TEST(URLBuilderTest, EncodesAndGrowsInSteps) {
+    URLBuilder builder;
+    EXPECT_EQ(builder.buf, nullptr);
+    builder.EncodeString("a b&\xc3\xa9~", 1);
+    EXPECT_STREQ(builder.buf, "a+b%26%C3%A9%7E");
+    builder.AppendChar('|');
+    builder.EncodeString(" ", 0);
+    builder.AppendChar('|');
+    for (auto [value, radix] : {std::pair{255, 16}, {-7, 2}, {0, 10}, {1, 37}, {INT32_MIN, 10}}) {
+        builder.AppendInt(value, radix);
+        builder.AppendChar(',');
+    }
+    EXPECT_STREQ(builder.buf, "a+b%26%C3%A9%7E|%20|ff,-111,0,,-2147483648,");
+    EXPECT_EQ(builder.capacity, 256);
+    std::string longText(600, 'x');
+    builder.AppendString(longText.c_str());
+    EXPECT_EQ(builder.capacity, 768);
+    EXPECT_EQ(builder.len, int(std::strlen(builder.buf)));
 }

@@ -13,6 +13,10 @@ SPlayer::SPlayer() {
 }
 
 SPlayer::~SPlayer() {
+    while (URLRequest* request = urlRequestHead) {
+        urlRequestHead = request->next;
+        delete request;
+    }
     FreeLayers();
     display.RemoveThread(this);
     ScriptThread::display = nullptr;
@@ -121,4 +125,13 @@ void SPlayer::GC() {
     scriptObjects.Sweep();
     gcTime = now;
     gcThreshold = scriptObjects.ItemCount() * 5 / 4;
+}
+
+void SPlayer::AddURLRequest(URLRequest& request) {
+    auto* queued = new (std::nothrow) URLRequest;
+    if (queued == nullptr)
+        return;
+    queued->TakeFrom(request);
+    (urlRequestTail != nullptr ? urlRequestTail->next : urlRequestHead) = queued;
+    urlRequestTail = queued;
 }

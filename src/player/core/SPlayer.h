@@ -3,6 +3,7 @@
 #include "player/core/ScriptPlayer.h"
 #include "player/display/DisplayList.h"
 #include "player/script/ScriptObject.h"
+#include "player/script/URLRequest.h"
 #include "raster/CBitBuffer.h"
 
 // The whole embedded player: the movie of level 0, the display list that holds the scene, the
@@ -22,6 +23,9 @@ public:
     uint8_t strictMode = 0;
     uint32_t gcTime = 0; // GetTime() of the last collection
     int gcThreshold = 0; // object count above which the next run collects
+    // Loads and navigations in the order scripts asked for them.
+    URLRequest* urlRequestHead = nullptr;
+    URLRequest* urlRequestTail = nullptr;
 
     SPlayer();
     ~SPlayer();
@@ -33,6 +37,10 @@ public:
     ScriptPlayer* OpenLayer(int layer, int keep);
     void ClearLayer(int layer);
     void SetQualityStr(const char* name);
+
+    // Queues the request, which hands over its strings and object; nothing is queued (and the
+    // request keeps them) when memory runs out.
+    void AddURLRequest(URLRequest& request);
 
     // Frees the script objects nothing reaches, once the clock interval has passed or the count
     // outgrew the threshold.
