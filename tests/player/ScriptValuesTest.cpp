@@ -135,3 +135,19 @@ TEST(URLBuilderTest, EncodesAndGrowsInSteps) {
     EXPECT_EQ(builder.capacity, 768);
     EXPECT_EQ(builder.len, int(std::strlen(builder.buf)));
 }
+
+TEST(ScriptStringsTest, WideConversionsByMovieVersion) {
+    const char16_t expected[] = u"a\u00e9\u20ac\U0001F600";
+    unsigned short* wide = CreateStrByteToWide("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", true, false);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(wide)), expected);
+    EXPECT_EQ(Take(CreateStrWideToByte(wide, true, false)), "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+    FreeStrW(wide);
+
+    // Older movies: the system code page, here with the Windows bytes mapped first.
+    wide = CreateStrByteToWide("ab\xe9", false, true);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(wide)), u"ab\u00e9");
+    EXPECT_EQ(Take(CreateStrWideToByte(wide, false, true)), "ab\xe9");
+    FreeStrW(wide);
+}

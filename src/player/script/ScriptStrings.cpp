@@ -1,5 +1,7 @@
 #include "player/script/ScriptStrings.h"
 
+#include "utility/strings/CUTFConversion.h"
+#include "utility/strings/MapCharsForString.h"
 #include "utility/strings/OrvexNumber.h"
 
 #include <cstring>
@@ -52,4 +54,46 @@ char* PlayerStringExtract(const char* text, int start, int count, bool) {
     if (count < 0 || count > rest)
         count = rest;
     return CreateStrA(text + start, count);
+}
+
+unsigned short* CreateStrByteToWide(const char* text, bool utf8, bool map) {
+    int length = PlayerStringLength(text, false);
+    int size = 2 * (length + 1);
+    auto* wide = new unsigned short[size_t(size)]();
+    int converted = 0;
+    if (utf8) {
+        converted = CUTFConversion::UTF8ToWideChar(text, -1, wide, size);
+    } else {
+        char* copy = CreateStrA(text);
+        if (map)
+            MapCharsForString(copy, 0);
+        converted = CUTFConversion::MBCharToWideChar(copy, 0, wide, size - 1, -1);
+        FreeStrA(copy);
+    }
+    if (converted <= 0) {
+        FreeStrW(wide);
+        return nullptr;
+    }
+    return wide;
+}
+
+char* CreateStrWideToByte(const unsigned short* text, bool utf8, bool map) {
+    int length = 0;
+    while (text[length] != 0)
+        ++length;
+    int size = 5 * length + 5;
+    auto* bytes = new char[size_t(size)]();
+    int converted = 0;
+    if (utf8) {
+        converted = CUTFConversion::WideCharToUTF8(text, bytes, size);
+    } else {
+        converted = CUTFConversion::WideCharToMBChar(text, length, bytes, size - 1, -1);
+        if (map)
+            MapCharsForString(bytes, 1);
+    }
+    if (converted <= 0) {
+        FreeStrA(bytes);
+        return nullptr;
+    }
+    return bytes;
 }

@@ -19,3 +19,10 @@ int PlayerStringCompare(const char* a, const char* b);
 // The bytes from `start` (clamped to the string) on; a negative count or one running past the
 // end takes the rest.
 char* PlayerStringExtract(const char* text, int start, int count, bool multiByte);
+
+// Text to UTF-16: UTF-8 decoding when utf8 is set, else the system code page, through the
+// Windows-to-Mac character mapping first when map is set. None when nothing converts. The text
+// must be present.
+unsigned short* CreateStrByteToWide(const char* text, bool utf8, bool map);
+// UTF-16 to text, the reverse; none when nothing converts.
+char* CreateStrWideToByte(const unsigned short* text, bool utf8, bool map);
