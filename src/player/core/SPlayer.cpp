@@ -1,5 +1,7 @@
 #include "player/core/SPlayer.h"
 
+#include "platform/toolbox/core/DateTime.h"
+
 #include <new>
 
 SPlayer::SPlayer() {
@@ -7,9 +9,14 @@ SPlayer::SPlayer() {
     display.AddThread(this);
     splayer = this;
     display.SetBits(&bits);
+    gcTime = GetTime();
 }
 
 SPlayer::~SPlayer() {
+    while (URLRequest* request = urlRequestHead) {
+        urlRequestHead = request->next;
+        delete request;
+    }
     FreeLayers();
     display.RemoveThread(this);
     ScriptThread::display = nullptr;
@@ -104,4 +111,27 @@ int SPlayer::LayerNum(const char* name, int lenient) {
         }
     }
     return ToIntA(rest);
+}
+
+uint32_t SPlayer::GetTime() {
+    return TickCount() * 16u;
+}
+
+void SPlayer::GC() {
+    uint32_t now = GetTime();
+    if (now - gcTime <= 60000 && scriptObjects.ItemCount() <= gcThreshold)
+        return;
+    scriptObjects.Mark();
+    scriptObjects.Sweep();
+    gcTime = now;
+    gcThreshold = scriptObjects.ItemCount() * 5 / 4;
+}
+
+void SPlayer::AddURLRequest(URLRequest& request) {
+    auto* queued = new (std::nothrow) URLRequest;
+    if (queued == nullptr)
+        return;
+    queued->TakeFrom(request);
+    (urlRequestTail != nullptr ? urlRequestTail->next : urlRequestHead) = queued;
+    urlRequestTail = queued;
 }
