@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster/Geometry.h"
+#include "player/sound/CSound.h"
 #include "raster/SBitmap.h"
 
 #include <cstdint>
@@ -59,8 +60,6 @@ struct SCharacter {
     int nGlyphs;
     uint16_t fontFlags;
     int nameHeaderSize;
-    // Sounds: the format byte, sample count and MP3 seek samples.
-    uint8_t soundFormat;
-    uint32_t sampleCount;
-    int soundDelay;
+    // Sounds: format, frames and MP3 seek samples; the samples stay in the movie data.
+    CSound sound;
 };

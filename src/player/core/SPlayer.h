@@ -15,6 +15,7 @@ public:
     bool autoQuality = false;
     bool bestQuality = false;
     bool started = false;
+    int soundBufferTime = 5; // [s] of frames loaded ahead before a stream starts
 
     SPlayer();
     ~SPlayer();
