@@ -538,4 +538,49 @@ inline Bytes DefineTextGlyphs(int id, int fontId, Color color) {
     return Tag(11, w.out);
 }
 
+// A sound: format byte, frame count, for MP3 (compression 0x20) the seek samples, then the data.
+inline Bytes DefineSound(int id, int format, uint32_t frames, const Bytes& data, int mp3Delay = 0) {
+    BitWriter w;
+    w.U16(id);
+    w.U8(format);
+    w.U32(frames);
+    if ((format & 0xF0) == 0x20)
+        w.U16(mp3Delay);
+    w.Append(data);
+    return Tag(14, w.out);
+}
+
+// An event sound; soundInfo is the whole sound-info record (flags byte first).
+inline Bytes StartSound(int id, const Bytes& soundInfo = {0}) {
+    BitWriter w;
+    w.U16(id);
+    w.Append(soundInfo);
+    return Tag(15, w.out);
+}
+
+// The stream header: the playback byte equals the stream format.
+inline Bytes SoundStreamHead(int format, int samplesPerBlock, int code = 18) {
+    BitWriter w;
+    w.U8(format);
+    w.U8(format);
+    w.U16(samplesPerBlock);
+    if ((format & 0xF0) == 0x20)
+        w.U16(0);
+    return Tag(code, w.out);
+}
+
+inline Bytes SoundStreamBlock(const Bytes& data, bool longForm = true) {
+    return Tag(19, data, longForm);
+}
+
+// Frames of 16-bit mono samples, all of one value.
+inline Bytes ConstantSamples16(int frames, int16_t value) {
+    Bytes out;
+    for (int i = 0; i < frames; i++) {
+        out.push_back(static_cast<uint8_t>(value & 0xFF));
+        out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    }
+    return out;
+}
+
 } // namespace movie

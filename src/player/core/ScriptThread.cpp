@@ -588,7 +588,7 @@ int ScriptThread::DoSoundFrame(CSoundChannel* channel) {
     // The timeline's reader is left as it was: the stream reads with its own position.
     const SParser timelineReader = *this;
     int result = -1;
-    pos = streamPos;
+    Attach(script, streamPos, received);
     while (result < 0) {
         const int code = GetTag(received);
         if (code < 0) {
@@ -618,13 +618,13 @@ int ScriptThread::DoSoundFrame(CSoundChannel* channel) {
             StartSound(-1, 0, 0);
             break;
         case stagSoundStreamBlock:
+            // The frame's ShowFrame delivers it; a frame without a block plays a block of silence.
             StreamBlockToChannel(channel);
-            result = 1;
             break;
         default:
             break;
         }
-        dataEnd = timelineReader.dataEnd;
+        dataEnd = received;
         pos = streamPos;
     }
     static_cast<SParser&>(*this) = timelineReader;
