@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -332,19 +334,21 @@ TEST_F(MovieSound, CorruptSoundTagsPlaySilenceOrNothing) {
 // Run under the thread sanitizer: the device thread runs the stream procedure while the main
 // thread seeks, clears and reloads the movie.
 TEST_F(MovieSound, MainThreadSeeksAndClearsWhileTheDeviceStreams) {
-    const Bytes file = StreamMovie(kBlock / 4, true);
+    const Bytes file = StreamMovie(kBlock / 8, true, 40);
     SPlayer player;
-    for (int round = 0; round < 60; round++) {
+    for (int round = 0; round < 30; round++) {
         Load(player, file);
-        player.DoFrame(1, 0);
-        HostClock::AdvanceTo(HostClock::Nanoseconds() + 15000000);
-        player.Seek(round % 3);
-        player.Play(1);
-        HostClock::AdvanceTo(HostClock::Nanoseconds() + 15000000);
-        player.DoFrame(1, 0);
+        for (int step = 0; step < 24; step++) {
+            HostClock::AdvanceTo(HostClock::Nanoseconds() + 4000000);
+            // Real time for the device thread, which looks at the virtual clock once a millisecond.
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            player.DoFrame(1, 0);
+            if (step % 8 == 5) {
+                player.Seek((round + step) % 4);
+                player.Play(1);
+            }
+        }
         if (round % 2)
-            player.ClearScript();
-        else
             player.FreeAll();
         player.ClearScript();
     }
