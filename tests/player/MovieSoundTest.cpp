@@ -138,9 +138,10 @@ TEST(SoundInfo, FieldsGoToTheChannelAndTheEnvelopeKeepsEightPoints) {
 }
 
 TEST_F(MovieSound, EventSoundStartsWithItsInfoUnlessSeekingOrSilenced) {
-    const Bytes tags = movie::Concat({movie::DefineSound(1, kMono16At44, 4410, movie::ConstantSamples16(4410, 1000)),
-                                      movie::StartSound(1, {0x04, 2, 0}), movie::ShowFrame(), movie::ShowFrame(),
-                                      FreeCharacter(1), movie::ShowFrame(), movie::End()});
+    const Bytes tags =
+        movie::Concat({movie::DefineSound(1, kMono16At44, 4410, movie::ConstantSamples16(4410, 1000)),
+                       movie::StartSound(1, {0x04, 2, 0}), movie::ShowFrame(), movie::ShowFrame(),
+                       FreeCharacter(1), movie::ShowFrame(), movie::End()});
     const Bytes file = WithFrames(tags, 3);
     {
         SPlayer player;
@@ -181,9 +182,9 @@ TEST_F(MovieSound, ChannelsAreFoundByLinkageNameAndTakeTheirClipsTransforms) {
     const Bytes sprite = movie::DefineSprite(5, {movie::StartSound(2), movie::ShowFrame(), movie::End()}, 1);
     const Bytes tags =
         movie::Concat({movie::DefineSound(1, kMono16At44, 44100, movie::ConstantSamples16(44100, 1)),
-                       movie::DefineSound(2, kMono16At44, 44100, movie::ConstantSamples16(44100, 2)), Export(1, "one"),
-                       Export(2, "two"), sprite, movie::StartSound(1), movie::PlaceObject2(1, 5),
-                       movie::ShowFrame(), movie::End()});
+                       movie::DefineSound(2, kMono16At44, 44100, movie::ConstantSamples16(44100, 2)),
+                       Export(1, "one"), Export(2, "two"), sprite, movie::StartSound(1),
+                       movie::PlaceObject2(1, 5), movie::ShowFrame(), movie::End()});
     SPlayer player;
     Load(player, WithFrames(tags, 1));
     ASSERT_EQ(player.DrawFrame(0, 0), 0);
@@ -214,18 +215,8 @@ TEST_F(MovieSound, ChannelsAreFoundByLinkageNameAndTakeTheirClipsTransforms) {
     EXPECT_EQ(listed[0], clipSound);
 }
 
-// Frames whose stream blocks hold 1000 (lead frames of them), then 2000 and 3000.
 Bytes StreamMovie(int samplesPerBlock, bool longBlocks, int lead = 1) {
-    std::vector<Bytes> tags{movie::SoundStreamHead(kMono16At44, samplesPerBlock)};
-    std::vector<int16_t> values(static_cast<size_t>(lead), 1000);
-    values.push_back(2000);
-    values.push_back(3000);
-    for (int16_t value : values) {
-        tags.push_back(movie::SoundStreamBlock(movie::ConstantSamples16(samplesPerBlock, value), longBlocks));
-        tags.push_back(movie::ShowFrame());
-    }
-    tags.push_back(movie::End());
-    return WithFrames(movie::Concat(tags), static_cast<int>(values.size()));
+    return movie::StreamMovie(kMono16At44, samplesPerBlock, longBlocks, lead);
 }
 
 // The stream's last blocks in order, then silence; the device may still play what it held before.
@@ -280,34 +271,39 @@ TEST_F(MovieSound, CorruptSoundTagsPlaySilenceOrNothing) {
     const Bytes tiny = movie::ConstantSamples16(2, 500);
     const std::vector<Case> cases = {
         {"stream block size 0",
-         movie::Concat({movie::SoundStreamHead(kMono16At44, 0), movie::SoundStreamBlock(tiny), movie::ShowFrame(),
-                        movie::End()}),
+         movie::Concat({movie::SoundStreamHead(kMono16At44, 0), movie::SoundStreamBlock(tiny),
+                        movie::ShowFrame(), movie::End()}),
          0, false},
         {"absurd stream block size",
-         movie::Concat({movie::SoundStreamHead(kMono16At44, 65535), movie::SoundStreamBlock(tiny), movie::ShowFrame(),
-                        movie::SoundStreamBlock({}), movie::ShowFrame(), movie::End()}),
+         movie::Concat({movie::SoundStreamHead(kMono16At44, 65535), movie::SoundStreamBlock(tiny),
+                        movie::ShowFrame(), movie::SoundStreamBlock({}), movie::ShowFrame(), movie::End()}),
          0, true},
         {"mp3 block of absurd sample count",
-         movie::Concat({movie::SoundStreamHead(0x2E, 576), movie::SoundStreamBlock({0xFF, 0xFF, 0x00, 0x80, 1, 2}),
-                        movie::ShowFrame(), movie::End()}),
+         movie::Concat({movie::SoundStreamHead(0x2E, 576),
+                        movie::SoundStreamBlock({0xFF, 0xFF, 0x00, 0x80, 1, 2}), movie::ShowFrame(),
+                        movie::End()}),
          0, true},
         {"stream block cut short",
-         movie::Concat({movie::SoundStreamHead(kMono16At44, 400), movie::SoundStreamBlock(movie::ConstantSamples16(400, 7)),
-                        movie::ShowFrame(), movie::SoundStreamBlock(movie::ConstantSamples16(400, 8)),
-                        movie::ShowFrame(), movie::End()}),
+         movie::Concat({movie::SoundStreamHead(kMono16At44, 400),
+                        movie::SoundStreamBlock(movie::ConstantSamples16(400, 7)), movie::ShowFrame(),
+                        movie::SoundStreamBlock(movie::ConstantSamples16(400, 8)), movie::ShowFrame(),
+                        movie::End()}),
          600, true},
-        {"stream head cut short", movie::Concat({movie::Tag(18, {kMono16At44}), movie::SoundStreamBlock(tiny),
-                                                 movie::ShowFrame(), movie::End()}),
-         0, false},
-        {"sound of absurd frame count",
-         movie::Concat({movie::DefineSound(1, kMono16At44, 0xFFFFFFFF, tiny), movie::StartSound(1), movie::ShowFrame(),
+        {"stream head cut short",
+         movie::Concat({movie::Tag(18, {kMono16At44}), movie::SoundStreamBlock(tiny), movie::ShowFrame(),
                         movie::End()}),
          0, false},
-        {"sound tag cut short",
-         movie::Concat({movie::Tag(14, {1, 0, kMono16At44}), movie::StartSound(1), movie::ShowFrame(), movie::End()}),
+        {"sound of absurd frame count",
+         movie::Concat({movie::DefineSound(1, kMono16At44, 0xFFFFFFFF, tiny), movie::StartSound(1),
+                        movie::ShowFrame(), movie::End()}),
          0, false},
-        {"start of a shape", movie::Concat({movie::DefineShape(1, movie::RectShape(0, 0, 20, 20, {1, 2, 3})),
-                                            movie::StartSound(1), movie::ShowFrame(), movie::End()}),
+        {"sound tag cut short",
+         movie::Concat(
+             {movie::Tag(14, {1, 0, kMono16At44}), movie::StartSound(1), movie::ShowFrame(), movie::End()}),
+         0, false},
+        {"start of a shape",
+         movie::Concat({movie::DefineShape(1, movie::RectShape(0, 0, 20, 20, {1, 2, 3})),
+                        movie::StartSound(1), movie::ShowFrame(), movie::End()}),
          0, false},
         {"sound info cut short",
          movie::Concat({movie::DefineSound(1, kMono16At44, 2, tiny), movie::StartSound(1, {0x0F, 1, 2}),

@@ -583,4 +583,21 @@ inline Bytes ConstantSamples16(int frames, int16_t value) {
     return out;
 }
 
+// A streaming movie whose frames hold blocks of 16-bit mono samples: 1000 in each of the lead
+// frames, then 2000 and 3000; format is the stream's format byte.
+inline Bytes StreamMovie(int format, int samplesPerBlock, bool longBlocks, int lead = 1) {
+    std::vector<Bytes> tags{SoundStreamHead(format, samplesPerBlock)};
+    std::vector<int16_t> values(static_cast<size_t>(lead), 1000);
+    values.push_back(2000);
+    values.push_back(3000);
+    for (int16_t value : values) {
+        tags.push_back(SoundStreamBlock(ConstantSamples16(samplesPerBlock, value), longBlocks));
+        tags.push_back(ShowFrame());
+    }
+    tags.push_back(End());
+    Header h;
+    h.frames = static_cast<int>(values.size());
+    return Movie(Concat(tags), h);
+}
+
 } // namespace movie

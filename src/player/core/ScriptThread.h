@@ -27,7 +27,7 @@ public:
     bool atEnd = false;
     int curFrame = -1; // frame whose tags ran last
     bool seeking = false;
-    bool streamRestart = true;     // the stream starts anew: MP3 seek samples are skipped
+    bool streamRestart = true;      // the stream starts anew: MP3 seek samples are skipped
     bool streamSkipPending = false; // an MP3 seek skip is still due
     bool playing = true;
     bool loop = true;
