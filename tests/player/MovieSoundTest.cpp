@@ -247,6 +247,30 @@ TEST_F(MovieSound, StreamPlaysItsBlocksFrameByFrameOnTheDevice) {
     EXPECT_TRUE(Listed().empty());
 }
 
+TEST_F(MovieSound, StreamDefinesAndStartsSoundsInStepWithItsBlocks) {
+    const Bytes block = movie::ConstantSamples16(kBlock, 500);
+    const Bytes tags = movie::Concat(
+        {movie::SoundStreamHead(kMono16At44, kBlock), movie::SoundStreamBlock(block), movie::ShowFrame(),
+         movie::DefineSound(9, kMono16At44, 44100, movie::ConstantSamples16(44100, 9)), movie::StartSound(9),
+         movie::SoundStreamBlock(block), movie::ShowFrame(), movie::End()});
+    SPlayer player;
+    Load(player, WithFrames(tags, 2));
+    ASSERT_EQ(player.DrawFrame(0, 0), 0);
+    Play(2 * kBlock);
+    // The stream has read frame 1 ahead of the timeline: the sound is defined and playing.
+    SCharacter* sound = player.FindCharacter(9);
+    ASSERT_NE(sound, nullptr);
+    auto playingNine = [&] {
+        const std::vector<CSoundChannel*> listed = Listed();
+        return std::count_if(listed.begin(), listed.end(),
+                             [&](CSoundChannel* c) { return c->sound == &sound->sound; });
+    };
+    EXPECT_EQ(playingNine(), 1);
+    // The timeline's own StartSound is passed while the stream plays.
+    ASSERT_EQ(player.DrawFrame(1, 0), 0);
+    EXPECT_EQ(playingNine(), 1);
+}
+
 TEST_F(MovieSound, StreamBlocksWithShortHeadersPlayLikeLongOnes) {
     for (const bool longBlocks : {false, true}) {
         SCOPED_TRACE(longBlocks ? "long headers" : "short headers");

@@ -465,6 +465,13 @@ void ScriptThread::DefineFont2() {
 }
 
 void ScriptThread::DefineSound() {
+    // An unplayable compression defines nothing. Deciding before the record exists keeps the
+    // stream procedure, which defines sounds on the mixer's thread, away from freeing and the display.
+    const int formatAt = pos + 2;
+    const int compression = (formatAt < dataEnd ? script[formatAt] : 0) & sndCompressMask;
+    if (compression != sndCompressNone && compression != sndCompressADPCM &&
+        compression != sndCompressNoneI && compression != sndCompressMP3)
+        return;
     SCharacter* ch = NewCharacter(soundChar);
     if (!ch)
         return;
@@ -473,18 +480,8 @@ void ScriptThread::DefineSound() {
     snd.format = GetByte();
     // Counts beyond the int range are corrupt; the decoders stop at the data's end anyway.
     snd.sampleCount = static_cast<int32_t>(std::min<uint32_t>(GetDWord(), 0x7FFFFFFF));
-    switch (snd.format & sndCompressMask) {
-    case sndCompressNone:
-    case sndCompressADPCM:
-    case sndCompressNoneI:
-        break;
-    case sndCompressMP3:
+    if (compression == sndCompressMP3)
         snd.delay = static_cast<int16_t>(GetWord());
-        break;
-    default:
-        player->FreeCharacters(ch->tag);
-        return;
-    }
     SetData(ch, *this);
     snd.samples = const_cast<uint8_t*>(ch->data);
     snd.dataLength = ch->dataLength;
