@@ -7,14 +7,21 @@
 //   orvex-swfplay info <movie> [--piece N]
 //   orvex-swfplay labels <movie> <label>...
 //   orvex-swfplay display <movie> <frame>
+//   orvex-swfplay sound <movie> <frames> <out.raw>
+//     plays that many frames with sound, in virtual time, and writes what the audio device played:
+//     44,100 Hz, 16-bit little-endian stereo.
 // Exit status: 0, 1 for a usage or file error, 2 for a movie the player does not accept.
 
+#include "platform/host/HostAudio.h"
+#include "platform/host/HostClock.h"
 #include "player/core/SPlayer.h"
 #include "player/display/DisplayList.h"
+#include "player/sound/CSoundMix.h"
 #include "raster/CBitBuffer.h"
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +41,8 @@ void Usage() {
         "usage: orvex-swfplay render <movie> <frame> <quality 0|1|2> <out.png> [--width W --height H]\n"
         "       orvex-swfplay info <movie> [--piece N]\n"
         "       orvex-swfplay labels <movie> <label>...\n"
-        "       orvex-swfplay display <movie> <frame>\n");
+        "       orvex-swfplay display <movie> <frame>\n"
+        "       orvex-swfplay sound <movie> <frames> <out.raw>\n");
 }
 
 bool ReadFile(const char* path, std::vector<uint8_t>& out) {
@@ -54,10 +62,10 @@ bool ParseInt(const char* text, int* out) {
     return true;
 }
 
-// The host sequence: no sound, started, the file in pieces, an empty piece, the end of data.
+// The host sequence: sound as asked, started, the file in pieces, an empty piece, the end of data.
 // True when the movie is accepted.
-bool LoadMovie(SPlayer& player, const std::vector<uint8_t>& file, int piece) {
-    player.noSound = true;
+bool LoadMovie(SPlayer& player, const std::vector<uint8_t>& file, int piece, bool sound) {
+    player.noSound = !sound;
     player.started = true;
     const size_t step = static_cast<size_t>(piece);
     for (size_t at = 0; at < file.size(); at += step)
@@ -68,13 +76,13 @@ bool LoadMovie(SPlayer& player, const std::vector<uint8_t>& file, int piece) {
 }
 
 // Reads the movie file and pushes it into the player; false when the file cannot be read.
-bool OpenMovie(const char* path, SPlayer& player, int piece, bool* accepted) {
+bool OpenMovie(const char* path, SPlayer& player, int piece, bool* accepted, bool sound = false) {
     std::vector<uint8_t> file;
     if (!ReadFile(path, file)) {
         std::fprintf(stderr, "orvex-swfplay: cannot read %s\n", path);
         return false;
     }
-    *accepted = LoadMovie(player, file, piece);
+    *accepted = LoadMovie(player, file, piece, sound);
     return true;
 }
 
@@ -240,6 +248,49 @@ int Display(int argc, char** argv) {
     return accepted ? 0 : kRejected;
 }
 
+int Sound(int argc, char** argv) {
+    int frames = 0;
+    if (argc != 5 || !ParseInt(argv[3], &frames) || frames < 0 || frames > 100000) {
+        Usage();
+        return kUsage;
+    }
+    // The virtual device plays exactly as far as the movie's clock has moved.
+    setenv("ORVEX_HOST", "headless", 1);
+    HostClock::SetVirtual(true);
+    std::vector<uint8_t> played;
+    int result = 0;
+    {
+        SPlayer player;
+        bool accepted = false;
+        if (!OpenMovie(argv[2], player, 1024, &accepted, true))
+            return kUsage;
+        if (!accepted) {
+            std::fprintf(stderr, "orvex-swfplay: %s is not a complete movie (status %d)\n", argv[2],
+                         player.status);
+            return kRejected;
+        }
+        const uint64_t frameNanos = uint64_t(player.frameDelay > 0 ? player.frameDelay : 83) * 1000000u;
+        for (int i = 0; i < frames && result >= 0; i++) {
+            result = player.DoFrame(1, 0);
+            HostClock::AdvanceTo(HostClock::Nanoseconds() + frameNanos);
+            HeadlessAudio::Settle();
+        }
+        theSoundMix().RemoveAll();
+        played = HeadlessAudio::TakePlayed();
+    }
+    std::ofstream out(argv[4], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(played.data()), static_cast<std::streamsize>(played.size()));
+    if (!out) {
+        std::fprintf(stderr, "orvex-swfplay: cannot write %s\n", argv[4]);
+        return kUsage;
+    }
+    int peak = 0;
+    for (size_t i = 0; i + 1 < played.size(); i += 2)
+        peak = std::max(peak, std::abs(int(int16_t(played[i] | played[i + 1] << 8))));
+    std::printf("frames %d\nsoundFrames %zu\npeak %d\n", frames, played.size() / 4, peak);
+    return result < 0 ? kRejected : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +307,8 @@ int main(int argc, char** argv) {
         return Labels(argc, argv);
     if (command == "display")
         return Display(argc, argv);
+    if (command == "sound")
+        return Sound(argc, argv);
     Usage();
     return kUsage;
 }

@@ -199,7 +199,7 @@ TEST(ScriptPlayerTest, DefineSoundKeepsOnlyKnownCompressions) {
     ASSERT_NE(player.FindCharacter(2), nullptr);
     EXPECT_EQ(player.FindCharacter(2)->type, soundChar);
     ASSERT_NE(player.FindCharacter(3), nullptr);
-    EXPECT_EQ(player.FindCharacter(3)->soundDelay, 0x0100) << "MP3 seek samples";
+    EXPECT_EQ(player.FindCharacter(3)->sound.delay, 0x0100) << "MP3 seek samples";
 }
 
 } // namespace

@@ -390,6 +390,8 @@ const char* TestLinkageName(const SCharacter* character) {
 }
 
 TEST(SoundMix, RemoveTaggedMatchesTagAndLinkageName) {
+    // The player's own link is put back for the tests that play movies.
+    const auto playerLinkageName = CSoundMix::links.linkageName;
     CSoundMix::links.linkageName = &TestLinkageName;
     std::vector<int16_t> data(64 * 2, 5);
     CSound sound = PcmSound(data, kOut);
@@ -414,7 +416,7 @@ TEST(SoundMix, RemoveTaggedMatchesTagAndLinkageName) {
     mix.RemoveTagged(1, nullptr);
     EXPECT_EQ(ListLength(mix), 1);
     EXPECT_EQ((*channels[2])->mixer, &mix);
-    CSoundMix::links.linkageName = nullptr;
+    CSoundMix::links.linkageName = playerLinkageName;
 }
 
 TEST(SoundMix, DestructionAndStopReleaseTheListsReference) {

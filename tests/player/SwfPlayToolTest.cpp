@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,35 @@ TEST_F(SwfPlayToolTest, RejectedMoviesExitWithTwoAndStillReport) {
     EXPECT_EQ(RunTool("render " + path + " 0 0 " + Path("x.png")).second, 2);
     EXPECT_EQ(RunTool("render " + Path("missing.swf") + " 0 0 " + Path("x.png")).second, 1);
     EXPECT_EQ(RunTool("frobnicate " + path).second, 1);
+}
+
+TEST_F(SwfPlayToolTest, SoundWritesWhatTheDevicePlayed) {
+    constexpr int kBlock = 3675; // one frame at 12 fps
+    const std::string movie = Write("stream.swf", movie::StreamMovie(0x3E, kBlock, true));
+    const auto [out, status] = RunTool("sound " + movie + " 4 " + Path("out.raw"));
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("frames 4\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("peak 3000\n"), std::string::npos) << out;
+    std::ifstream in(Path("out.raw"), std::ios::binary);
+    const Bytes raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // After the first frame, which fades in, the blocks follow each other, both channels alike.
+    ASSERT_GE(raw.size(), size_t(3 * kBlock * 4));
+    auto sample = [&](size_t frame, int channel) {
+        return int16_t(raw[4 * frame + 2 * size_t(channel)] | raw[4 * frame + 2 * size_t(channel) + 1] << 8);
+    };
+    for (const auto& [frame, value] : std::vector<std::pair<size_t, int>>{{kBlock - 1, 1000},
+                                                                          {kBlock, 2000},
+                                                                          {2 * kBlock - 1, 2000},
+                                                                          {2 * kBlock, 3000},
+                                                                          {3 * kBlock, 0}}) {
+        EXPECT_EQ(sample(frame, 0), value) << frame;
+        EXPECT_EQ(sample(frame, 1), value) << frame;
+    }
+
+    const Bytes whole = movie::StreamMovie(0x3E, kBlock, true);
+    const std::string cut = Write("cut.swf", Bytes(whole.begin(), whole.end() - 100));
+    EXPECT_EQ(RunTool("sound " + cut + " 4 " + Path("cut.raw")).second, 2);
+    EXPECT_EQ(RunTool("sound " + movie + " x " + Path("x.raw")).second, 1);
 }
 
 } // namespace

@@ -538,4 +538,66 @@ inline Bytes DefineTextGlyphs(int id, int fontId, Color color) {
     return Tag(11, w.out);
 }
 
+// A sound: format byte, frame count, for MP3 (compression 0x20) the seek samples, then the data.
+inline Bytes DefineSound(int id, int format, uint32_t frames, const Bytes& data, int mp3Delay = 0) {
+    BitWriter w;
+    w.U16(id);
+    w.U8(format);
+    w.U32(frames);
+    if ((format & 0xF0) == 0x20)
+        w.U16(mp3Delay);
+    w.Append(data);
+    return Tag(14, w.out);
+}
+
+// An event sound; soundInfo is the whole sound-info record (flags byte first).
+inline Bytes StartSound(int id, const Bytes& soundInfo = {0}) {
+    BitWriter w;
+    w.U16(id);
+    w.Append(soundInfo);
+    return Tag(15, w.out);
+}
+
+// The stream header: the playback byte equals the stream format.
+inline Bytes SoundStreamHead(int format, int samplesPerBlock, int code = 18) {
+    BitWriter w;
+    w.U8(format);
+    w.U8(format);
+    w.U16(samplesPerBlock);
+    if ((format & 0xF0) == 0x20)
+        w.U16(0);
+    return Tag(code, w.out);
+}
+
+inline Bytes SoundStreamBlock(const Bytes& data, bool longForm = true) {
+    return Tag(19, data, longForm);
+}
+
+// Frames of 16-bit mono samples, all of one value.
+inline Bytes ConstantSamples16(int frames, int16_t value) {
+    Bytes out;
+    for (int i = 0; i < frames; i++) {
+        out.push_back(static_cast<uint8_t>(value & 0xFF));
+        out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    }
+    return out;
+}
+
+// A streaming movie whose frames hold blocks of 16-bit mono samples: 1000 in each of the lead
+// frames, then 2000 and 3000; format is the stream's format byte.
+inline Bytes StreamMovie(int format, int samplesPerBlock, bool longBlocks, int lead = 1) {
+    std::vector<Bytes> tags{SoundStreamHead(format, samplesPerBlock)};
+    std::vector<int16_t> values(static_cast<size_t>(lead), 1000);
+    values.push_back(2000);
+    values.push_back(3000);
+    for (int16_t value : values) {
+        tags.push_back(SoundStreamBlock(ConstantSamples16(samplesPerBlock, value), longBlocks));
+        tags.push_back(ShowFrame());
+    }
+    tags.push_back(End());
+    Header h;
+    h.frames = static_cast<int>(values.size());
+    return Movie(Concat(tags), h);
+}
+
 } // namespace movie

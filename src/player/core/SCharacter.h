@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/sound/CSound.h"
 #include "raster/Geometry.h"
 #include "raster/SBitmap.h"
 
@@ -59,8 +60,6 @@ struct SCharacter {
     int nGlyphs;
     uint16_t fontFlags;
     int nameHeaderSize;
-    // Sounds: the format byte, sample count and MP3 seek samples.
-    uint8_t soundFormat;
-    uint32_t sampleCount;
-    int soundDelay;
+    // Sounds: format, frames and MP3 seek samples; the samples stay in the movie data.
+    CSound sound;
 };

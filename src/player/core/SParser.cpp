@@ -1,5 +1,7 @@
 #include "player/core/SParser.h"
 
+#include "player/sound/CSoundChannel.h"
+
 #include <cstring>
 
 void SParser::Attach(const uint8_t* data, int start, int end) {
@@ -213,4 +215,30 @@ bool StrEqualNoCaseA(const char* a, const char* b) {
         return false;
     const char* rest = StripPrefixA(a, b);
     return rest && *rest == 0;
+}
+
+void SParser::GetSoundInfo(CSoundChannel* channel) {
+    const int flags = GetByte();
+    CSoundChannel ignored;
+    CSoundChannel& ch = channel ? *channel : ignored;
+    ch.syncFlags = flags >> 4;
+    if (flags & 0x01)
+        ch.inPoint = static_cast<int32_t>(GetDWord());
+    if (flags & 0x02)
+        ch.outPoint = static_cast<int32_t>(GetDWord());
+    if (flags & 0x04)
+        ch.loops = GetWord();
+    if (flags & 0x08) {
+        const int count = GetByte();
+        int kept = 0;
+        for (int i = 0; i < count && !exhausted; i++) {
+            SoundEnvelope::Point point;
+            point.mark = static_cast<int32_t>(GetDWord());
+            point.level0 = GetWord();
+            point.level1 = GetWord();
+            if (kept < 8 && !exhausted)
+                ch.envelope.points[kept++] = point;
+        }
+        ch.envelope.count = kept;
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CSoundChannel;
+
 // Tag codes of the movie format that the player reads.
 enum {
     stagEnd = 0,
@@ -103,6 +105,9 @@ public:
     void GetRect(SRECT* r);
     void GetMatrix(MATRIX* m);
     void GetColorTransform(ColorTransform* cx, int alpha);
+    // A sound-info record into the channel's sync flags, play range, loops and envelope; with no
+    // channel the record is only read past.
+    void GetSoundInfo(CSoundChannel* channel);
 };
 
 // An optional "-" and the decimal digits up to the first other character; 0 without digits.

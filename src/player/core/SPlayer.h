@@ -26,6 +26,7 @@ public:
     // Loads and navigations in the order scripts asked for them.
     URLRequest* urlRequestHead = nullptr;
     URLRequest* urlRequestTail = nullptr;
+    int soundBufferTime = 5; // [s] of frames loaded ahead before a stream starts
 
     SPlayer();
     ~SPlayer();

@@ -3,6 +3,7 @@
 #include "player/bitmaps/JPEGPlayState.h"
 #include "player/display/DisplayList.h"
 #include "player/display/SObject.h"
+#include "player/sound/CSoundMix.h"
 
 #include <cstring>
 #include <new>
@@ -53,6 +54,8 @@ ScriptPlayer::~ScriptPlayer() {
 }
 
 void ScriptPlayer::FreeAll() {
+    CSoundMix::Lock lock(theSoundMix().section);
+    StopStream();
     if (rootObject && display) {
         display->RemoveObject(&display->root, depth);
         rootObject = nullptr;
@@ -75,6 +78,7 @@ void ScriptPlayer::FreeAll() {
 }
 
 void ScriptPlayer::ClearScript() {
+    CSoundMix::Lock lock(theSoundMix().section);
     FreeAll();
     delete[] m_buffer;
     m_buffer = nullptr;
@@ -96,6 +100,8 @@ void ScriptPlayer::PushData(const uint8_t* data, int n) {
 }
 
 void ScriptPlayer::PushDataBuf(const uint8_t* data, int n) {
+    // A stream procedure reads up to received on the mixer's thread.
+    CSoundMix::Lock lock(theSoundMix().section);
     if (status != movieOK || n < 0)
         return;
     while (declaredLength < 0 && n > 0) {
@@ -175,6 +181,7 @@ void ScriptPlayer::PushDataBuf(const uint8_t* data, int n) {
 }
 
 void ScriptPlayer::SetDataComplete(int complete) {
+    CSoundMix::Lock lock(theSoundMix().section);
     if (compressInfo && status == movieOK && m_buffer && received < declaredLength) {
         int produced = 0;
         if (!compressInfo->Inflate(m_buffer + received, declaredLength - received, &produced) ||
@@ -239,6 +246,8 @@ void ScriptPlayer::ProcessScript() {
 }
 
 SCharacter* ScriptPlayer::FindCharacter(uint16_t id) {
+    // A stream procedure may define characters ahead of the timeline on the mixer's thread.
+    CSoundMix::Lock lock(theSoundMix().section);
     SCharacter* c = m_characters[id & 0x7F];
     while (c && c->tag != id)
         c = c->next;
@@ -252,6 +261,7 @@ SCharacter* ScriptPlayer::FindCharacter(uint16_t id) {
 }
 
 SCharacter* ScriptPlayer::CreateCharacter(uint16_t id) {
+    CSoundMix::Lock lock(theSoundMix().section);
     for (SCharacter* c = m_characters[id & 0x7F]; c; c = c->next) {
         if (c->tag == id)
             return nullptr;
@@ -272,6 +282,8 @@ SCharacter* ScriptPlayer::CreateCharacter(uint16_t id) {
 void ScriptPlayer::ReleaseCharacter(SCharacter* c) {
     if (c->type == bitmapChar && c->data)
         c->bitmap.PIFree();
+    if (c->type == soundChar)
+        theSoundMix().FreeSound(&c->sound);
     c->~SCharacter();
     m_characterAlloc.Free(c);
 }
@@ -282,6 +294,7 @@ bool ScriptPlayer::MayFree(const SCharacter* c) const {
 }
 
 void ScriptPlayer::FreeCharacter(SCharacter* c) {
+    CSoundMix::Lock lock(theSoundMix().section);
     if (!MayFree(c))
         return;
     for (SCharacter** link = &m_characters[c->tag & 0x7F]; *link; link = &(*link)->next) {
@@ -296,6 +309,7 @@ void ScriptPlayer::FreeCharacter(SCharacter* c) {
 }
 
 void ScriptPlayer::FreeCharacters(uint16_t id) {
+    CSoundMix::Lock lock(theSoundMix().section);
     SCharacter** link = &m_characters[id & 0x7F];
     while (*link) {
         SCharacter* c = *link;

@@ -1,19 +1,75 @@
 #include "player/core/ScriptThread.h"
 
-#include "player/core/ScriptPlayer.h"
+#include "player/core/SPlayer.h"
 #include "player/display/DisplayList.h"
 #include "player/display/SObject.h"
+#include "player/sound/CSoundChannel.h"
+#include "player/sound/CSoundDecomp.h"
+#include "player/sound/CSoundMix.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+namespace {
+
+ScriptThread* SoundRootThread(ScriptThread* thread) {
+    ScriptPlayer* movie = thread ? thread->player : nullptr;
+    if (!movie)
+        return thread;
+    return movie->splayer ? movie->splayer : movie;
+}
+
+// The timeline's own transform, those of the clips that hold it up to its movie's root, then
+// the player's when the movie is a further level.
+void SoundThreadXform(ScriptThread* thread, SoundXform* out) {
+    SoundXform x;
+    const ScriptThread* last = nullptr;
+    for (SObject* obj = thread ? thread->rootObject : nullptr; obj; obj = obj->parent) {
+        if (ScriptThread* t = obj->thread; t && t != last) {
+            ConcatSoundXform(&x, &x, &t->soundXform);
+            last = t;
+        }
+    }
+    ScriptThread* root = SoundRootThread(thread);
+    if (root && thread && root != thread->player)
+        ConcatSoundXform(&x, &x, &root->soundXform);
+    *out = x;
+}
+
+const char* SoundLinkageName(const SCharacter* character) {
+    return character->exportName;
+}
+
+void InstallSoundLinks() {
+    static const bool installed = [] {
+        CSoundMix& mix = theSoundMix();
+        CSoundMix::Lock lock(mix.section);
+        CSoundMix::links.rootThread = &SoundRootThread;
+        CSoundMix::links.threadXform = &SoundThreadXform;
+        CSoundMix::links.linkageName = &SoundLinkageName;
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
 
 ScriptThread::ScriptThread() {
+    InstallSoundLinks();
     ClearState();
 }
 
 ScriptThread::~ScriptThread() {
+    StopStream();
+    theSoundMix().ClearXform(this);
     if (display)
         display->RemoveThread(this);
 }
 
 void ScriptThread::ClearState() {
+    StopStream();
+    streamFormat = 11;
     curFrame = -1;
     curLabel = nullptr;
     atEnd = false;
@@ -35,6 +91,8 @@ bool ScriptThread::IsMainTimeline() const {
 }
 
 int ScriptThread::DrawFrame(int frame, int seek) {
+    // The stream procedure reads the dictionary and the stream fields on the mixer's thread.
+    CSoundMix::Lock lock(theSoundMix().section);
     if (status)
         return status;
     if (!player || !player->headerRead)
@@ -77,6 +135,8 @@ int ScriptThread::DrawFrame(int frame, int seek) {
         display->BeginHold(rootObject);
     }
     seeking = true;
+    if (backwards)
+        streamRestart = true;
     while (curFrame < frame - 1 && (result = DoTag()) == tagDone) {
     }
     seeking = false;
@@ -89,6 +149,7 @@ int ScriptThread::DrawFrame(int frame, int seek) {
 }
 
 int ScriptThread::DoFrame(int advance, int rebuild) {
+    CSoundMix::Lock lock(theSoundMix().section);
     if (unloaded)
         return tagDone;
     behaviors.DoEvent(clipEventEnterFrame, 0);
@@ -106,8 +167,10 @@ int ScriptThread::DoFrame(int advance, int rebuild) {
         result = DrawFrame(target, 0);
     }
     if (result < 0) {
+        StopStream();
         playing = false;
     } else if (result == tagAtEnd) {
+        StopStream();
         if (loop && curFrame != 0)
             DrawFrame(0, 1);
         else
@@ -118,10 +181,12 @@ int ScriptThread::DoFrame(int advance, int rebuild) {
 
 void ScriptThread::Seek(int frame) {
     playing = false;
+    StopStream();
     DrawFrame(frame > 0 ? frame : 0, 1);
 }
 
 void ScriptThread::Play(int restartAtEnd) {
+    streamRestart = true;
     if (restartAtEnd && !loop && curFrame >= numFrames - 1)
         Seek(0);
     playing = true;
@@ -129,6 +194,7 @@ void ScriptThread::Play(int restartAtEnd) {
 
 void ScriptThread::StopPlay() {
     playing = false;
+    StopStream();
 }
 
 int ScriptThread::FindLabel(const char* label, int fromFrame) {
@@ -265,6 +331,18 @@ int ScriptThread::DoTag() {
         case stagFrameLabel:
             curLabel = GetStringP();
             break;
+        case stagStartSound:
+            if (!StreamPlaying() && !seeking)
+                StartSound(-1, 0, 0);
+            break;
+        case stagSoundStreamHead:
+        case stagSoundStreamHead2:
+            SoundStreamHead();
+            break;
+        case stagSoundStreamBlock:
+            if (!StreamPlaying() && !seeking)
+                SoundStreamBlock();
+            break;
         default:
             break;
         }
@@ -387,25 +465,207 @@ void ScriptThread::DefineFont2() {
 }
 
 void ScriptThread::DefineSound() {
+    // An unplayable compression defines nothing. Deciding before the record exists keeps the
+    // stream procedure, which defines sounds on the mixer's thread, away from freeing and the display.
+    const int formatAt = pos + 2;
+    const int compression = (formatAt < dataEnd ? script[formatAt] : 0) & sndCompressMask;
+    if (compression != sndCompressNone && compression != sndCompressADPCM &&
+        compression != sndCompressNoneI && compression != sndCompressMP3)
+        return;
     SCharacter* ch = NewCharacter(soundChar);
     if (!ch)
         return;
-    ch->soundFormat = GetByte();
-    ch->sampleCount = GetDWord();
-    ch->soundDelay = 0;
-    switch (ch->soundFormat & 0xF0) {
-    case 0x00:
-    case 0x10:
-    case 0x30:
-        break;
-    case 0x20:
-        ch->soundDelay = static_cast<int16_t>(GetWord());
-        break;
-    default:
-        player->FreeCharacters(ch->tag);
+    CSound& snd = ch->sound;
+    snd.Init();
+    snd.format = GetByte();
+    // Counts beyond the int range are corrupt; the decoders stop at the data's end anyway.
+    snd.sampleCount = static_cast<int32_t>(std::min<uint32_t>(GetDWord(), 0x7FFFFFFF));
+    if (compression == sndCompressMP3)
+        snd.delay = static_cast<int16_t>(GetWord());
+    SetData(ch, *this);
+    snd.samples = const_cast<uint8_t*>(ch->data);
+    snd.dataLength = ch->dataLength;
+}
+
+bool ScriptThread::StreamPlaying() const {
+    return streamChannel && streamChannel->mixer;
+}
+
+void ScriptThread::StopStream() {
+    if (streamChannel) {
+        CSoundMix::Lock lock(theSoundMix().section);
+        CSoundChannel* channel = streamChannel;
+        streamChannel = nullptr;
+        channel->Stop();
+        channel->Release();
+    }
+    streamBuffering = IsMainTimeline();
+}
+
+void ScriptThread::StartSound(int id, double seconds, int loops) {
+    const bool fromTag = id < 0;
+    if (fromTag)
+        id = GetWord();
+    SCharacter* ch = player->FindCharacter(static_cast<uint16_t>(id));
+    if (!ch || ch->type != soundChar || player->noSound || exhausted)
+        return;
+    auto* channel = new (std::nothrow) CSoundChannel;
+    if (!channel)
+        return;
+    channel->sound = &ch->sound;
+    channel->tag = reinterpret_cast<intptr_t>(this);
+    channel->transformThread = this;
+    channel->character = ch;
+    if (fromTag) {
+        GetSoundInfo(channel);
+    } else {
+        if (seconds > 0)
+            channel->inPoint = static_cast<int32_t>(std::min(seconds * 44100.0, double(INT32_MAX)));
+        if (loops > 0)
+            channel->loops = loops;
+    }
+    theSoundMix().AddSound(channel);
+    channel->Release();
+}
+
+void ScriptThread::SoundStreamHead() {
+    streamFormat = GetByte();
+    streamSound.Init();
+    streamSound.format = GetByte();
+    streamSound.sampleCount = GetWord();
+    if (streamSound.Compression() == sndCompressMP3)
+        streamSound.delay = static_cast<int16_t>(GetWord());
+}
+
+void ScriptThread::SoundStreamBlock() {
+    if (!playing || player->noSound)
+        return;
+    if (player->splayer && !player->splayer->started)
+        return;
+    if (streamSound.Compression() > sndCompressNoneI)
+        return;
+    StopStream();
+    auto* channel = new (std::nothrow) CSoundChannel;
+    if (!channel)
+        return;
+    channel->sound = &streamSound;
+    channel->playedFrames = curFrame >= 1 ? curFrame * streamSound.sampleCount : 0;
+    channel->streamRef = this;
+    channel->transformThread = this;
+    channel->streamProc = &ScriptThread::ScriptStreamProc;
+    CSoundMix::Lock lock(theSoundMix().section);
+    streamEnded = false;
+    streamFrame = curFrame;
+    // The stream reads this block again, from its header, whichever header form it was written in.
+    streamPos = tagPos;
+    theSoundMix().AddSound(channel);
+    if (channel->mixer) {
+        streamChannel = channel;
         return;
     }
-    SetData(ch, *this);
+    channel->Release();
+}
+
+int ScriptThread::ScriptStreamProc(CSoundChannel* channel) {
+    auto* thread = static_cast<ScriptThread*>(channel->streamRef);
+    return thread ? thread->DoSoundFrame(channel) : 0;
+}
+
+int ScriptThread::DoSoundFrame(CSoundChannel* channel) {
+    CSoundMix::Lock lock(theSoundMix().section);
+    if (streamEnded || !script)
+        return 0;
+    if (streamBuffering) {
+        const int seconds = player->splayer ? player->splayer->soundBufferTime : 5;
+        const int ahead = player->frameDelay > 0 ? seconds * 1000 / player->frameDelay : 100;
+        if (int64_t{streamFrame} + ahead > player->framesLoaded)
+            return 0;
+        streamBuffering = false;
+    }
+    // The timeline's reader is left as it was: the stream reads with its own position.
+    const SParser timelineReader = *this;
+    int result = -1;
+    Attach(script, streamPos, received);
+    while (result < 0) {
+        const int code = GetTag(received);
+        if (code < 0) {
+            streamBuffering = true;
+            // Without more data to come, nothing more of the stream can arrive.
+            const bool complete = player->received >= player->declaredLength && player->declaredLength > 0;
+            streamEnded = complete;
+            result = complete ? 1 : 0;
+            break;
+        }
+        streamPos = tagEnd;
+        dataEnd = tagEnd;
+        exhausted = false;
+        switch (code) {
+        case stagEnd:
+            streamEnded = true;
+            result = 1;
+            break;
+        case stagShowFrame:
+            streamFrame++;
+            result = 1;
+            break;
+        case stagDefineSound:
+            DefineSound();
+            break;
+        case stagStartSound:
+            StartSound(-1, 0, 0);
+            break;
+        case stagSoundStreamBlock:
+            // The frame's ShowFrame delivers it; a frame without a block plays a block of silence.
+            StreamBlockToChannel(channel);
+            break;
+        default:
+            break;
+        }
+        dataEnd = received;
+        pos = streamPos;
+    }
+    static_cast<SParser&>(*this) = timelineReader;
+    return result;
+}
+
+void ScriptThread::StreamBlockToChannel(CSoundChannel* channel) {
+    const bool mp3 = streamSound.Compression() == sndCompressMP3;
+    if (mp3) {
+        channel->blockRemaining = GetWord();
+        channel->seekSamples = static_cast<int16_t>(GetWord());
+        channel->seekPending = 1;
+    } else {
+        channel->blockRemaining = streamSound.sampleCount;
+    }
+    streamSound.samples = const_cast<uint8_t*>(script + pos);
+    streamSound.dataLength = tagEnd > pos ? tagEnd - pos : 0;
+    if (!channel->decomp) {
+        channel->position = 0;
+        return;
+    }
+    const int32_t delay = streamSound.delay;
+    streamSound.delay = 0;
+    channel->decomp->Setup(&streamSound, streamRestart);
+    streamSound.delay = delay;
+    if (mp3)
+        AdjustMp3Streaming(channel);
+}
+
+void ScriptThread::AdjustMp3Streaming(CSoundChannel* channel) {
+    if (streamRestart) {
+        streamRestart = false;
+        if (channel->blockRemaining <= 0 && channel->seekSamples >= 0)
+            return;
+        streamSkipPending = true;
+    }
+    if (streamSkipPending && channel->blockRemaining > 0) {
+        streamSkipPending = false;
+        channel->blockRemaining -= channel->seekSamples;
+        if (channel->seekSamples > 0)
+            channel->decomp->Decompress(nullptr, channel->seekSamples);
+    }
+    if (channel->seekSamples < 0)
+        streamSkipPending = true;
 }
 
 void ScriptThread::ExportAssets() {

@@ -2,9 +2,12 @@
 
 #include "player/core/SParser.h"
 #include "player/display/BehaviorList.h"
+#include "player/sound/CSound.h"
+#include "player/sound/SoundSamples.h"
 
 #include <cstdint>
 
+class CSoundChannel;
 class DisplayList;
 class ScriptPlayer;
 struct SCharacter;
@@ -24,6 +27,8 @@ public:
     bool atEnd = false;
     int curFrame = -1; // frame whose tags ran last
     bool seeking = false;
+    bool streamRestart = true;      // the stream starts anew: MP3 seek samples are skipped
+    bool streamSkipPending = false; // an MP3 seek skip is still due
     bool playing = true;
     bool loop = true;
     int numFrames = 0;
@@ -35,6 +40,16 @@ public:
     bool unloaded = false; // the timeline's object is being removed; nothing more runs
     bool postScriptPaths = false;
     BehaviorList behaviors{this};
+    // The streaming sound. Its fields other than the channel's presence are touched by the mixer's
+    // thread through the stream procedure, under the mixer's lock.
+    bool streamBuffering = true; // the stream waits until enough frames are loaded
+    bool streamEnded = false;
+    int streamFormat = 11; // the playback byte of the stream header
+    CSound streamSound;
+    CSoundChannel* streamChannel = nullptr;
+    int streamFrame = 0; // frame of the stream's read position
+    int streamPos = 0;   // where the stream continues reading
+    SoundXform soundXform;
     EventInfo eventInfo;
 
     ScriptThread();
@@ -53,6 +68,13 @@ public:
     int DoTag();
 
     bool IsMainTimeline() const;
+    bool StreamPlaying() const;
+    void StopStream();
+    // Delivers the stream's next block or frame to its channel; 0 when nothing has arrived yet.
+    int DoSoundFrame(CSoundChannel* channel);
+    static int ScriptStreamProc(CSoundChannel* channel);
+    // Starts an event sound: with id -1 the id and a sound-info record are read from the tag.
+    void StartSound(int id, double seconds, int loops);
     // Builds the pixels of a bitmap character once.
     void BuildBits(SCharacter* ch);
 
@@ -68,6 +90,10 @@ private:
     void DefineFont();
     void DefineFont2();
     void DefineSound();
+    void SoundStreamHead();
+    void SoundStreamBlock();
+    void StreamBlockToChannel(CSoundChannel* channel);
+    void AdjustMp3Streaming(CSoundChannel* channel);
     void DefineBits();
     void DefineJPEGTables();
     void DefineBitsPtr();
