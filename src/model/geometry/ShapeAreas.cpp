@@ -2,6 +2,7 @@
 
 #include "model/geometry/ShapeCleanUp.h"
 #include "model/geometry/ShapeMerge.h"
+#include "model/geometry/ShapePathFill.h"
 #include "model/geometry/ShapeStyles.h"
 #include "raster/CurveSearch.h"
 
@@ -286,6 +287,74 @@ int ShapeClipSelected(SHAPE* shape, SHAPE* selection) {
         status = AddMargin(&t, shape);
     if (status == 0)
         status = CutAway(&t, shape, true);
+    return status;
+}
+
+int ShapeSelectArea(SHAPE* shape, const PATH* path) {
+    SRECT twips;
+    PathBounds(path, &twips);
+    if (RectIsEmpty(&twips))
+        return 0;
+    SRECT bounds;
+    RectShift(&twips, 8, &bounds);
+    SHAPE t;
+    if (ShapeInit(&t, &bounds) < 0)
+        return -1;
+    int status = ShapeAddPath(&t, path, 0, 0, 0);
+    if (status < 0)
+        return status;
+    ShapePathFill(&t, 0x8000, 0);
+    if (BuildAreas(shape) < 0) {
+        FreeAreas(shape);
+        return -1;
+    }
+    for (SHAPE_EDGE* e : EdgesIn(&t, nullptr)) {
+        SHAPE_EDGE* copy = nullptr;
+        if (CopyEdge(&t, e, shape, &copy) < 0) {
+            status = -1;
+            break;
+        }
+        const int s = ShapeMergeEdge(shape, copy, 0, 0);
+        if (s < 0 && status == 0)
+            status = s;
+    }
+    ShapeBuildContours(shape);
+    for (SHAPE_EDGE* e : EdgesIn(shape, &bounds)) {
+        SPOINT mid;
+        CurveCalcPoint(&e->curve, 0x8000, &mid);
+        if (e->half[0].area) {
+            SPOINT inTwips;
+            PointShift(&mid, -8, &inTwips);
+            if (!PathPointIn(path, &inTwips))
+                continue;
+            ShapeEdgeSelectLine(shape, e, 1);
+            ShapeEdgeChange(shape, e);
+            for (SHAPE_EDGE_HALF& h : e->half) {
+                if (h.fill && !(h.fill & 0x8000)) {
+                    if (h.contour)
+                        ShapeContourFree(shape, h.contour);
+                    h.fill |= 0x8000;
+                }
+            }
+            continue;
+        }
+        SHAPE_AREA* a = AreaAt(shape, &mid);
+        if (!a || !(a->fill & 0x7FFF)) {
+            ShapeEdgeFree(shape, e);
+            continue;
+        }
+        ShapeEdgeChange(shape, e);
+        for (SHAPE_EDGE_HALF& h : e->half) {
+            const uint16_t fill = uint16_t((a->fill & 0x7FFF) | (h.fill & 0x8000));
+            if (h.fill != fill) {
+                if (h.contour)
+                    ShapeContourFree(shape, h.contour);
+                h.fill = fill;
+            }
+        }
+    }
+    FreeAreas(shape);
+    shape->flags &= ~SHAPE_SELECTION_KNOWN;
     return status;
 }
 

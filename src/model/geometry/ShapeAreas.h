@@ -30,6 +30,8 @@ int ShapeMerge(SHAPE* src, SHAPE* dst, uint16_t mode);
 int ShapeClip(SHAPE* shape, SHAPE_CONTOUR* contour);
 // Keeps the part of shape inside the selected fills of selection.
 int ShapeClipSelected(SHAPE* shape, SHAPE* selection);
+// Selects the lines and fill parts of shape inside the closed path [twips], cutting fills along it.
+int ShapeSelectArea(SHAPE* shape, const PATH* path);
 // Copies the contour's edges and those of every contour nested in it into dst, styles mapped.
 int ShapeCopyContour(SHAPE_CONTOUR* contour, SHAPE* dst);
 
