@@ -130,8 +130,8 @@ void AddFilled(edgegraph::SHAPE* shape, const std::vector<SPOINT>& pts, uint8_t 
     for (const SPOINT& p : pts)
         PathAddPoint(&path, &p, 0, 0, int32_t(pts.size()) + 1);
     PathAddPoint(&path, &pts[0], 0, 0, 0);
-    // The polygons run counter-clockwise on screen, so their inside is on the side of half 0.
-    edgegraph::ShapeAddPath(shape, &path, 0, index, 0);
+    // With y growing downward the polygons run clockwise on screen: their inside is half 1's side.
+    edgegraph::ShapeAddPath(shape, &path, 0, 0, index);
 }
 
 // The area [square twips] of each fill, from the halves that carry it.

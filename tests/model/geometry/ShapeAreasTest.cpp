@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace edgegraph;
@@ -62,7 +63,42 @@ int StrokedEdgesInside(SHAPE* shape, SRECT twips) {
     return n;
 }
 
+// The area [square twips] of each fill, summed over the halves that carry it.
+std::vector<double> FillAreas(SHAPE* shape) {
+    std::vector<double> areas(shape->fillCount + 1u, 0.0);
+    QTREE_ITER it;
+    QTreeIterInit(&it, &shape->edgeTree, 0, nullptr);
+    while (SHAPE_EDGE* e = ShapeEdgeIterNext(&it)) {
+        const CURVE& c = e->curve;
+        const double cross =
+            (double(c.anchor1.x) * c.anchor2.y - double(c.anchor2.x) * c.anchor1.y) / 65536.0;
+        areas[e->half[0].fill & 0x7FFF] += cross / 2;
+        areas[e->half[1].fill & 0x7FFF] -= cross / 2;
+    }
+    return areas;
+}
+
 } // namespace
+
+TEST(ShapeAreasTest, MergedFillsAddUpToTheAreasOfTheFigures) {
+    for (uint16_t mode : {uint16_t(3), uint16_t(0)}) {
+        SCOPED_TRACE(mode);
+        SHAPE blue, red;
+        ASSERT_EQ(ShapeInit(&blue, nullptr), 0);
+        ASSERT_EQ(ShapeInit(&red, nullptr), 0);
+        const uint16_t b = Fill(&blue, 0, 0, 255);
+        Square(&blue, 0, 0, 1000, 0, b);
+        Square(&red, 500, 500, 1000, 0, Fill(&red, 255, 0, 0));
+        ASSERT_EQ(ShapeMerge(&red, &blue, mode), 0);
+        const auto areas = FillAreas(&blue);
+        ASSERT_EQ(areas.size(), 3u);
+        const double overlap = 500.0 * 500.0;
+        EXPECT_NEAR(std::fabs(areas[b]), mode == 3 ? 1e6 - overlap : 1e6, 1);
+        EXPECT_NEAR(std::fabs(areas[3 - b]), mode == 3 ? 1e6 : 1e6 - overlap, 1);
+        EXPECT_NEAR(std::fabs(areas[0]), 2e6 - overlap, 1); // the outside
+        EXPECT_LT(areas[0] * areas[b], 0);                  // the outside runs the other way round
+    }
+}
 
 TEST(ShapeAreasTest, MergingIntoAnEmptyShapeCopiesEveryEdge) {
     SHAPE src, dst;
