@@ -1,5 +1,6 @@
 #include "model/geometry/ShapeEdgeGraph.h"
 
+#include "model/geometry/ShapeAreas.h"
 #include "model/geometry/ShapeContours.h"
 #include "model/geometry/ShapeStyles.h"
 #include "model/geometry/ShapeUndo.h"
@@ -29,6 +30,11 @@ ChunkAlloc& EdgePool() {
 ChunkAlloc& VertexPool() {
     static ChunkAlloc shapeVertexAlloc(sizeof(SHAPE_VERTEX), 2666, 0, 0x76657274);
     return shapeVertexAlloc;
+}
+
+ChunkAlloc& AreaPool() {
+    static ChunkAlloc shapeAreaAlloc(sizeof(SHAPE_AREA), 1600, 0, 0x61726561);
+    return shapeAreaAlloc;
 }
 
 ChunkAlloc& ContourPool() {
@@ -348,6 +354,14 @@ int ShapeContourCreate(SHAPE* shape, SHAPE_EDGE_HALF* first, SHAPE_CONTOUR** out
 
 void ShapeContourDelete(SHAPE_CONTOUR* contour) {
     GiveBack(ContourPool(), contour);
+}
+
+SHAPE_AREA* ShapeAreaCreate() {
+    return TakeZeroed<SHAPE_AREA>(AreaPool());
+}
+
+void ShapeAreaDelete(SHAPE_AREA* area) {
+    GiveBack(AreaPool(), area);
 }
 
 void ShapeEdgeCopyStyle(const SHAPE_EDGE* from, SHAPE_EDGE* to) {

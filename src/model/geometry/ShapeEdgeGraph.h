@@ -170,6 +170,11 @@ void ShapeEdgeCopyStyle(const SHAPE_EDGE* from, SHAPE_EDGE* to);
 int ShapeContourCreate(SHAPE* shape, SHAPE_EDGE_HALF* first, SHAPE_CONTOUR** out);
 // Returns an unlinked contour to its pool.
 void ShapeContourDelete(SHAPE_CONTOUR* contour);
+// Fill-area records live only during a merge of shapes: a zeroed one, or null when the pool is
+// exhausted; and back to the pool.
+struct SHAPE_AREA;
+SHAPE_AREA* ShapeAreaCreate();
+void ShapeAreaDelete(SHAPE_AREA* area);
 
 inline SHAPE_EDGE* HalfEdge(SHAPE_EDGE_HALF* half) {
     return reinterpret_cast<SHAPE_EDGE*>(reinterpret_cast<char*>(half - (half->halfFlags & 1)) -
