@@ -1,3 +1,4 @@
+#include "BarePackageManager.h"
 #include "CompileHelpers.h"
 #include "framework/TempFolder.h"
 #include "scriptcompiler/QsCompiler.h"
@@ -14,24 +15,6 @@
 
 namespace {
 
-std::string Narrow(const char16string& text) {
-    return std::string(text.begin(), text.end());
-}
-
-class FilesOnlyManager : public QsPackageManager {
-public:
-    int GetCurrentPlayerVersion() override { return 8; }
-    int GetCurrentQSVersion() override { return 2; }
-    QuillscriptCompiler* GetNewQuillscriptCompiler(unsigned long, QsActionsContainerInfo*, int, bool,
-                                                   bool) override {
-        return nullptr;
-    }
-    QsPackageManager* GetNewQsPackageManager() override { return new FilesOnlyManager; }
-    bool DumpErrors(QuillscriptCompiler*, const unsigned short*) override { return false; }
-    int GetDebuggerBitmap() override { return 0; }
-    void OutputStatus(const unsigned short*) override {}
-};
-
 char16string Path(const TempFolder& folder, const std::string& relative) {
     return QsWide(folder.Path(relative).c_str());
 }
@@ -43,7 +26,7 @@ TEST(QsPackageFilesTest, ClassFileListSkipsCacheHiddenFoldersAndLinks) {
         folder.Write(file, "");
     std::filesystem::create_directory_symlink(folder.Path("cp"), folder.Path("cp/a/loop"));
     {
-        FilesOnlyManager manager;
+        BarePackageManager manager;
         manager.RegisterPackagesPath(Path(folder, "cp"));
         manager.CacheClassFiles();
         EXPECT_TRUE(manager.ClassFilesValid());
@@ -53,13 +36,13 @@ TEST(QsPackageFilesTest, ClassFileListSkipsCacheHiddenFoldersAndLinks) {
             EXPECT_FALSE(manager.IsClassFile(QsWide(name))) << name;
 
         // A second manager takes the complete list of the first without walking.
-        FilesOnlyManager second;
+        BarePackageManager second;
         second.CacheClassFiles();
         EXPECT_TRUE(second.ClassFilesValid());
         EXPECT_TRUE(second.IsClassFile(QsWide("a.b.C")));
     }
     // Once the walking manager is gone its list is not shared any more.
-    FilesOnlyManager third;
+    BarePackageManager third;
     third.CacheClassFiles();
     EXPECT_TRUE(third.ClassFilesValid());
     EXPECT_FALSE(third.IsClassFile(QsWide("a.b.C")));
@@ -75,7 +58,7 @@ TEST(QsPackageFilesTest, AFolderFullOfOtherFilesIsNoClassList) {
         // Files that belong on a class path do not count.
         for (int i = 0; i < 20; ++i)
             folder.Write("cp/img" + std::to_string(i) + ".png", "");
-        FilesOnlyManager manager;
+        BarePackageManager manager;
         manager.RegisterPackagesPath(Path(folder, "cp"));
         manager.CacheClassFiles();
         EXPECT_EQ(manager.ClassFilesValid(), others < 250);
@@ -110,7 +93,7 @@ TEST(QsPackageFilesTest, FileTestsTimesAndFolders) {
     TempFolder folder;
     folder.Write("cp1/a/b/Other.qs", "");
     folder.Write("cp2/a/b/C.qs", "class a.b.C { }");
-    FilesOnlyManager manager;
+    BarePackageManager manager;
     manager.RegisterPackagesPath(Path(folder, "cp1"));
     manager.RegisterPackagesPath(Path(folder, "cp2"));
 
@@ -149,7 +132,7 @@ TEST(QsPackageFilesTest, FileTestsTimesAndFolders) {
 // Compiles a version 2 frame script with the class paths `cp` and `cp2` of the folder.
 CompileResult CompileWithClassPath(const TempFolder& folder, const std::string& script,
                                    int scriptVersion = 2) {
-    FilesOnlyManager manager;
+    BarePackageManager manager;
     manager.RegisterPackagesPath(Path(folder, "cp"));
     manager.RegisterPackagesPath(Path(folder, "cp2"));
     RecordingCompiler compiler(8, nullptr, QuillscriptCompiler::kFrame, 0, scriptVersion);
@@ -263,7 +246,7 @@ TEST(QsPackageFilesTest, TypedExpressionsReadTheTopLevelDeclarationsButParameter
             TempFolder folder;
             if (withTopLevel)
                 folder.Write("cp/toplevel.qs", "var gDepth:Number;\n");
-            FilesOnlyManager manager;
+            BarePackageManager manager;
             manager.RegisterPackagesPath(Path(folder, "cp"));
             QsCompiler driver;
             driver.SetPackageManager(&manager);

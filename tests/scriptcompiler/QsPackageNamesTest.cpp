@@ -1,3 +1,4 @@
+#include "BarePackageManager.h"
 #include "scriptcompiler/QsKeywords.h"
 #include "scriptcompiler/QsPackageManager.h"
 #include "scriptcompiler/QsPackageName.h"
@@ -5,25 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Narrow(const char16string& text) {
-    return std::string(text.begin(), text.end());
-}
-
-// A manager whose owner supplies nothing: enough for names and class paths.
-class NamesOnlyManager : public QsPackageManager {
-public:
-    int GetCurrentPlayerVersion() override { return 8; }
-    int GetCurrentQSVersion() override { return 2; }
-    QuillscriptCompiler* GetNewQuillscriptCompiler(unsigned long, QsActionsContainerInfo*, int, bool,
-                                                   bool) override {
-        return nullptr;
-    }
-    QsPackageManager* GetNewQsPackageManager() override { return new NamesOnlyManager; }
-    bool DumpErrors(QuillscriptCompiler*, const unsigned short*) override { return false; }
-    int GetDebuggerBitmap() override { return 0; }
-    void OutputStatus(const unsigned short*) override {}
-};
 
 TEST(QsPackageNamesTest, ComponentsAndPaths) {
     QsPackageName empty(QsWide("a..b"));
@@ -45,7 +27,7 @@ TEST(QsPackageNamesTest, ComponentsAndPaths) {
 }
 
 TEST(QsPackageNamesTest, RegisteredNamesTellClassesFromPackages) {
-    NamesOnlyManager manager;
+    BarePackageManager manager;
     char16string out;
     EXPECT_TRUE(manager.RegisterPackageName(QsWide("a.b.C"), out, false));
     EXPECT_TRUE(manager.LookupPackageName(QsWide("a.b.C.x"), out, false));
@@ -81,7 +63,7 @@ TEST(QsPackageNamesTest, DeepNamesNeedNoDeepStack) {
     char16string deep;
     for (int i = 0; i < 200000; ++i)
         deep += QsWide(i ? ".a" : "a");
-    NamesOnlyManager manager;
+    BarePackageManager manager;
     char16string out;
     EXPECT_TRUE(manager.RegisterPackageName(deep, out, false));
     EXPECT_TRUE(manager.LookupPackageName(deep, out, false));
@@ -109,7 +91,7 @@ TEST(QsPackageNamesTest, SymbolsAndClassPaths) {
         EXPECT_EQ(Narrow(out), c.name);
     }
 
-    NamesOnlyManager manager;
+    BarePackageManager manager;
     manager.RegisterPackagesPath(QsWide("/cp"));
     manager.RegisterPackagesPath(QsWide("/CP/"));
     manager.RegisterPackagesPath(QsWide("/r/a/b/"));
