@@ -50,7 +50,8 @@ namespace {
 
 Bytes ClassRecord(const char* name) {
     Bytes bytes{0xFF, 0xFF, 0x01, 0x00, BYTE(std::strlen(name)), 0x00};
-    bytes.insert(bytes.end(), name, name + std::strlen(name));
+    for (const char* c = name; *c != 0; ++c)
+        bytes.push_back(BYTE(*c));
     return bytes;
 }
 
