@@ -10,6 +10,7 @@
 #include "scriptcompiler/QuillscriptCompiler.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -399,30 +400,39 @@ bool QsParse::CheckFeatureSupport(int feature) {
     return false;
 }
 
-int QsParse::ResolveMethod(QsNode* node) {
-    if (IsStringNode(node)) {
-        char16string folded = QsFoldCase(node->text);
-        if (folded == QsWide("get"))
-            return kQsMethodGet;
-        if (folded == QsWide("post"))
-            return kQsMethodPost;
-    }
-    Error(kQsMsgBadMethod);
+namespace {
+
+struct NamedCode {
+    const char* name; // lower case
+    int code;
+};
+
+// The code of a string literal among the names, matched without regard to case; -1 otherwise.
+int FindNamedCode(QsNode* node, std::initializer_list<NamedCode> names) {
+    if (!IsStringNode(node))
+        return -1;
+    const char16string folded = QsFoldCase(node->text);
+    for (const NamedCode& entry : names)
+        if (folded == QsWide(entry.name))
+            return entry.code;
     return -1;
 }
 
+} // namespace
+
+int QsParse::ResolveMethod(QsNode* node) {
+    const int method = FindNamedCode(node, {{"get", kQsMethodGet}, {"post", kQsMethodPost}});
+    if (method < 0)
+        Error(kQsMsgBadMethod);
+    return method;
+}
+
 int QsParse::ResolveBoundsType(QsNode* node) {
-    if (IsStringNode(node)) {
-        char16string folded = QsFoldCase(node->text);
-        if (folded == QsWide("bmovie"))
-            return kQsBoundsMovie;
-        if (folded == QsWide("bframe"))
-            return kQsBoundsFrame;
-        if (folded == QsWide("bmax"))
-            return kQsBoundsMax;
-    }
-    Error(kQsMsgBadPrintBounds);
-    return -1;
+    const int bounds =
+        FindNamedCode(node, {{"bmovie", kQsBoundsMovie}, {"bframe", kQsBoundsFrame}, {"bmax", kQsBoundsMax}});
+    if (bounds < 0)
+        Error(kQsMsgBadPrintBounds);
+    return bounds;
 }
 
 bool QsParse::ResolveLockCenter(QsNode* node, int& lock) {
