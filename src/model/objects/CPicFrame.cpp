@@ -15,7 +15,9 @@
 #include "model/media/CMediaElem.h"
 #include "model/media/CMediaSound.h"
 #include "model/objects/CDocumentPage.h"
+#include "model/objects/CPicFrameUndoItem.h"
 #include "model/objects/CPicLayer.h"
+#include "model/objects/CUndoTransaction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +236,13 @@ void CPicFrame::AdjustMembersForKeyModeChange(int newType) {
 
 void CPicFrame::SaveFrameUndo() {
     CPicShape::SaveUndo();
+    if (!CUndoTransaction::theUndo || CUndoTransaction::m_undoDisabled)
+        return;
+    if (m_frameUndoSaved && m_frameUndoId == CUndoTransaction::theUndoId)
+        return;
+    CUndoTransaction::theUndo->AddItem(new CPicFrameUndoItem(this));
+    m_frameUndoSaved = 1;
+    m_frameUndoId = CUndoTransaction::theUndoId;
 }
 
 void CPicFrame::SetKeyMode(uint32_t mode) {

@@ -205,6 +205,7 @@ private:
     void ExpandForMedia(CPicObj* child);
     void SetBetweenFrameOptionsForKeyMode();
     void AdjustMembersForKeyModeChange(int newType);
+    // Records the drawing and, once per transaction, the keyframe's own settings.
     void SaveFrameUndo();
     // Stores one field of the sound record as an edit; false when it already held the value.
     bool SetSoundField(int32_t CSoundFrameData::*field, int value);
@@ -236,6 +237,10 @@ private:
     uint32_t m_keyMode = 0x600;
     std::unique_ptr<CSoundFrameData> m_pSoundData;
     std::unique_ptr<std::array<CustomEase, kEaseSlots>> m_pEases;
+    uint8_t m_frameUndoSaved = 0;
+    uint32_t m_frameUndoId = 0;
+
+    friend class CPicFrameUndoItem;
 };
 
 // Writes one curve as its handles and anchors; a curve without points writes nothing. False when
