@@ -72,12 +72,12 @@ movie::Header Stage(int frames = 1) {
     return h;
 }
 
-movie::ShapeSpec PathShape(const Path& p, int strokeTwips) {
-    movie::ShapeSpec s;
+movie::ShapeRecipe PathShape(const Path& p, int strokeTwips) {
+    movie::ShapeRecipe s;
     s.fills = {p.color};
     if (strokeTwips)
         s.lines = {{strokeTwips, {0, 0, 0}}};
-    movie::ShapeSpec::Path path;
+    movie::ShapeRecipe::Path path;
     path.fill0 = 0;
     path.fill1 = 1;
     path.line = strokeTwips ? 1 : 0;
@@ -121,7 +121,7 @@ Bytes FillMovie() {
     std::vector<Bytes> tags{movie::Lossless(1000, 20, 5, 64, 64, 0, raw)};
     for (int i = 0; i < 250; i++) {
         const int px = x(rng) * 20, py = y(rng) * 20, size = 100 * 20;
-        movie::ShapeSpec s;
+        movie::ShapeRecipe s;
         s.rawFills = {i < 200 ? movie::LinearGradientStyle(px, py, size, {255, 0, 0}, {0, 0, 255})
                               : movie::BitmapFillStyle(1000, 0x40)};
         s.paths = {movie::RectPath(px, py, px + size, py + size)};

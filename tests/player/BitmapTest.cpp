@@ -33,7 +33,7 @@ Bytes JPEG3(int id, const Bytes& jpeg, const Bytes& alpha) {
 
 // A square shape filled with the bitmap at one bitmap pixel per stage pixel.
 Bytes BitmapSquare(int shapeId, int bitmapId, int size, int fillType = 0x41) {
-    movie::ShapeSpec s;
+    movie::ShapeRecipe s;
     s.rawFills = {movie::BitmapFillStyle(bitmapId, fillType)};
     s.paths = {movie::RectPath(0, 0, size * 20, size * 20)};
     s.xmax = s.ymax = size * 20;

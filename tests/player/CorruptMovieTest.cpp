@@ -46,13 +46,13 @@ struct TagCase {
 };
 
 std::vector<TagCase> TagKinds() {
-    movie::ShapeSpec lined = movie::RectShape(0, 0, 800, 800, {255, 0, 0});
+    movie::ShapeRecipe lined = movie::RectShape(0, 0, 800, 800, {255, 0, 0});
     lined.lines = {{40, {0, 0, 0}}};
     lined.paths[0].line = 1;
-    movie::ShapeSpec shape4 = lined;
+    movie::ShapeRecipe shape4 = lined;
     shape4.code = 83;
     shape4.lineFlags = 0x06;
-    movie::ShapeSpec curved = movie::RectShape(0, 0, 800, 800, {0, 255, 0});
+    movie::ShapeRecipe curved = movie::RectShape(0, 0, 800, 800, {0, 255, 0});
     curved.code = 32;
     curved.paths[0].segments[2] = {movie::Segment::curve, 800, 800, 1200, 400};
     movie::BitWriter sound;
@@ -135,7 +135,7 @@ TEST(CorruptMovieTest, RandomlyDamagedMoviesPlayWithoutHarm) {
 
 TEST(CorruptMovieTest, LyingBoundsAndHugeCoordinatesStayInRange) {
     // Edges far outside the declared bounds and the 16-bit device range.
-    movie::ShapeSpec s = movie::RectShape(-2000000, -2000000, 2000000, 2000000, {0, 0, 255});
+    movie::ShapeRecipe s = movie::RectShape(-2000000, -2000000, 2000000, 2000000, {0, 0, 255});
     s.xmin = s.ymin = 0;
     s.xmax = s.ymax = 10;
     const Bytes file = movie::Movie(movie::Concat(

@@ -14,7 +14,7 @@ using movie::Bytes;
 constexpr int kSize = 300; // [pixels]
 
 struct RandomShape {
-    movie::ShapeSpec spec;
+    movie::ShapeRecipe recipe;
     std::vector<movie::Segment> segments; // [twips], closed
     movie::Color fill, line;
     int lineWidth; // [pixels]
@@ -52,16 +52,16 @@ RandomShape MakeShape(std::mt19937& rng) {
     s.line = {static_cast<uint8_t>(channel(rng)), static_cast<uint8_t>(channel(rng)),
               static_cast<uint8_t>(channel(rng))};
     s.lineWidth = widths[std::uniform_int_distribution<int>(0, 2)(rng)];
-    s.spec.fills = {s.fill};
-    s.spec.lines = {{s.lineWidth * 20, s.line}};
-    movie::ShapeSpec::Path p;
+    s.recipe.fills = {s.fill};
+    s.recipe.lines = {{s.lineWidth * 20, s.line}};
+    movie::ShapeRecipe::Path p;
     p.fill0 = 0;
     p.fill1 = 1;
     p.line = 1;
     p.segments = s.segments;
-    s.spec.paths = {p};
-    s.spec.xmin = s.spec.ymin = 0;
-    s.spec.xmax = s.spec.ymax = kSize * 20;
+    s.recipe.paths = {p};
+    s.recipe.xmin = s.recipe.ymin = 0;
+    s.recipe.xmax = s.recipe.ymax = kSize * 20;
     return s;
 }
 
@@ -89,7 +89,7 @@ TEST(RenderCairoTest, RandomFilledAndStrokedPathsMatchCairo) {
     std::vector<Bytes> tags;
     for (int i = 0; i < 50; i++) {
         shapes.push_back(MakeShape(rng));
-        tags.push_back(movie::DefineShape(i + 1, shapes.back().spec));
+        tags.push_back(movie::DefineShape(i + 1, shapes.back().recipe));
         tags.push_back(movie::PlaceObject2(i + 1, i + 1));
     }
     tags.push_back(movie::ShowFrame());

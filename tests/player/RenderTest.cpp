@@ -131,7 +131,7 @@ TEST(RenderTest, InvisibleClipLayerStillMasksAndASpriteMaskHidesNothing) {
 }
 
 TEST(RenderTest, OnePixelOutlineHasNoCornerGaps) {
-    movie::ShapeSpec s;
+    movie::ShapeRecipe s;
     s.lines = {{20, {0, 0, 0}}};
     s.paths = {movie::RectPath(200, 200, 1000, 1000, 0, 1)};
     s.xmin = s.ymin = 180;
@@ -158,7 +158,7 @@ TEST(RenderTest, OnePixelOutlineHasNoCornerGaps) {
 
 TEST(RenderTest, HitTestFindsTheTopmostAndMissesHoles) {
     // Shape 1: a square with a square hole (even-odd); shape 2 overlaps its right half.
-    movie::ShapeSpec ring = movie::RectShape(0, 0, 2000, 2000, {255, 0, 0});
+    movie::ShapeRecipe ring = movie::RectShape(0, 0, 2000, 2000, {255, 0, 0});
     ring.paths.push_back(movie::RectPath(500, 500, 1500, 1500));
     ring.paths.back().segments.front().kind = movie::Segment::move;
     const Bytes file = OneFrame({movie::DefineShape(1, ring),
@@ -180,9 +180,9 @@ TEST(RenderTest, HitTestFindsTheTopmostAndMissesHoles) {
 
 TEST(RenderTest, CurvesTallerThanTheRasterStepAreCut) {
     // A circle-like shape of quadratic curves 3000 twips (150 px, 600 units at quality 2) tall.
-    movie::ShapeSpec s;
+    movie::ShapeRecipe s;
     s.fills = {{0, 0, 255}};
-    movie::ShapeSpec::Path p;
+    movie::ShapeRecipe::Path p;
     p.segments = {{movie::Segment::move, 2000, 500, 0, 0},
                   {movie::Segment::curve, 3500, 2000, 3500, 500},
                   {movie::Segment::curve, 2000, 3500, 3500, 3500},

@@ -124,7 +124,7 @@ struct Segment {
 };
 
 // Shape records with one fill style and an optional line style.
-struct ShapeSpec {
+struct ShapeRecipe {
     int code = 2; // DefineShape tag code
     std::vector<Color> fills;
     std::vector<Bytes> rawFills; // whole fill style records (gradients, bitmaps), written after the colours
@@ -138,7 +138,7 @@ struct ShapeSpec {
     uint16_t lineFlags = 0;                     // DefineShape4 line flags
 };
 
-inline void WriteStyles(BitWriter& w, const ShapeSpec& s) {
+inline void WriteStyles(BitWriter& w, const ShapeRecipe& s) {
     const bool alpha = s.code >= 32;
     w.U8(static_cast<int>(s.fills.size() + s.rawFills.size()));
     for (const Color& c : s.fills) {
@@ -164,12 +164,12 @@ inline void WriteStyles(BitWriter& w, const ShapeSpec& s) {
     }
 }
 
-inline void WriteRecords(BitWriter& w, const ShapeSpec& s) {
+inline void WriteRecords(BitWriter& w, const ShapeRecipe& s) {
     const int fillBits = 2, lineBits = 2;
     w.Bits(fillBits, 4);
     w.Bits(lineBits, 4);
     int penX = 0, penY = 0;
-    for (const ShapeSpec::Path& p : s.paths) {
+    for (const ShapeRecipe::Path& p : s.paths) {
         for (const Segment& seg : p.segments) {
             if (seg.kind == Segment::move) {
                 w.Bits(0, 1);
@@ -214,7 +214,7 @@ inline void WriteRecords(BitWriter& w, const ShapeSpec& s) {
     w.Align();
 }
 
-inline Bytes DefineShape(int id, const ShapeSpec& s) {
+inline Bytes DefineShape(int id, const ShapeRecipe& s) {
     BitWriter w;
     w.U16(id);
     w.Rect(s.xmin, s.xmax, s.ymin, s.ymax);
@@ -228,8 +228,8 @@ inline Bytes DefineShape(int id, const ShapeSpec& s) {
 }
 
 // A closed rectangle path [twips].
-inline ShapeSpec::Path RectPath(int x0, int y0, int x1, int y1, int fill1 = 1, int line = 0) {
-    ShapeSpec::Path p;
+inline ShapeRecipe::Path RectPath(int x0, int y0, int x1, int y1, int fill1 = 1, int line = 0) {
+    ShapeRecipe::Path p;
     p.fill1 = fill1;
     p.line = line;
     p.segments = {{Segment::move, x0, y0, 0, 0},
@@ -240,8 +240,8 @@ inline ShapeSpec::Path RectPath(int x0, int y0, int x1, int y1, int fill1 = 1, i
     return p;
 }
 
-inline ShapeSpec RectShape(int x0, int y0, int x1, int y1, Color fill) {
-    ShapeSpec s;
+inline ShapeRecipe RectShape(int x0, int y0, int x1, int y1, Color fill) {
+    ShapeRecipe s;
     s.fills = {fill};
     s.paths = {RectPath(x0, y0, x1, y1)};
     s.xmin = x0;
@@ -362,11 +362,11 @@ inline Bytes DefineMorphRect(int id, int x0, int y0, int x1, int y1, Color c0, i
     }
     styles.U8(0);
     BitWriter start;
-    ShapeSpec s;
+    ShapeRecipe s;
     s.paths = {RectPath(x0, y0, x1, y1)};
     WriteRecords(start, s);
     BitWriter end;
-    ShapeSpec e;
+    ShapeRecipe e;
     e.paths = {RectPath(ex0, ey0, ex1, ey1)};
     WriteRecords(end, e);
     w.U32(static_cast<uint32_t>(styles.out.size() + start.out.size()));
@@ -488,10 +488,10 @@ namespace movie {
 // baseline. Glyphs fill by the winding rule.
 inline Bytes DefineFontSquares(int id, bool font2, bool overlapping = false) {
     BitWriter glyphs[2];
-    ShapeSpec square;
+    ShapeRecipe square;
     square.paths = {RectPath(0, -1024, 1024, 0)};
     WriteRecords(glyphs[0], square);
-    ShapeSpec ring = square;
+    ShapeRecipe ring = square;
     // The hole runs the other way round, as font outlines do.
     ring.paths.push_back(overlapping ? RectPath(256, -768, 768, -256) : RectPath(768, -768, 256, -256));
     WriteRecords(glyphs[1], ring);
