@@ -5,7 +5,8 @@
 
 class CZadozuView;
 
-// What the property inspector asks of whatever it shows.
+// What the property inspector asks of whatever it shows. The file is named for its role, the
+// class keeps the name its callers use.
 class CPIInspectable {
 public:
     CPIInspectable() = default;

@@ -1,4 +1,4 @@
-#include "model/objects/CPIInspectable.h"
+#include "model/objects/PropertyPanelTarget.h"
 
 SRECT CPIInspectable::PIGetRect() {
     SRECT r;
