@@ -2,6 +2,7 @@
 #include "framework/exceptions/CArchiveException.h"
 #include "model/objects/TransactionDescriptor.h"
 #include "raster/Geometry.h"
+#include "utility/strings/HexDigit.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -84,24 +85,14 @@ void AppendEscaped(std::u16string& out, Text text) {
     }
 }
 
-int HexDigit(char16_t ch) {
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'a' && ch <= u'f')
-        return ch - u'a' + 10;
-    if (ch >= u'A' && ch <= u'F')
-        return ch - u'A' + 10;
-    return -1;
-}
-
 // The colour of a "#rrggbb" or "#rrggbbaa" text.
 bool ParseColor(Text text, uint32_t* out) {
     if (text.empty() || text[0] != u'#' || (text.size() != 7 && text.size() != 9))
         return false;
     uint32_t bytes[4] = {0, 0, 0, 0xFF};
     for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
-        const int high = HexDigit(text[1 + 2 * i]);
-        const int low = HexDigit(text[2 + 2 * i]);
+        const int high = HexDigitValue(text[1 + 2 * i]);
+        const int low = HexDigitValue(text[2 + 2 * i]);
         if (high < 0 || low < 0)
             return false;
         bytes[i] = uint32_t(high * 16 + low);

@@ -1,6 +1,7 @@
 #include "utility/files/CURI.h"
 
 #include "framework/archive/CFile.h"
+#include "utility/strings/HexDigit.h"
 
 #include <unicode/ustring.h>
 
@@ -85,16 +86,6 @@ bool IsAsciiLetter(unsigned short ch) {
 
 bool SegmentsEqual(const CString& a, const CString& b, bool caseSensitive) {
     return caseSensitive ? a.Compare(b) == 0 : a.CompareNoCase(b) == 0;
-}
-
-int HexDigit(unsigned char ch) {
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -405,8 +396,8 @@ int CURI::ParseHex(const char* text, int length, unsigned char* value) {
         if (text[i] != ' ')
             kept[count++] = text[i];
     if (count == 3 && kept[0] == '%') {
-        const int high = HexDigit(static_cast<unsigned char>(kept[1]));
-        const int low = HexDigit(static_cast<unsigned char>(kept[2]));
+        const int high = HexDigitValue(static_cast<unsigned char>(kept[1]));
+        const int low = HexDigitValue(static_cast<unsigned char>(kept[2]));
         if (high >= 0 && low >= 0) {
             *value = static_cast<unsigned char>(high * 16 + low);
             return 3;

@@ -1,20 +1,11 @@
 #include "utility/network/CrackURL.h"
 
 #include "utility/strings/CUTFConversion.h"
+#include "utility/strings/HexDigit.h"
 
 #include <string>
 
 namespace {
-
-int HexValue(unsigned short ch) {
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'a' && ch <= u'f')
-        return ch - u'a' + 10;
-    if (ch >= u'A' && ch <= u'F')
-        return ch - u'A' + 10;
-    return -1;
-}
 
 bool DecodePercentEscapes(const CString& text, CString& decoded) {
     std::string bytes;
@@ -39,8 +30,8 @@ bool DecodePercentEscapes(const CString& text, CString& decoded) {
             result += text[i];
             continue;
         }
-        const int high = i + 2 < text.GetLength() ? HexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        const int high = i + 2 < text.GetLength() ? HexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
         if (low < 0 || high * 16 + low == 0)
             return false;
         bytes += static_cast<char>(high * 16 + low);

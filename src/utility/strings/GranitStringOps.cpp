@@ -3,6 +3,7 @@
 #include "framework/application/CAcceleratorTable.h"
 #include "framework/objects/ArrayClasses.h"
 #include "framework/objects/CStringZ.h"
+#include "utility/strings/HexDigit.h"
 
 #include <string_view>
 
@@ -179,16 +180,8 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 }
 
 int HexDigit(unsigned short u) {
-    if (u >= '0' && u <= '9') {
-        return u - '0';
-    }
-    if (u >= 'A' && u <= 'F') {
-        return u - 'A' + 10;
-    }
-    if (u >= 'a' && u <= 'f') {
-        return u - 'a' + 10;
-    }
-    return u == 'o' || u == 'O' ? 0 : -1;
+    const int value = HexDigitValue(u);
+    return value >= 0 ? value : (u == 'o' || u == 'O' ? 0 : -1);
 }
 
 } // namespace

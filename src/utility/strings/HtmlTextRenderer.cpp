@@ -1,19 +1,7 @@
-#include "imported/coretypes/char16.h"
 #include "utility/strings/HtmlTextRenderer.h"
 
-namespace {
-
-int HexDigit(unsigned short unit) {
-    if (unit >= '0' && unit <= '9')
-        return unit - '0';
-    if (unit >= 'a' && unit <= 'f')
-        return unit - 'a' + 10;
-    if (unit >= 'A' && unit <= 'F')
-        return unit - 'A' + 10;
-    return -1;
-}
-
-} // namespace
+#include "imported/coretypes/char16.h"
+#include "utility/strings/HexDigit.h"
 
 void HtmlTextRenderer::Render(const CString& text) {
     m_styles.assign(1, TextStyle{});
@@ -130,8 +118,8 @@ COLORREF HtmlTextRenderer::ParseHexValue(const CString& text) {
     // Each component reads up to two digits, as "%2x" does, and the reading stops at a non-digit.
     for (unsigned& component : components) {
         int digits = 0;
-        while (digits < 2 && position < text.GetLength() && HexDigit(text[position]) >= 0) {
-            component = component * 16 + static_cast<unsigned>(HexDigit(text[position]));
+        while (digits < 2 && position < text.GetLength() && HexDigitValue(text[position]) >= 0) {
+            component = component * 16 + static_cast<unsigned>(HexDigitValue(text[position]));
             ++position;
             ++digits;
         }

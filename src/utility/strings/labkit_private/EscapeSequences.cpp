@@ -1,5 +1,7 @@
 #include "utility/strings/labkit_private/EscapeSequences.h"
 
+#include "utility/strings/HexDigit.h"
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -93,19 +95,6 @@ std::optional<std::pair<char16_t, size_t>> CharEntityReference(std::u16string_vi
     return std::nullopt;
 }
 
-int HexValue(char16_t u) {
-    if (u >= u'0' && u <= u'9') {
-        return u - u'0';
-    }
-    if (u >= u'A' && u <= u'F') {
-        return u - u'A' + 10;
-    }
-    if (u >= u'a' && u <= u'f') {
-        return u - u'a' + 10;
-    }
-    return -1;
-}
-
 // The numeric reference at the start of rest: its unit and length.
 std::optional<std::pair<char16_t, size_t>> CharEntityReferenceCharByCodePoint(std::u16string_view rest) {
     size_t prefix = 0;
@@ -118,8 +107,8 @@ std::optional<std::pair<char16_t, size_t>> CharEntityReferenceCharByCodePoint(st
     }
     uint32_t value = 0;
     size_t digits = 0;
-    while (digits < 4 && prefix + digits < rest.size() && HexValue(rest[prefix + digits]) >= 0) {
-        value = value * 16 + uint32_t(HexValue(rest[prefix + digits]));
+    while (digits < 4 && prefix + digits < rest.size() && HexDigitValue(rest[prefix + digits]) >= 0) {
+        value = value * 16 + uint32_t(HexDigitValue(rest[prefix + digits]));
         ++digits;
     }
     if (digits == 0) {
