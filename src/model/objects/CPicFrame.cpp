@@ -7,7 +7,6 @@
 #include "framework/archive/CArchive.h"
 #include "framework/archive/CMemFile.h"
 #include "framework/dialogs/WaylineAlerts.h"
-#include "framework/drawing/CDrawSelectionBits.h"
 #include "framework/exceptions/CException.h"
 #include "framework/objects/CStringZ.h"
 #include "model/document/CZadozuDoc.h"
@@ -106,14 +105,7 @@ void CPicFrame::GetDataForObject(StagePlayerFunctor& functor) {
         functor.AddStringProperty("frameType", "static");
         break;
     }
-    if (IsSelected()) {
-        const COLORREF c = CDrawSelectionBits::GetDefaultHiliteColor();
-        functor.AddColorProperty(
-            "selected", SRGB{uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF), 255});
-    }
-    functor.EndObject();
-    if (!m_shape.beingEdited && m_stageRefreshCount > 0)
-        --m_stageRefreshCount;
+    EndStageObject(functor);
 }
 
 CLibraryItem* CPicFrame::FindInLibrary() {

@@ -593,6 +593,10 @@ void CPicShape::GetDataForObject(StagePlayerFunctor& functor) {
     }
     functor.AddBoolProperty("shapeHasSelection", HasEdges() && hasSelection);
     functor.AddBoolProperty("floater", IsFloater());
+    EndStageObject(functor);
+}
+
+void CPicShape::EndStageObject(StagePlayerFunctor& functor) {
     if (IsSelected()) {
         const COLORREF c = CDrawSelectionBits::GetDefaultHiliteColor();
         functor.AddColorProperty(

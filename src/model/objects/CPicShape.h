@@ -111,6 +111,8 @@ public:
 
 protected:
     static void ShapeChangeCallback(void* data);
+    // Closes a stage description: the selection colour, and one refresh of the stage copy used.
+    void EndStageObject(StagePlayerFunctor& functor);
     void TransformChildrenAndReport(MATRIX* m, int how, bool pre);
 
     // Every edit cycle reads these of every shape, after the base's links and update: kept
