@@ -289,6 +289,7 @@ private:
     EDIT_TYPE m_currentEditType = 0;
     CDocumentPage* m_pSuspendedPage = nullptr;
     std::unique_ptr<TransactionDescriptor> m_pSuspendedDescriptor;
+    void SwapModTime(std::vector<CTime>& restoreFrom, std::vector<CTime>& saveTo);
     std::vector<CTime> m_undoDates;
     std::vector<CTime> m_redoDates;
     bool m_destroying = false;

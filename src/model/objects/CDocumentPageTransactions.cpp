@@ -517,22 +517,23 @@ void CDocumentPage::DecrementModTime() {
     BroadcastUsageChange();
 }
 
-void CDocumentPage::UnincrementModTime() {
-    m_redoDates.push_back(m_modDate);
-    if (!m_undoDates.empty()) {
-        m_modDate = m_undoDates.back();
-        m_undoDates.pop_back();
+// Undo and redo trade the modification date between the two stacks: the current date goes on
+// the one side and the newest of the other becomes current.
+void CDocumentPage::SwapModTime(std::vector<CTime>& restoreFrom, std::vector<CTime>& saveTo) {
+    saveTo.push_back(m_modDate);
+    if (!restoreFrom.empty()) {
+        m_modDate = restoreFrom.back();
+        restoreFrom.pop_back();
     }
     BroadcastUsageChange();
 }
 
+void CDocumentPage::UnincrementModTime() {
+    SwapModTime(m_undoDates, m_redoDates);
+}
+
 void CDocumentPage::ReincrementModTime() {
-    m_undoDates.push_back(m_modDate);
-    if (!m_redoDates.empty()) {
-        m_modDate = m_redoDates.back();
-        m_redoDates.pop_back();
-    }
-    BroadcastUsageChange();
+    SwapModTime(m_redoDates, m_undoDates);
 }
 
 // ---- Undo, redo, repeat --------------------------------------------------------------------
