@@ -218,34 +218,33 @@ RColor* SShapeParser::NewColor(int order) {
     return c;
 }
 
-bool SShapeParser::GrowFills(int count) {
-    if (fills != m_inlineFills)
-        delete[] fills;
-    fills = m_inlineFills;
-    if (count > kInlineStyles) {
-        fills = new (std::nothrow) RColor*[static_cast<size_t>(count) + 1];
-        if (!fills) {
-            fills = m_inlineFills;
+namespace {
+
+// Style tables live in the parser's inline arrays unless a shape has more styles; index 0 is the
+// empty style. False, with the inline table kept, when a larger one cannot be had.
+template <typename T> bool GrowStyleTable(T*& table, T* inlineTable, int inlineCount, int count) {
+    if (table != inlineTable)
+        delete[] table;
+    table = inlineTable;
+    if (count > inlineCount) {
+        table = new (std::nothrow) T[static_cast<size_t>(count) + 1];
+        if (!table) {
+            table = inlineTable;
             return false;
         }
     }
-    fills[0] = nullptr;
+    table[0] = T{};
     return true;
 }
 
+} // namespace
+
+bool SShapeParser::GrowFills(int count) {
+    return GrowStyleTable(fills, m_inlineFills, kInlineStyles, count);
+}
+
 bool SShapeParser::GrowLines(int count) {
-    if (lines != m_inlineLines)
-        delete[] lines;
-    lines = m_inlineLines;
-    if (count > kInlineStyles) {
-        lines = new (std::nothrow) SLineStyle[static_cast<size_t>(count) + 1];
-        if (!lines) {
-            lines = m_inlineLines;
-            return false;
-        }
-    }
-    lines[0] = SLineStyle{};
-    return true;
+    return GrowStyleTable(lines, m_inlineLines, kInlineStyles, count);
 }
 
 void SShapeParser::SolidColor(RColor* color, SRGB c) {
