@@ -162,16 +162,19 @@ int ClampExponent(long long exponent) {
     return int(std::max<long long>(-kExponentLimit, std::min<long long>(kExponentLimit, exponent)));
 }
 
+// Moves past leading blanks and one sign; true for a minus.
+template <typename Unit> bool SkipBlanksAndSign(const Unit*& text) {
+    while (IsBlank(*text))
+        ++text;
+    if (*text != '+' && *text != '-')
+        return false;
+    return *text++ == '-';
+}
+
 template <typename Unit> bool ReadDouble(const Unit* text, double* value, int strict) {
     if (text == nullptr)
         return false;
-    while (IsBlank(*text))
-        ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    const bool negative = SkipBlanksAndSign(text);
     const Unit* digitsStart = text;
     const Unit* p = text;
     long long before = 0;
@@ -226,13 +229,7 @@ int DigitValue(unsigned c) {
 template <typename Unit> bool ReadInteger(const Unit* text, int* value, int radix, bool strict) {
     if (text == nullptr || radix < 2 || radix > 36)
         return false;
-    while (IsBlank(*text))
-        ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    const bool negative = SkipBlanksAndSign(text);
     if (*text == 0)
         return false;
     uint32_t result = 0;
@@ -287,13 +284,7 @@ bool ConvertStringToIntegerW(const unsigned short* text, int* value, int radix, 
 double ParseInt(const char* text, int radix) {
     if (text == nullptr || radix < 2 || radix > 36)
         return OrvexNaN();
-    while (IsBlank(*text))
-        ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
+    const bool negative = SkipBlanksAndSign(text);
     double result = 0.0;
     int digits = 0;
     for (int d; *text != 0 && (d = DigitValue(unsigned(char(*text)))) < radix; ++text, ++digits)
