@@ -5,6 +5,7 @@
 #include "model/geometry/ShapeContours.h"
 #include "model/geometry/ShapeMerge.h"
 #include "model/geometry/ShapeStyles.h"
+#include "scenes/PolygonFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,30 +99,7 @@ void BM_PeerRtreeCrossings(benchmark::State& state) {
     state.counters["crossings"] = double(crossings);
 }
 
-// Two simple polygons of 5,000 vertices [twips]: a star, and a polygon of random radii around a
-// centre (simple because its angles increase).
-std::vector<SPOINT> Star(int n) {
-    std::vector<SPOINT> out;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        const double r = i % 2 ? 20000 : 50000;
-        out.push_back({int32_t(60000 + r * std::cos(a)), int32_t(60000 + r * std::sin(a))});
-    }
-    return out;
-}
-
-std::vector<SPOINT> RandomPolygon(int n) {
-    std::mt19937 rng(5000);
-    std::uniform_real_distribution<double> radius(25000, 45000);
-    std::vector<SPOINT> out;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        const double r = radius(rng);
-        out.push_back({int32_t(50000 + r * std::cos(a)), int32_t(50000 + r * std::sin(a))});
-    }
-    return out;
-}
-
+// Two simple polygons of 5,000 vertices: a star and a polygon of random radii.
 void AddFilled(edgegraph::SHAPE* shape, const std::vector<SPOINT>& pts, uint8_t red) {
     edgegraph::SHAPE_FILL fill{};
     fill.color = {red, 0, uint8_t(255 - red), 255};
@@ -152,8 +130,8 @@ std::vector<double> FillAreas(edgegraph::SHAPE* shape) {
 }
 
 void BM_ShapeMergeFills(benchmark::State& state) {
-    const auto star = Star(5000);
-    const auto random = RandomPolygon(5000);
+    const auto star = StarPolygon(5000, 10);
+    const auto random = RandomRadiusPolygon(5000, 10);
     std::vector<double> areas;
     for (auto _ : state) {
         edgegraph::SHAPE target;
@@ -181,8 +159,8 @@ template <typename Polygon> Polygon ToBoostPolygon(const std::vector<SPOINT>& pt
 void BM_PeerGeometryDifferenceUnion(benchmark::State& state) {
     using Point = bg::model::d2::point_xy<double>;
     using Polygon = bg::model::polygon<Point>;
-    const auto star = ToBoostPolygon<Polygon>(Star(5000));
-    const auto random = ToBoostPolygon<Polygon>(RandomPolygon(5000));
+    const auto star = ToBoostPolygon<Polygon>(StarPolygon(5000, 10));
+    const auto random = ToBoostPolygon<Polygon>(RandomRadiusPolygon(5000, 10));
     double difference = 0;
     double united = 0;
     for (auto _ : state) {
@@ -210,8 +188,8 @@ void BM_PeerPolygonSetDifferenceUnion(benchmark::State& state) {
         set.insert(poly);
         return set;
     };
-    const auto star = make(Star(5000));
-    const auto random = make(RandomPolygon(5000));
+    const auto star = make(StarPolygon(5000, 10));
+    const auto random = make(RandomRadiusPolygon(5000, 10));
     double difference = 0;
     double united = 0;
     for (auto _ : state) {

@@ -2,6 +2,7 @@
 #include "model/geometry/ShapeMerge.h"
 #include "model/geometry/ShapeStyles.h"
 #include "model/geometry/ShapeValidator.h"
+#include "scenes/PolygonFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,6 @@ namespace {
 namespace bg = boost::geometry;
 using BPoint = bg::model::d2::point_xy<double>;
 using BPolygon = bg::model::polygon<BPoint>;
-
-std::vector<SPOINT> Star(int n) {
-    std::vector<SPOINT> out;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        const double r = i % 2 ? 2000 : 5000;
-        out.push_back({int32_t(6000 + r * std::cos(a)), int32_t(6000 + r * std::sin(a))});
-    }
-    return out;
-}
-
-std::vector<SPOINT> Blob(int n) {
-    std::mt19937 rng(5000);
-    std::uniform_real_distribution<double> radius(2500, 4500);
-    std::vector<SPOINT> out;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        const double r = radius(rng);
-        out.push_back({int32_t(5000 + r * std::cos(a)), int32_t(5000 + r * std::sin(a))});
-    }
-    return out;
-}
 
 void AddFilled(SHAPE* shape, const std::vector<SPOINT>& pts, uint8_t red) {
     SHAPE_FILL fill{};
@@ -82,14 +61,14 @@ void ExpectMatchesPeer(int n) {
     SHAPE target, top;
     ASSERT_EQ(ShapeInit(&target, nullptr), 0);
     ASSERT_EQ(ShapeInit(&top, nullptr), 0);
-    AddFilled(&target, Blob(n), 0);
-    AddFilled(&top, Star(n), 255);
+    AddFilled(&target, RandomRadiusPolygon(n, 1), 0);
+    AddFilled(&top, StarPolygon(n, 1), 255);
     ASSERT_EQ(ShapeMerge(&top, &target, 3), 0);
     bg::model::multi_polygon<BPolygon> difference;
-    bg::difference(ToPeer(Blob(n)), ToPeer(Star(n)), difference);
+    bg::difference(ToPeer(RandomRadiusPolygon(n, 1)), ToPeer(StarPolygon(n, 1)), difference);
     const double expected = bg::area(difference);
     EXPECT_NEAR(FillArea(&target, 1), expected, expected * 0.001);
-    EXPECT_NEAR(FillArea(&target, 2), bg::area(ToPeer(Star(n))), expected * 0.001);
+    EXPECT_NEAR(FillArea(&target, 2), bg::area(ToPeer(StarPolygon(n, 1))), expected * 0.001);
     if (n <= 64) {
         EXPECT_TRUE(ShapeIsValid(&target));
     }
